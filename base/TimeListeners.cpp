@@ -1,0 +1,13 @@
+#include "TimeListeners.h"
+
+TimeListenerSet& TimeListeners() {
+    static TimeListenerSet set;
+    return set;
+}
+
+StartupHookSet& StartupHooks() {
+    static StartupHookSet set;
+    return set;
+}
+
+void BroadcastTime(float t) { TimeListeners().Call(t); }

@@ -1,0 +1,82 @@
+#include "base/LogListener.h"
+#include "base/Logger.h"
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+TEST(Logger, NarrowLineIsPrefixThenMessage) {
+    LogCapture log;
+    EXPECT_EQ(0, Logger::Log(LogError, L"[Slot::Connect():37]: ", "Slot and operator type mismatch"));
+    Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", 3, "Speakers");
+    ASSERT_EQ(2u, log.Lines().size());
+    EXPECT_EQ(LogError, log.Lines()[0].level);
+    EXPECT_EQ(L"[Slot::Connect():37]: Slot and operator type mismatch", log.Lines()[0].text);
+    EXPECT_EQ(LogInfo, log.Lines()[1].level);
+    EXPECT_EQ(L"[WinMain():84]: dev 3: Speakers\n", log.Lines()[1].text);
+}
+
+TEST(Logger, WideLineTakesWideStringArguments) {
+    LogCapture log;
+    Logger::LogWide(LogError, L"[System::ReadFile():9]: ", L"Cannot open file for read: %ls", L"data/x.vyn");
+    Logger::LogWide(LogError, L"[Shaders::GetNextQuote():63]: ", L"Unfinished quotemark in line %d.", 7);
+    ASSERT_EQ(2u, log.Lines().size());
+    EXPECT_EQ(L"[System::ReadFile():9]: Cannot open file for read: data/x.vyn", log.Lines()[0].text);
+    EXPECT_EQ(L"[Shaders::GetNextQuote():63]: Unfinished quotemark in line 7.", log.Lines()[1].text);
+}
+
+TEST(Logger, NarrowBytesWidenAsSignedValues) {
+    LogCapture log;
+    Logger::Log(LogInfo, L"", "%s", "caf\xE9 \x7F");
+    ASSERT_EQ(1u, log.Lines().size());
+    const std::wstring& line = log.Lines()[0].text;
+    ASSERT_EQ(6u, line.size());
+    EXPECT_EQ(0xFFE9, static_cast<int>(line[3]));
+    EXPECT_EQ(0x7F, static_cast<int>(line[5]));
+}
+
+TEST(Logger, ListenerRestoresUtf8BytesOfNarrowMessages) {
+    LogCapture log;
+    Logger::Log(LogInfo, L"[x]: ", "name %s", "h\xC3\xA9t");  // UTF-8 text from a document
+    Logger::LogWide(LogInfo, L"[x]: ", L"path %ls", L"\x00E9t\xD83D\xDE00");
+    ASSERT_EQ(2u, log.Lines().size());
+    EXPECT_EQ("[x]: name h\xC3\xA9t", log.Lines()[0].utf8);
+    EXPECT_EQ("[x]: path \xC3\xA9t\xF0\x9F\x98\x80", log.Lines()[1].utf8);
+}
+
+TEST(Logger, LongMessagesAreCutToOneLineOf4095Characters) {
+    LogCapture log;
+    std::string narrow(10000, 'n');
+    std::wstring wide(10000, L'w');
+    Logger::Log(LogInfo, L"[p]: ", "%s", narrow.c_str());
+    Logger::LogWide(LogInfo, L"[p]: ", L"%ls", wide.c_str());
+    ASSERT_EQ(2u, log.Lines().size());
+    EXPECT_EQ(4095u, log.Lines()[0].text.size());
+    EXPECT_EQ(L"[p]: nnn", log.Lines()[0].text.substr(0, 8));
+    EXPECT_EQ(4095u, log.Lines()[1].text.size());
+    EXPECT_EQ(L'w', log.Lines()[1].text.back());
+}
+
+TEST(Logger, WithoutListenersNothingHappens) {
+    EXPECT_EQ(0, Logger::Log(LogError, L"[p]: ", "dropped %d", 1));
+    Logger::LogWide(LogError, L"[p]: ", L"dropped %d", 2);
+    LogCapture log;  // registered only now
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(LogListener, WritesEachLineAndThenALineFeedToStandardError) {
+    std::FILE* saved = stderr;
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    stderr = memory;
+    LogListener(LogInfo, L"[WinMain():84]: dev 1: Default\n");
+    LogListener(LogError, L"[WinMain():87]: Can't initialize BASS");
+    stderr = saved;
+    std::fclose(memory);
+    EXPECT_EQ(std::string("[WinMain():84]: dev 1: Default\n\n[WinMain():87]: Can't initialize BASS\n"),
+              std::string(buffer, size));
+    std::free(buffer);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Collects every log line while it lives, for tests that check messages.
+
+#include "base/Logger.h"
+
+#include <string>
+#include <vector>
+
+struct CapturedLine {
+    LogLevel level;
+    std::wstring text;   // as dispatched
+    std::string utf8;    // as the stderr listener would print it
+};
+
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<CapturedLine>& Lines() const { return lines; }
+    // The lines as printed, one per entry.
+    std::vector<std::string> Texts() const;
+    // Number of lines at exactly this level.
+    int Count(LogLevel level) const;
+    // True when some line equals prefix + message exactly.
+    bool Has(const std::string& line) const;
+    void Clear() { lines.clear(); }
+
+private:
+    void OnLine(LogLevel level, const wchar_t* line);
+    std::vector<CapturedLine> lines;
+};
