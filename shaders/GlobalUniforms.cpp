@@ -1,0 +1,29 @@
+#include "shaders/GlobalUniforms.h"
+
+#include "shaders/StubMetadata.h"
+
+namespace Shaders {
+
+const NameTableEntry GlobalUniforms[] = {
+    {"gTime", 0},
+    {"gView", 1},
+    {"gProjection", 2},
+    {"gTransformation", 3},
+    {"gNoiseMapSize", 4},
+    {"gNoiseMapSizeRecip", 5},
+    {"gRenderTargetSize", 6},
+    {"gRenderTargetSizeRecip", 7},
+    {"gViewportSize", 8},
+    {"gPixelSize", 9},
+    {"gDiffuseColor", 10},
+    {"gAmbientColor", 11},
+    {"gDepthBias", 12},
+    {"", -1},
+};
+
+const std::int32_t GlobalUniformTypes[GlobalUniformCount] = {
+    StubTypeFloat, StubTypeMat4, StubTypeMat4, StubTypeMat4, StubTypeVec2, StubTypeVec2, StubTypeVec2,
+    StubTypeVec2,  StubTypeVec2, StubTypeVec2, StubTypeVec4, StubTypeVec4, StubTypeFloat,
+};
+
+}  // namespace Shaders

@@ -1,0 +1,159 @@
+#include "shaders/StubAnalyzer.h"
+
+#include "base/Logger.h"
+#include "shaders/GlobalUniforms.h"
+
+#include <cstring>
+
+using Shaders::SourceLine;
+using Shaders::Token;
+
+std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
+    if (text == nullptr)
+        text = "";
+    StubAnalyzer analyzer;
+    analyzer.body.reserve(std::strlen(text));
+    {
+        std::vector<SourceLine> lines = Shaders::SplitLines(text);
+        for (const SourceLine& l : lines) {
+            analyzer.line = l.number;
+            if (l.tokens.front().kind == Shaders::TokenColon) {
+                analyzer.AnalyzeMetadataLine(l);
+            } else {
+                analyzer.body.append(l.text.start, static_cast<std::size_t>(l.text.length));
+                analyzer.body.push_back('\n');
+            }
+        }
+    }
+
+    if (!analyzer.name) {
+        Logger::Log(LogError, L"[StubAnalyzer::FromText():7]: ", "Shader stub has no name.");
+        Logger::Log(LogWarning, L"[StubAnalyzer::FromText():8]: ", "source:\n%s", text);
+        return nullptr;
+    }
+
+    auto metadata = std::make_unique<StubMetadata>();
+    metadata->name = std::move(*analyzer.name);
+    metadata->returnType = analyzer.returnType;
+    metadata->source = std::move(analyzer.body);
+    // Moving keeps each vector's buffer, so parameter addresses stay in
+    // declaration order from here on.
+    metadata->parameters = std::move(analyzer.parameters);
+    metadata->globals = std::move(analyzer.globals);
+    metadata->inputs = std::move(analyzer.inputs);
+    metadata->outputs = std::move(analyzer.outputs);
+    return metadata;
+}
+
+void StubAnalyzer::AnalyzeMetadataLine(const SourceLine& l) {
+    if (l.tokens.size() <= 1) {
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeMetadataLine():37]: ", "line %d: Line empty.", line);
+        return;
+    }
+    switch (l.tokens[1].kind) {
+    case Shaders::TokenName:
+        AnalyzeName(l);
+        break;
+    case Shaders::TokenReturns:
+        AnalyzeReturns(l);
+        break;
+    case Shaders::TokenInput:
+        AnalyzeVariable(l, inputs);
+        break;
+    case Shaders::TokenOutput:
+        AnalyzeVariable(l, outputs);
+        break;
+    case Shaders::TokenParam:
+        AnalyzeParam(l);
+        break;
+    case Shaders::TokenGlobal:
+        AnalyzeGlobal(l);
+        break;
+    default:
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeMetadataLine():62]: ", "line %d: unknown metadata type '%s'.",
+                    line, l.tokens[1].Text().c_str());
+        break;
+    }
+}
+
+void StubAnalyzer::AnalyzeName(const SourceLine& l) {
+    if (l.tokens.size() == 3 && l.tokens[2].kind == Shaders::TokenQuoted) {
+        name = l.tokens[2].Text();
+        return;
+    }
+    Logger::Log(LogError, L"[StubAnalyzer::AnalyzeName():69]: ", "line %d: Wrong syntax, use ':name \"<name>\"'",
+                line);
+}
+
+void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
+    if (l.tokens.size() == 3) {
+        returnType = TokenToType(l.tokens[2]);
+        return;
+    }
+    Logger::Log(LogError, L"[StubAnalyzer::AnalyzeReturns():79]: ",
+                "line %d: Wrong syntax, use ':returns [void|float|vec2|vec3|vec4]'", line);
+}
+
+void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
+    if (l.tokens.size() <= 3) {
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeParam():89]: ", "line %d: Wrong syntax, use ':param <type> <name>'",
+                    line);
+        return;
+    }
+    std::int32_t type = TokenToType(l.tokens[2]);
+    parameters.push_back({type, l.tokens[3].Text()});
+}
+
+void StubAnalyzer::AnalyzeVariable(const SourceLine& l, std::vector<StubVariable>& list) {
+    if (l.tokens.size() <= 3) {
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeVariable():102]: ", "line %d: Wrong syntax", line);
+        return;
+    }
+    std::int32_t type = TokenToType(l.tokens[2]);
+    list.push_back({type, l.tokens[3].Text()});
+}
+
+void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {
+    if (l.tokens.size() <= 3) {
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeGlobal():115]: ", "line %d: Wrong syntax", line);
+        return;
+    }
+    const Token& nameToken = l.tokens[3];
+    std::int32_t index = Shaders::LookupName(Shaders::GlobalUniforms, nameToken.start, nameToken.length);
+    if (index == -1) {
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeGlobal():124]: ", "line %d: Unrecognized global uniform '%s'.",
+                    line, nameToken.Text().c_str());
+        return;
+    }
+    std::int32_t type = TokenToType(l.tokens[2]);
+    std::string globalName = nameToken.Text();
+    if (type != Shaders::GlobalUniformTypes[index]) {
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeGlobal():132]: ", "line %d: wrong type for global uniform '%s'.",
+                    line, globalName.c_str());
+        return;
+    }
+    globals.push_back({type, std::move(globalName), index});
+}
+
+std::int32_t StubAnalyzer::TokenToType(const Token& token) {
+    switch (token.kind) {
+    case Shaders::TokenFloat:
+        return StubTypeFloat;
+    case Shaders::TokenVec2:
+        return StubTypeVec2;
+    case Shaders::TokenVec3:
+        return StubTypeVec3;
+    case Shaders::TokenVec4:
+        return StubTypeVec4;
+    case Shaders::TokenMat4:
+        return StubTypeMat4;
+    case Shaders::TokenSampler2D:
+        return StubTypeTexture;
+    case Shaders::TokenVoid:
+        return StubTypeVoid;
+    default:
+        Logger::Log(LogError, L"[StubAnalyzer::TokenToType():155]: ", "line %d: Wrong type '%s'", line,
+                    token.Text().c_str());
+        return StubTypeVoid;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A shader stub in analysed form: its name, return type, GLSL body and the
+// parameters, engine-wide uniforms, stage inputs and stage outputs it
+// declares.
+//
+// Parameter records are referred to by identity (a stub node keys its slot
+// table by them, ordered by address), so they live in one contiguous vector
+// filled once, in declaration order: address order is declaration order and
+// an address never changes while the metadata lives. The metadata is
+// immutable once built.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Type ids of stub types; they coincide with the node types of the same name.
+enum : std::int32_t {
+    StubTypeFloat = 0,
+    StubTypeVec2 = 1,
+    StubTypeVec3 = 2,
+    StubTypeVec4 = 3,
+    StubTypeUint = 4,
+    StubTypeMat4 = 5,
+    StubTypeTexture = 7,  // sampler2D
+    StubTypeVoid = 18,
+};
+
+struct StubVariable {
+    std::int32_t type = StubTypeVoid;
+    std::string name;
+};
+
+struct StubGlobal {
+    std::int32_t type = StubTypeVoid;  // always the global's own type
+    std::string name;                  // one of the GlobalUniforms names
+    std::int32_t index = 0;            // into GlobalUniforms, 0..12
+};
+
+struct StubMetadata {
+    std::string name;
+    std::int32_t returnType = StubTypeVoid;
+    std::string source;  // body lines, each ended by one line feed
+    std::vector<StubVariable> parameters;
+    std::vector<StubGlobal> globals;
+    std::vector<StubVariable> inputs;
+    std::vector<StubVariable> outputs;
+};

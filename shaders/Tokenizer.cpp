@@ -1,0 +1,180 @@
+#include "shaders/Tokenizer.h"
+
+#include "base/Logger.h"
+
+namespace Shaders {
+
+const NameTableEntry Keywords[] = {
+    {"//!", TokenMarker},
+    {";", TokenSemicolon},
+    {":", TokenColon},
+    {"=", TokenEquals},
+    {"float", TokenFloat},
+    {"vec2", TokenVec2},
+    {"vec3", TokenVec3},
+    {"vec4", TokenVec4},
+    {"mat4", TokenMat4},
+    {"sampler2D", TokenSampler2D},
+    {"void", TokenVoid},
+    {"name", TokenName},
+    {"returns", TokenReturns},
+    {"section", TokenSection},
+    {"min", TokenMin},
+    {"max", TokenMax},
+    {"def", TokenDef},
+    {"scale", TokenScale},
+    {"linear", TokenLinear},
+    {"logarithmic", TokenLogarithmic},
+    {"uniform", TokenUniform},
+    {"input", TokenInput},
+    {"output", TokenOutput},
+    {"param", TokenParam},
+    {"global", TokenGlobal},
+    {"using", TokenUsing},
+    {"auto", TokenAuto},
+    {"option", TokenOption},
+    {"ui", TokenUi},
+    {"macro", TokenMacro},
+    {"choice", TokenChoice},
+    {"", -1},
+};
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+bool IsDelimiter(char c) {
+    return c == '/' || c == ';' || c == '=' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' ||
+           c == 0;
+}
+
+// A quoted token is closed when its last byte is a quote that is not the
+// second half of an escape pair: the backslashes right before it pair up.
+bool IsClosedQuote(const char* start, std::int32_t length) {
+    if (length < 2 || start[length - 1] != '"')
+        return false;
+    std::int32_t backslashes = 0;
+    for (std::int32_t i = length - 2; i >= 1 && start[i] == '\\'; --i)
+        ++backslashes;
+    return backslashes % 2 == 0;
+}
+
+}  // namespace
+
+std::string Token::Text() const {
+    if (start == nullptr || length <= 0)
+        return {};
+    if (kind != TokenQuoted)
+        return std::string(start, static_cast<std::size_t>(length));
+    std::int32_t inner = IsClosedQuote(start, length) ? length - 2 : length - 1;
+    return std::string(start + 1, static_cast<std::size_t>(inner));
+}
+
+std::int32_t LookupName(NameTable table, const char* text, std::int32_t length) {
+    for (const NameTableEntry* e = table; e->value != -1; ++e) {
+        std::int32_t i = 0;
+        while (i < length && e->text[i] != 0 && e->text[i] == text[i])
+            ++i;
+        if (i == length && e->text[i] == 0)
+            return e->value;
+    }
+    return -1;
+}
+
+Token GetNextQuote(const char* position, std::int32_t line) {
+    const char* p = position + 1;
+    for (;;) {
+        while (*p != '"' && *p != '\\' && *p != 0 && !IsLineBreak(*p))
+            ++p;
+        if (*p == '\\' && p[1] != 0 && !IsLineBreak(p[1])) {
+            p += 2;
+            continue;
+        }
+        break;
+    }
+    if (*p == '"')
+        ++p;
+    else
+        Logger::LogWide(LogError, L"[Shaders::GetNextQuote():63]: ", L"Unfinished quotemark in line %d.", line);
+    return Token{TokenQuoted, position, static_cast<std::int32_t>(p - position)};
+}
+
+Token GetNextToken(const char* position, std::int32_t line) {
+    const char* p = position;
+    if (*p == '"')
+        return GetNextQuote(position, line);
+    if (*p == ':')
+        return Token{TokenColon, position, 1};
+    if (p[0] == '/' && p[1] == '/' && p[2] == '!')
+        return Token{TokenMarker, position, 3};
+
+    while (!IsDelimiter(*p))
+        ++p;
+    if (p != position) {
+        auto length = static_cast<std::int32_t>(p - position);
+        std::int32_t kind = LookupName(Keywords, position, length);
+        return Token{kind == -1 ? TokenWord : kind, position, length};
+    }
+
+    if (p[0] == '/' && p[1] == '/') {
+        p += 2;
+        while (*p != 0 && !IsLineBreak(*p))
+            ++p;
+        return Token{TokenComment, position, static_cast<std::int32_t>(p - position)};
+    }
+    if (*p == 0)
+        return Token{TokenWord, position, 0};
+    // "/", ";" and "=" by contract; a blank or line break handed in by a
+    // careless caller still makes progress as a one-byte word.
+    std::int32_t kind = LookupName(Keywords, position, 1);
+    return Token{kind == -1 ? TokenWord : kind, position, 1};
+}
+
+std::vector<SourceLine> SplitLines(const char* text) {
+    std::vector<SourceLine> lines;
+    if (text == nullptr)
+        return lines;
+
+    std::int32_t number = 1;
+    bool open = false;
+    SourceLine current;
+    const char* p = text;
+    for (;;) {
+        const char* lineStart = p;
+        while (IsBlank(*p))
+            ++p;
+        if (*p == 0)
+            break;
+        if (IsLineBreak(*p)) {
+            const char* run = p;
+            std::int32_t carriageReturns = 0;
+            for (; IsLineBreak(*p); ++p)
+                if (*p == '\r')
+                    ++carriageReturns;
+            if (open) {
+                current.text.length = static_cast<std::int32_t>(run - current.text.start);
+                lines.push_back(std::move(current));
+                current = SourceLine();
+                open = false;
+            }
+            number += carriageReturns;
+            continue;
+        }
+        if (!open) {
+            current.number = number;
+            current.text = Token{TokenWord, lineStart, 0};
+            open = true;
+        }
+        Token token = GetNextToken(p, number);
+        current.tokens.push_back(token);
+        p += token.length;
+    }
+    if (open) {
+        current.text.length = static_cast<std::int32_t>(p - current.text.start);
+        lines.push_back(std::move(current));
+    }
+    return lines;
+}
+
+}  // namespace Shaders
