@@ -1,0 +1,47 @@
+#pragma once
+// NodeRegistry: the process-wide table of node class factories, by display
+// name (exact, case-sensitive) and by node class. Factories register
+// themselves during static initialisation (see NodeClass.h); Get() creates the
+// registry on first use, so the order of static initialisation does not matter.
+//
+// Shape:
+//   static NodeRegistry& Get();
+//   NodeClass* Find(std::string_view name) const;        // or null
+//   NodeClass* FindByClass(const std::type_info&) const; // or null
+//
+// What this does NOT do: own factories, or get destroyed.
+
+#include "nodes/NodeClass.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+class NodeRegistry {
+public:
+    static NodeRegistry& Get();
+
+    // A second factory of the same name or class replaces the first.
+    void Register(NodeClass* factory);
+    // Removes the entries that point at this factory.
+    void Unregister(const NodeClass* factory);
+
+    NodeClass* Find(std::string_view name) const;
+    NodeClass* FindByClass(const std::type_info& nodeClass) const;
+
+    const auto& GetByName() const { return byName; }
+    const auto& GetByClass() const { return byClass; }
+
+private:
+    NodeRegistry() = default;
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    std::unordered_map<std::string, NodeClass*, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::type_index, NodeClass*> byClass;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Type ids of nodes and slots, and the events the graph delivers.
+//
+// NodeType is a plain 32-bit signed integer so that it can be stored in
+// documents, used as a template argument (ValueSlot<0>) and compared with the
+// value-type codes of uniforms and attributes. The named constants live in
+// namespace NodeTypes: NodeTypes::Float, NodeTypes::Vec3, ...
+//
+// NodeEvent is an unscoped enumeration: both NodeEvent::ValueChanged and
+// ValueChanged name the same code.
+
+#include <cstdint>
+
+using NodeType = std::int32_t;
+
+namespace NodeTypes {
+inline constexpr NodeType Float = 0;
+inline constexpr NodeType Vec2 = 1;
+inline constexpr NodeType Vec3 = 2;
+inline constexpr NodeType Vec4 = 3;
+inline constexpr NodeType Uint = 4;  // shader type only: no node class, no slot
+inline constexpr NodeType Mat4 = 5;
+inline constexpr NodeType String = 6;
+inline constexpr NodeType Texture = 7;  // a sampler2D in shaders
+inline constexpr NodeType Stub = 8;
+inline constexpr NodeType Pass = 9;
+inline constexpr NodeType Material = 10;
+inline constexpr NodeType Mesh = 11;
+inline constexpr NodeType Drawable = 12;
+// 13 is not assigned.
+inline constexpr NodeType Camera = 14;
+inline constexpr NodeType Scene = 15;
+inline constexpr NodeType Graph = 16;
+inline constexpr NodeType Document = 17;
+inline constexpr NodeType Void = 18;  // stub return type only
+inline constexpr NodeType Any = 21;   // slot type only: accepts every node
+
+// Types 0 to 7 carry a value (ValueNode<N>).
+constexpr bool IsValueType(NodeType type) { return type >= Float && type <= Texture; }
+}  // namespace NodeTypes
+
+enum NodeEvent : std::int32_t {
+    SlotAdded = 0,           // slot: the new listed slot
+    ConnectionChanged = 1,   // slot: a single-source slot whose source was set or cleared
+    ConnectionAdded = 2,     // slot, node: the node added to a multi-source slot
+    ConnectionRemoved = 3,   // slot, node: the node removed from a multi-source slot
+    ConnectionsCleared = 4,  // slot: the emptied multi-source slot
+    ShaderChanged = 5,
+    ValueChanged = 6,        // slot: the consumer slot through which the change came
+    RenderChanged = 7,
+    NameChanged = 8,
+    NodeDestroyed = 9,       // to the node's own listeners only
+    LayoutChanged = 10,
+};

@@ -1,0 +1,28 @@
+#pragma once
+// TypedSlot<N, C>: a slot of NodeType N whose sources the owner reads as
+// nodes of class C.
+//
+// Shape:
+//   TypedSlot<N, C>(Node* owner, SlotName name, bool multi, bool listed, bool keyed);
+//   C* GetSource() const;               // the single source as a C, or null
+//   C* GetSourceAt(std::size_t i) const; // a multi-source entry as a C, or null
+//
+// The casts are checked (dynamic_cast), so a foreign class that happens to
+// carry type N reads as null rather than as a wrong object.
+
+#include "nodes/Node.h"
+#include "nodes/Slot.h"
+
+#include <cstddef>
+
+template <NodeType N, typename C>
+class TypedSlot : public Slot {
+public:
+    TypedSlot(Node* owner, SlotName name, bool multi, bool listed, bool keyed)
+        : Slot(N, owner, std::move(name), multi, listed, keyed) {}
+
+    C* GetSource() const { return dynamic_cast<C*>(GetConnected()); }
+    C* GetSourceAt(std::size_t i) const {
+        return i < GetConnections().size() ? dynamic_cast<C*>(GetConnections()[i]) : nullptr;
+    }
+};

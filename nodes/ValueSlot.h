@@ -1,0 +1,67 @@
+#pragma once
+// Value slots: single-source slots that always have a source, because each
+// owns a private default value node and falls back to it whenever nothing
+// else is connected.
+//
+// Shape:
+//   ValueSlot<N>(Node* owner, SlotName name, bool multi = false, bool listed = true, bool keyed = true);
+//       N in 0, 1, 2, 3, 6, 7. A value slot is single-source whatever `multi`
+//       says. Announces SlotAdded (if listed), then ConnectionChanged for the
+//       default node.
+//   StaticValueNode<N>& GetDefault();   // write a default: GetDefault().SetValue(v)
+//   ValueNode<N>* GetValueNode() const; // the source as a value node of type N,
+//                                       // or null (a stub on a stub slot)
+//   Connect(null) returns the slot to its default.
+//
+//   ValueStubSlot<N>(Node* owner, SlotName name);   // N in 0..3, flags (0, 1, 1)
+//       also accepts stub nodes (type 8).
+//
+// Errors: "[ValueSlot<N>::Connect():159]: " "Slot and operator type mismatch".
+//
+// What this does NOT do: take several sources, or announce anything when the
+// slot is destroyed.
+
+#include "nodes/Slot.h"
+#include "nodes/ValueNode.h"
+
+template <NodeType N>
+class ValueSlot : public Slot {
+public:
+    static_assert(N == 0 || N == 1 || N == 2 || N == 3 || N == 6 || N == 7, "no value slot of this type");
+    using Value = ValueType<N>;
+
+    ValueSlot(Node* owner, SlotName name, bool multi = false, bool listed = true, bool keyed = true);
+    ~ValueSlot() override;
+
+    bool Connect(Node* node) override;
+    void Disconnect(Node* node) override;
+    void DisconnectAll(bool notify) override;
+    bool IsDefault() const override { return GetConnected() == &defaultNode; }
+
+    StaticValueNode<N>& GetDefault() { return defaultNode; }
+    const StaticValueNode<N>& GetDefault() const { return defaultNode; }
+    ValueNode<N>* GetValueNode() const;
+
+private:
+    // Leaves the current source for the default node.
+    void ReturnToDefault();
+
+    StaticValueNode<N> defaultNode;
+};
+
+template <NodeType N>
+class ValueStubSlot : public ValueSlot<N> {
+public:
+    static_assert(N >= 0 && N <= 3, "no stub slot of this type");
+
+    ValueStubSlot(Node* owner, SlotName name) : ValueSlot<N>(owner, std::move(name), false, true, true) {}
+
+    bool Accepts(NodeType nodeType) const override { return nodeType == NodeTypes::Stub || nodeType == N; }
+};
+
+extern template class ValueSlot<0>;
+extern template class ValueSlot<1>;
+extern template class ValueSlot<2>;
+extern template class ValueSlot<3>;
+extern template class ValueSlot<6>;
+extern template class ValueSlot<7>;
