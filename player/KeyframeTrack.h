@@ -1,0 +1,49 @@
+#pragma once
+// A one-dimensional animation curve: keys in time order, cubic Hermite
+// segments with slopes taken from the neighbouring keys, or straight lines
+// after keys marked linear. Before the first key and after the last the curve
+// holds the end value.
+//
+// What this does NOT do: copy tracks, remove keys, or move keys in time once
+// added. Callers may set `linear` on a returned key, and clear `autoSlope` to
+// keep slopes they set by hand.
+
+class KeyframeTrack;
+
+struct Keyframe {
+    float time = 0.0f;      // seconds
+    float value = 0.0f;
+    float outSlope = 0.0f;  // value per second, where this key starts a segment
+    float inSlope = 0.0f;   // value per second, where this key ends a segment
+    bool linear = false;    // the segment starting here is a straight line
+    bool autoSlope = true;  // slopes are recomputed when a key is added right after this one
+    Keyframe* prev = nullptr;
+    Keyframe* next = nullptr;
+    KeyframeTrack* track = nullptr;
+};
+
+class KeyframeTrack {
+public:
+    KeyframeTrack() = default;
+    ~KeyframeTrack();
+    KeyframeTrack(const KeyframeTrack&) = delete;
+    KeyframeTrack& operator=(const KeyframeTrack&) = delete;
+
+    // Inserts after every key at the same or an earlier time. The new key
+    // continues the linear flag of the key before it. Only the new key and
+    // the one before it get their slopes recomputed.
+    Keyframe* AddKey(float time, float value);
+
+    // Moves the cursor, which only speeds up the next search: a clock moving
+    // forward costs O(1) per call. Allocates nothing.
+    float Evaluate(float t);
+
+    const Keyframe* First() const { return first; }
+    const Keyframe* Last() const { return last; }
+
+private:
+    Keyframe* first = nullptr;
+    float defaultValue = 0.0f;  // the value of an empty track
+    Keyframe* last = nullptr;
+    Keyframe* cursor = nullptr;  // where the last evaluation's segment started
+};

@@ -1,0 +1,192 @@
+#include "player/KeyframeTrack.h"
+#include "AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Point {
+    float t;
+    float value;
+};
+
+void ExpectCurve(KeyframeTrack& track, const std::vector<Point>& points) {
+    for (const Point& p : points)
+        EXPECT_NEAR(p.value, track.Evaluate(p.t), 1e-4f) << "at t = " << p.t;
+}
+
+}  // namespace
+
+TEST(KeyframeTrack, TwoKeysMakeASmoothstep) {
+    KeyframeTrack track;
+    track.AddKey(0, 0);
+    track.AddKey(10, 1);
+    EXPECT_EQ(0.5f, track.Evaluate(5));
+    EXPECT_EQ(0.15625f, track.Evaluate(2.5f));
+    EXPECT_EQ(1.0f - 0.15625f, track.Evaluate(7.5f));
+}
+
+TEST(KeyframeTrack, EndsHoldTheirValues) {
+    KeyframeTrack empty;
+    ExpectCurve(empty, {{-5, 0}, {0, 0}, {100, 0}});
+
+    KeyframeTrack one;
+    one.AddKey(3, 7);
+    ExpectCurve(one, {{-5, 7}, {3, 7}, {100, 7}});
+
+    KeyframeTrack two;
+    two.AddKey(28, 4.5f);
+    two.AddKey(30, 2);
+    ExpectCurve(two, {{-1, 4.5f}, {0, 4.5f}, {28, 4.5f}, {30, 2}, {31, 2}, {1e9f, 2}});
+}
+
+TEST(KeyframeTrack, SlopesComeFromTheNeighbours) {
+    KeyframeTrack track;
+    Keyframe* a = track.AddKey(0, 0);
+    Keyframe* b = track.AddKey(10, 1);
+    Keyframe* c = track.AddKey(20, 0);
+    EXPECT_EQ(0.0f, b->inSlope);  // (0 - 0) / (20 - 0)
+    EXPECT_EQ(0.0f, a->outSlope);
+    Keyframe* d = track.AddKey(30, 4);
+    EXPECT_FLOAT_EQ(3.0f / 20.0f, c->inSlope);  // (4 - 1) / (30 - 10), recomputed as c gained a next
+    EXPECT_FLOAT_EQ(3.0f / 20.0f, c->outSlope);
+    EXPECT_EQ(0.0f, b->outSlope);  // (0 - 0) / (20 - 0), untouched by d
+    EXPECT_EQ(0.0f, d->inSlope);
+    EXPECT_EQ(0.0f, d->outSlope);
+
+    // Halfway from b (slope 0) to c (slope 0.15): 1 - 4.5 / 4 + 3.5 / 8, not the
+    // smoothstep's 0.5.
+    EXPECT_FLOAT_EQ(0.3125f, track.Evaluate(15));
+}
+
+TEST(KeyframeTrack, CloseNeighboursUseTheRawValueDifference) {
+    KeyframeTrack track;
+    track.AddKey(0, 0);
+    Keyframe* middle = track.AddKey(0.00005f, 1);
+    track.AddKey(0.00008f, 3);
+    EXPECT_EQ(3.0f, middle->inSlope);
+    EXPECT_EQ(3.0f, middle->outSlope);
+
+    KeyframeTrack wide;
+    wide.AddKey(0, 0);
+    Keyframe* w = wide.AddKey(0.0001f, 1);
+    wide.AddKey(0.0002f, 3);
+    EXPECT_FLOAT_EQ(3.0f / 0.0002f, w->inSlope);
+}
+
+TEST(KeyframeTrack, LinearKeysMakeStraightSegmentsAndPassTheFlagOn) {
+    KeyframeTrack track;
+    track.AddKey(13, 0)->linear = true;
+    Keyframe* b = track.AddKey(13.1f, 1.5f);
+    EXPECT_TRUE(b->linear);
+    track.AddKey(47.1f, 1.5f);
+    track.AddKey(47.2f, 0);
+    ExpectCurve(track, {{0, 0}, {13, 0}, {13.05f, 0.75f}, {30, 1.5f}, {47.15f, 0.75f}, {47.2f, 0}, {60, 0}});
+
+    KeyframeTrack two;
+    two.AddKey(0, 2)->linear = true;
+    two.AddKey(4, 10);
+    ExpectCurve(two, {{1, 4}, {2, 6}, {3, 8}});
+}
+
+TEST(KeyframeTrack, EqualTimesKeepTheirOrder) {
+    KeyframeTrack track;
+    Keyframe* a = track.AddKey(0, 0);
+    Keyframe* b = track.AddKey(10, 1);
+    Keyframe* c = track.AddKey(10, 5);
+    track.AddKey(20, 5);
+    EXPECT_EQ(b, a->next);
+    EXPECT_EQ(c, b->next);
+    EXPECT_EQ(5.0f, track.Evaluate(10));  // the later key starts the segment at t = 10
+    EXPECT_NEAR(1.0f, track.Evaluate(9.999f), 1e-3f);
+    EXPECT_NEAR(5.0f, track.Evaluate(10.001f), 1e-3f);
+}
+
+TEST(KeyframeTrack, InsertingBeforeAKeyLeavesThatKeysSlopes) {
+    KeyframeTrack track;
+    track.AddKey(0, 0);
+    Keyframe* b = track.AddKey(10, 5);
+    Keyframe* c = track.AddKey(20, 20);
+    Keyframe* d = track.AddKey(30, 0);
+    EXPECT_EQ(-0.25f, c->inSlope);
+
+    Keyframe* inserted = track.AddKey(15, 100);
+    EXPECT_EQ(b, inserted->prev);
+    EXPECT_EQ(c, inserted->next);
+    EXPECT_EQ(inserted, c->prev);
+    EXPECT_EQ(1.5f, inserted->outSlope);           // (20 - 5) / (20 - 10)
+    EXPECT_FLOAT_EQ(100.0f / 15.0f, b->outSlope);  // gained a new next
+    EXPECT_EQ(-0.25f, c->inSlope);                 // kept
+    EXPECT_EQ(-0.25f, c->outSlope);
+
+    Keyframe* front = track.AddKey(-5, 3);
+    EXPECT_EQ(front, track.First());
+    EXPECT_EQ(d, track.Last());
+    EXPECT_FALSE(front->linear);
+    EXPECT_EQ(3.0f, track.Evaluate(-100));
+    EXPECT_EQ(100.0f, track.Evaluate(15));
+}
+
+TEST(KeyframeTrack, HandSetSlopesSurviveAppending) {
+    KeyframeTrack track;
+    track.AddKey(0, 0);
+    Keyframe* b = track.AddKey(10, 1);
+    b->autoSlope = false;
+    b->inSlope = b->outSlope = 0.5f;
+    track.AddKey(20, 0);
+    EXPECT_EQ(0.5f, b->inSlope);
+    EXPECT_EQ(0.5f, b->outSlope);
+}
+
+TEST(KeyframeTrack, ResultsDoNotDependOnTheCursor) {
+    KeyframeTrack track;
+    const float keys[][2] = {{0, 1}, {2, 3}, {2, -1}, {5, 4}, {6, 0}, {9, 2}};
+    for (const auto& k : keys)
+        track.AddKey(k[0], k[1]);
+    const float times[] = {-1, 0, 1, 2, 2.5f, 4, 5, 5.5f, 6, 8, 9, 12};
+
+    std::vector<float> fresh;
+    for (float t : times) {
+        KeyframeTrack other;
+        for (const auto& k : keys)
+            other.AddKey(k[0], k[1]);
+        fresh.push_back(other.Evaluate(t));
+    }
+    // Forward, backward and jumping orders all agree with a fresh track.
+    const int orders[][12] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                              {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+                              {11, 0, 7, 2, 9, 4, 10, 3, 6, 1, 8, 5}};
+    for (const auto& order : orders)
+        for (int i : order)
+            EXPECT_EQ(fresh[i], track.Evaluate(times[i])) << "at t = " << times[i];
+}
+
+TEST(KeyframeTrack, EvaluateAllocatesNothing) {
+    KeyframeTrack track;
+    for (int i = 0; i < 20; ++i)
+        track.AddKey(static_cast<float>(i), static_cast<float>(i % 3));
+    KeyframeTrack empty;
+
+    const std::size_t before = AllocationCount();
+    float sum = 0;
+    for (float t = -2; t < 25; t += 1.0f / 60)
+        sum += track.Evaluate(t) + empty.Evaluate(t);
+    sum += track.Evaluate(3.5f);
+    EXPECT_EQ(before, AllocationCount());
+    EXPECT_GT(sum, 0.0f);
+}
+
+TEST(KeyframeTrack, DestructionDeletesEveryKey) {
+    const std::size_t allocated = AllocationCount();
+    const std::size_t freed = DeallocationCount();
+    {
+        KeyframeTrack track;
+        track.AddKey(0, 0);
+        track.AddKey(2, 1);
+        track.AddKey(1, 3);
+        EXPECT_EQ(allocated + 3, AllocationCount());
+    }
+    EXPECT_EQ(freed + 3, DeallocationCount());
+}
