@@ -1,0 +1,98 @@
+#pragma once
+// The only road from the engine to the graphics hardware. GPU objects are
+// plain 32-bit OpenGL names, 0 meaning none; their owners delete them through
+// this interface. Value types are NodeType numbers: 0 float, 1 vec2, 2 vec3,
+// 3 vec4, 4 uint, 5 mat4, handed over as a pointer to their floats.
+//
+// The operations keep their established order; operations added later go
+// after Clear.
+
+#include "drawing/AttributeMapper.h"
+#include "drawing/ShaderProgram.h"
+#include "drawing/TextureFormat.h"
+#include "drawing/VertexFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// 0 triangles, 1 lines, 2 line strip; any other value draws points.
+using PrimitiveType = int;
+enum : PrimitiveType { PrimitiveTriangles = 0, PrimitiveLines = 1, PrimitiveLineStrip = 2, PrimitivePoints = 3 };
+
+// 0 and 1: front faces culled; 2: culling off; other values change nothing.
+using CullMode = int;
+enum : CullMode { CullFront = 0, CullFrontToo = 1, CullNone = 2 };
+
+// 0 off; 1 additive (one, one); 2 alpha (src alpha, one minus src alpha);
+// other values change nothing.
+using BlendMode = int;
+enum : BlendMode { BlendOff = 0, BlendAdditive = 1, BlendAlpha = 2 };
+
+struct RenderState {
+    bool depthTest = false;
+    CullMode cullMode = CullNone;
+    BlendMode blendMode = BlendOff;
+};
+
+class DrawingAPI {
+public:
+    virtual ~DrawingAPI() = default;
+
+    // Puts the OpenGL state and the device's caches to their start values.
+    virtual void ResetState() = 0;
+
+    // Compiles and links two GLSL texts; null (after logging why) on failure.
+    virtual std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
+                                                                  const char* fragmentSource) = 0;
+    virtual void BindShader(unsigned int program) = 0;
+    virtual void SetUniform(int location, int valueType, const float* value) = 0;
+    virtual void DeleteShader(unsigned int program) = 0;
+
+    virtual unsigned int CreateVertexBuffer(int byteSize) = 0;
+    virtual void DeleteVertexBuffer(unsigned int buffer) = 0;
+    // Null when the driver cannot map the buffer.
+    virtual void* MapVertexBuffer(unsigned int buffer) = 0;
+    // Unmaps whatever is bound as the vertex buffer; the name is not used.
+    virtual void UnmapVertexBuffer(unsigned int buffer) = 0;
+    virtual std::unique_ptr<AttributeMapper> CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
+                                                                   const std::vector<AttributeInfo>& shaderAttributes,
+                                                                   int stride) = 0;
+    virtual void BindVertexBuffer(unsigned int buffer) = 0;
+    // Points one attribute into the bound vertex buffer.
+    virtual void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) = 0;
+
+    virtual unsigned int CreateIndexBuffer(int byteSize) = 0;
+    virtual void DeleteIndexBuffer(unsigned int buffer) = 0;
+    virtual void* MapIndexBuffer(unsigned int buffer) = 0;
+    virtual void UnmapIndexBuffer(unsigned int buffer) = 0;
+    virtual void BindIndexBuffer(unsigned int buffer) = 0;
+
+    virtual void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer,
+                             const AttributeMapper* mapper, PrimitiveType primitive) = 0;
+    virtual void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
+                      PrimitiveType primitive) = 0;
+    // Binds no vertex buffer and points no attribute: the caller has.
+    virtual void DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) = 0;
+
+    // Storage, sampling parameters and mipmaps; 0 for a format outside 1..4.
+    virtual unsigned int CreateTexture(int width, int height, TextureFormat format) = 0;
+    virtual void DeleteTexture(unsigned int texture) = 0;
+    // Reads width * height * BytesPerPixel(format) bytes; nothing for an unknown format.
+    virtual void UploadTexture(unsigned int texture, int width, int height, TextureFormat format,
+                               const void* pixels) = 0;
+    virtual void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
+                                     const void* pixels) = 0;
+    // Binds the texture on the unit and points the sampler at that unit.
+    virtual void BindTexture(int location, unsigned int texture, int unit) = 0;
+    virtual void SetViewport(int x, int y, int width, int height, float nearDepth, float farDepth) = 0;
+    virtual void SetRenderState(const RenderState& state) = 0;
+    // Sets the clear colour (packed 0xRRGGBB, alpha 1) even when color is false.
+    virtual void Clear(bool color, bool depth, std::uint32_t rgb) = 0;
+
+    // Disables every vertex attribute array enabled earlier whose location
+    // is not in usedLocations (bit n = location n). A draw calls it after
+    // pointing its own attributes so that it never reads an array left
+    // enabled by an earlier draw.
+    virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
+};

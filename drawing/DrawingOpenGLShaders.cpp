@@ -1,0 +1,178 @@
+// The shader-program and attribute-pointer side of DrawingOpenGL.
+#include "DrawingOpenGL.h"
+
+#include "base/Logger.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int UniformValueType(GLenum type) {
+    switch (type) {
+        case GL_FLOAT: return 0;
+        case GL_FLOAT_VEC2: return 1;
+        case GL_FLOAT_VEC3: return 2;
+        case GL_FLOAT_VEC4: return 3;
+        case GL_FLOAT_MAT4: return 5;
+        default: return -1;
+    }
+}
+
+int AttributeInputValueType(GLenum type) { return type == GL_FLOAT_MAT4 ? -1 : UniformValueType(type); }
+
+// Components of GL_FLOAT for a value type; 0 for a type no vertex array holds.
+int ComponentCount(int valueType) { return valueType >= 0 && valueType <= 3 ? valueType + 1 : 0; }
+
+}  // namespace
+
+bool DrawingOpenGL::CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source) {
+    GLuint shader = gl->CreateShader(stage);
+    const GLint length = static_cast<GLint>(std::strlen(source));
+    gl->ShaderSource(shader, 1, &source, &length);
+    gl->CompileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl->GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == GL_TRUE) {
+        gl->AttachShader(program, shader);
+        gl->DeleteShader(shader);
+        return true;
+    }
+    GLint logLength = 0;
+    gl->GetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    std::vector<char> log(static_cast<std::size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
+    gl->GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    Logger::Log(LogError, L"[CompileAndAttachShader():105]: ", "%s", log.data());
+    gl->DeleteShader(shader);
+    return false;
+}
+
+std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char* vertexSource,
+                                                                     const char* fragmentSource) {
+    if (vertexSource == nullptr)
+        vertexSource = "";
+    if (fragmentSource == nullptr)
+        fragmentSource = "";
+    GLuint program = gl->CreateProgram();
+
+    if (!CompileAndAttachShader(program, GL_VERTEX_SHADER, vertexSource)) {
+        Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():123]: ", "Vertex shader compilation failed.");
+        Logger::Log(LogInfo, L"[DrawingOpenGL::CreateShaderFromSource():124]: ", "\n%s", vertexSource);
+        gl->DeleteProgram(program);
+        return nullptr;
+    }
+    if (!CompileAndAttachShader(program, GL_FRAGMENT_SHADER, fragmentSource)) {
+        Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():129]: ",
+                    "Fragment shader compilation failed.");
+        Logger::Log(LogInfo, L"[DrawingOpenGL::CreateShaderFromSource():130]: ", "\n%s", fragmentSource);
+        gl->DeleteProgram(program);
+        return nullptr;
+    }
+
+    gl->LinkProgram(program);
+    GLint linked = GL_FALSE, logLength = 0;
+    gl->GetProgramiv(program, GL_LINK_STATUS, &linked);
+    gl->GetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
+    if (logLength > 1) {
+        std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
+        gl->GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        if (linked != GL_TRUE)
+            Logger::Log(LogError, L"[DrawingOpenGL::CreateShaderFromSource():146]: ", "Can't link shader: %s",
+                        log.data());
+        else
+            Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():148]: ", "Shader compiler: %s",
+                        log.data());
+    }
+    if (linked != GL_TRUE) {
+        gl->DeleteProgram(program);
+        return nullptr;
+    }
+
+    auto result = std::make_unique<ShaderProgram>();
+    result->program = program;
+
+    GLint count = 0, maxLength = 0;
+    gl->GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    gl->GetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+    std::vector<char> name(static_cast<std::size_t>(maxLength > 0 ? maxLength : 0) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        name[0] = 0;
+        gl->GetActiveUniform(program, i, static_cast<GLsizei>(name.size()), nullptr, &size, &type, name.data());
+        GLint location = gl->GetUniformLocation(program, name.data());
+        if (type == GL_SAMPLER_2D)
+            result->samplers.push_back({location, name.data()});
+        else
+            result->uniforms.push_back({UniformValueType(type), location, name.data()});
+    }
+
+    count = 0;
+    maxLength = 0;
+    gl->GetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+    gl->GetProgramiv(program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
+    name.assign(static_cast<std::size_t>(maxLength > 0 ? maxLength : 0) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        name[0] = 0;
+        gl->GetActiveAttrib(program, i, static_cast<GLsizei>(name.size()), nullptr, &size, &type, name.data());
+        GLint location = gl->GetAttribLocation(program, name.data());
+        if (location < 0)
+            continue;
+        // An input named none of the four keeps attribute -1, so nothing that
+        // matches attributes by index can mistake it for another one.
+        VertexAttribute attribute = VertexAttributeFromName(name.data());
+        if (attribute < 0)
+            Logger::Log(LogError, L"[DrawingOpenGL::CreateShaderFromSource():244]: ",
+                        "Unrecognized vertex attribute name: %s", name.data());
+        result->attributes.push_back({AttributeInputValueType(type), location, attribute, name.data()});
+    }
+    return result;
+}
+
+std::unique_ptr<AttributeMapper> DrawingOpenGL::CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
+                                                                      const std::vector<AttributeInfo>& shaderAttributes,
+                                                                      int stride) {
+    auto mapper = std::make_unique<AttributeMapperOpenGL>(*gl, stride);
+    for (const AttributeInfo& attribute : shaderAttributes) {
+        const VertexElement* element = nullptr;
+        for (const VertexElement& e : formatElements) {
+            if (e.attribute == attribute.attribute) {
+                element = &e;
+                break;
+            }
+        }
+        if (element == nullptr) {
+            Logger::Log(LogError, L"[DrawingOpenGL::CreateAttributeMapper():383]: ",
+                        "Shader needs a vertex attribute that's missing from the buffer.");
+            continue;
+        }
+        int components = ComponentCount(AttributeValueType(attribute.attribute));
+        if (components == 0) {
+            // A binding of zero components would leave the array pointing at
+            // whatever it pointed at before; better no binding at all.
+            Logger::Log(LogError, L"[DrawingOpenGL::CreateAttributeMapper():371]: ", "Unhandled vertex attribute type");
+            continue;
+        }
+        mapper->Add({attribute.location, components, GL_FLOAT, element->byteOffset});
+    }
+    return mapper;
+}
+
+void DrawingOpenGL::EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) {
+    int components = ComponentCount(valueType);
+    if (components == 0) {
+        // Enabling the array without a valid pointer would let the draw read
+        // whatever the array pointed at before, so it stays as it is.
+        Logger::Log(LogError, L"[DrawingOpenGL::EnableVertexAttribute():637]: ", "Unhandled vertex attribute type");
+        return;
+    }
+    if (location < 0)
+        return;
+    gl->EnableVertexAttribArray(location);
+    gl->VertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(static_cast<std::intptr_t>(byteOffset)));
+    MarkAttributeEnabled(location);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A linked program and what it expects from its caller: value uniforms,
+// sampler uniforms and vertex attributes, each with its location, in the
+// order OpenGL reports them. Created by DrawingAPI::CreateShaderFromSource
+// and owned by the caller; the program name lives until DeleteShader.
+
+#include "drawing/VertexFormat.h"
+
+#include <string>
+#include <vector>
+
+struct UniformInfo {
+    int valueType;  // 0 float, 1 vec2, 2 vec3, 3 vec4, 5 mat4, -1 any other type
+    int location;
+    std::string name;
+};
+
+struct AttributeInfo {
+    int valueType;              // 0 float, 1 vec2, 2 vec3, 3 vec4, -1 any other type
+    int location;               // 0 or more
+    VertexAttribute attribute;  // 0..3, or -1 when the name is none of the four
+    std::string name;
+};
+
+struct SamplerInfo {
+    int location;
+    std::string name;
+};
+
+struct ShaderProgram {
+    unsigned int program = 0;
+    std::vector<UniformInfo> uniforms;      // every active uniform that is not a sampler2D
+    std::vector<AttributeInfo> attributes;  // active vertex inputs that have a location
+    std::vector<SamplerInfo> samplers;      // active sampler2D uniforms
+};

@@ -1,0 +1,94 @@
+#include "Window.h"
+
+#include "base/Logger.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+
+#include <cstdio>
+
+#define VYN_LINE_TEXT2(n) #n
+#define VYN_LINE_TEXT(n) VYN_LINE_TEXT2(n)
+#define OPEN_PREFIX L"[PlatformWindow::Open():" VYN_LINE_TEXT(__LINE__) "]: "
+
+std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Logger::Log(LogError, OPEN_PREFIX, "Cannot open a display: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<PlatformWindow> self(new PlatformWindow());
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN : 0;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    self->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
+                                    options.height, flags);
+    if (self->window == nullptr) {
+        Logger::Log(LogError, OPEN_PREFIX, "Cannot create the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    self->context = SDL_GL_CreateContext(self->window);
+    if (self->context == nullptr) {
+        Logger::Log(LogError, OPEN_PREFIX, "Cannot create an OpenGL 3.2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    int major = 0, minor = 0;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
+        major * 10 + minor < MinimumGLVersion) {
+        Logger::Log(LogError, OPEN_PREFIX, "OpenGL 3.2 or later is needed; the context has %s",
+                    version != nullptr ? version : "no version");
+        return nullptr;
+    }
+    self->glVersion = major * 10 + minor;
+    if (!options.hidden)
+        SDL_ShowCursor(SDL_DISABLE);
+    SDL_AddEventWatch(&PlatformWindow::WatchEvents, self.get());
+    return self;
+}
+
+PlatformWindow::~PlatformWindow() {
+    SDL_DelEventWatch(&PlatformWindow::WatchEvents, this);
+    if (context != nullptr)
+        SDL_GL_DeleteContext(context);
+    if (window != nullptr)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+// Sees every event as it enters the queue, so a press and release of Escape
+// between two frames is not lost even when the queue is handled one event at
+// a time.
+int PlatformWindow::WatchEvents(void* self, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && event->key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+        static_cast<PlatformWindow*>(self)->escapeSinceLastQuery = true;
+    return 0;
+}
+
+void PlatformWindow::HandleOneEvent() {
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0)
+        return;
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+        closeRequested = true;
+}
+
+bool PlatformWindow::EscapePressed() {
+    SDL_PumpEvents();
+    bool pressed = escapeSinceLastQuery || SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0;
+    escapeSinceLastQuery = false;
+    return pressed;
+}
+
+void PlatformWindow::Present() { SDL_GL_SwapWindow(window); }

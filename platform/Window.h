@@ -1,0 +1,56 @@
+#pragma once
+// The show's window on SDL2: one window with an OpenGL context of version
+// 3.2 or later (compatibility profile, so no vertex array object is needed),
+// RGBA8, a 24-bit depth buffer and double buffering. The context is current
+// on the opening thread for the window's whole life.
+//
+// What this does NOT do: pace frames (presenting decides the rate), handle
+// more than one event per frame, or restore the display mode explicitly
+// (leaving fullscreen restores it).
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+union SDL_Event;
+
+struct WindowOptions {
+    int width = 1280;        // pixels
+    int height = 720;        // pixels
+    bool fullscreen = true;  // switches the display to width x height
+    bool hidden = false;     // for programs that only render offscreen
+};
+
+class PlatformWindow {
+public:
+    static constexpr int MinimumGLVersion = 32;  // major * 10 + minor
+
+    // Null, after one error line saying why, when there is no display, no
+    // window or no OpenGL context of version 3.2 or later.
+    static std::unique_ptr<PlatformWindow> Open(const WindowOptions& options = {});
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    // Takes at most one pending event off the queue. A request to close the
+    // window (or to quit the program) is remembered.
+    void HandleOneEvent();
+    bool CloseRequested() const { return closeRequested; }
+
+    // True when Escape is down now or has been pressed since the last call.
+    bool EscapePressed();
+
+    void Present();
+
+    int GLVersion() const { return glVersion; }
+
+private:
+    PlatformWindow() = default;
+    static int WatchEvents(void* self, SDL_Event* event);
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    int glVersion = 0;  // major * 10 + minor
+    bool closeRequested = false;
+    bool escapeSinceLastQuery = false;
+};

@@ -1,0 +1,69 @@
+// vyn-player: plays the show fullscreen with its music, then exits.
+//
+// Exit status: 0 after the show ran to its end or was left with Escape or by
+// closing the window; 1 when there is no window or OpenGL context.
+
+#include "base/LogListener.h"
+#include "base/Logger.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "platform/Clock.h"
+#include "platform/Music.h"
+#include "platform/Window.h"
+#include "player/Demoparts.h"
+#include "player/Show.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowShowHost : public ShowHost {
+public:
+    WindowShowHost(PlatformWindow& window, std::uint32_t startMilliseconds)
+        : window(window), start(startMilliseconds) {}
+
+    float ShowTime() override { return ShowSeconds(start, ClockMilliseconds()); }
+    void HandleOneEvent() override { window.HandleOneEvent(); }
+    bool EscapePressed() override { return window.EscapePressed(); }
+    bool CloseRequested() override { return window.CloseRequested(); }
+    void Present() override { window.Present(); }
+
+private:
+    PlatformWindow& window;
+    std::uint32_t start;
+};
+
+}  // namespace
+
+int main() {
+    RegisterStderrLogListener();
+
+    Music music;
+    std::vector<std::string> devices = music.DeviceNames();
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", static_cast<int>(i + 1), devices[i].c_str());
+    if (!music.Start())
+        Logger::Log(LogError, L"[WinMain():87]: ", "Can't initialize BASS");
+    music.OpenStream("data/013b.mp3");
+
+    std::unique_ptr<PlatformWindow> window = PlatformWindow::Open();
+    if (window == nullptr) {
+        music.Free();
+        return 1;
+    }
+
+    StartEngine();
+    Device->ResetState();
+    PartList parts = CreateDemoparts();
+    ViewportSize = vec2(1280.0f, 720.0f);
+
+    music.Play();
+    WindowShowHost host(*window, ClockMilliseconds());
+    RunShow(parts, host);
+
+    StopEngine();
+    music.Free();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "Show.h"
+
+#include "base/TimeListeners.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "player/Demopart.h"
+
+vec2 ViewportSize(0.0f, 0.0f);
+
+float ShowSeconds(std::uint32_t startMilliseconds, std::uint32_t nowMilliseconds) {
+    std::uint32_t elapsed = nowMilliseconds - startMilliseconds;
+    return static_cast<float>(elapsed) / 1000.0f;
+}
+
+void DrawShowFrame(const PartList& parts, float t) {
+    Device->Clear(true, true, 0);
+    for (Demopart* part : parts) {
+        vec2 window = part->GetTimeRange();
+        if (window.x <= t && t < window.y)
+            part->Render(t - window.x);
+    }
+}
+
+void RenderShowFrame(const PartList& parts, float t) {
+    BroadcastTime(t);
+    DrawShowFrame(parts, t);
+}
+
+bool StepShow(const PartList& parts, float t, ShowHost& host) {
+    BroadcastTime(t);
+    host.HandleOneEvent();
+    if (host.EscapePressed() || host.CloseRequested() || t > ShowLength)
+        return false;
+    DrawShowFrame(parts, t);
+    host.Present();
+    return true;
+}
+
+void RunShow(const PartList& parts, ShowHost& host) {
+    while (StepShow(parts, host.ShowTime(), host)) {
+    }
+}
