@@ -70,13 +70,17 @@ TEST_F(ReadFileTest, MissingFileLogsOneErrorOnly) {
     EXPECT_EQ("[System::ReadFile():9]: Cannot open file for read: " + path, log.Lines()[0].utf8);
 }
 
+// Directories open fine on Linux; some report a huge size, and some (/proc)
+// report 0, which would read as an empty file.
 TEST_F(ReadFileTest, DirectoryIsAReadFailure) {
     fs::create_directory(dir / "sub");
-    std::string path = (dir / "sub").string();
-    EXPECT_EQ(nullptr, System::ReadFile(Wide(path).c_str()));
-    ASSERT_EQ(1u, log.Lines().size());
-    EXPECT_EQ(LogError, log.Lines()[0].level);
-    EXPECT_EQ("[System::ReadFile():22]: Cannot read file: " + path, log.Lines()[0].utf8);
+    for (std::string path : {(dir / "sub").string(), std::string("/proc")}) {
+        log.Clear();
+        EXPECT_EQ(nullptr, System::ReadFile(Wide(path).c_str())) << path;
+        ASSERT_EQ(1u, log.Lines().size());
+        EXPECT_EQ(LogError, log.Lines()[0].level);
+        EXPECT_EQ("[System::ReadFile():22]: Cannot read file: " + path, log.Lines()[0].utf8);
+    }
 }
 
 // Sparse files: no disk space and, since the size is refused before any
