@@ -131,8 +131,13 @@ TEST(PathToUtf8, EncodesUtf16AndRejectsWhatHasNoUtf8Form) {
     }
 }
 
-TEST_F(ReadFileTest, UnencodablePathCannotBeOpened) {
+TEST_F(ReadFileTest, UnencodableOrNullPathCannotBeOpened) {
     EXPECT_EQ(nullptr, System::ReadFile(L"bad\xDE00name"));
     ASSERT_EQ(1u, log.Lines().size());
     EXPECT_EQ(L"[System::ReadFile():9]: Cannot open file for read: bad\xDE00name", log.Lines()[0].text);
+
+    log.Clear();
+    EXPECT_EQ(nullptr, System::ReadFile(nullptr));
+    ASSERT_EQ(1u, log.Lines().size());
+    EXPECT_EQ("[System::ReadFile():9]: Cannot open file for read: ", log.Lines()[0].utf8);
 }
