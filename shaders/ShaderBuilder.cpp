@@ -1,0 +1,277 @@
+#include "shaders/ShaderBuilder.h"
+
+#include "base/Logger.h"
+#include "nodes/Slot.h"
+#include "shaders/GlobalUniforms.h"
+#include "shaders/StubNode.h"
+
+namespace {
+
+StubNode* AsStub(Node* node) {
+    if (node == nullptr || node->GetType() != NodeTypes::Stub)
+        return nullptr;
+    return dynamic_cast<StubNode*>(node);
+}
+
+}  // namespace
+
+std::unique_ptr<ShaderSource> ShaderBuilder::FromStub(StubNode* root, const std::string& prefix) {
+    if (root == nullptr) {
+        Logger::Log(LogError, L"[ShaderBuilder::FromStub():6]: ", "stub is nullptr");
+        return nullptr;
+    }
+    ShaderBuilder builder(root, prefix);
+    auto result = std::make_unique<ShaderSource>();
+    result->inputs = std::move(builder.inputs);
+    result->outputs = std::move(builder.outputs);
+    result->uniforms = std::move(builder.uniforms);
+    result->samplers = std::move(builder.samplers);
+    result->source = std::move(builder.text);
+    return result;
+}
+
+const char* ShaderBuilder::GetTypeString(std::int32_t type) {
+    switch (type) {
+    case StubTypeFloat:
+        return "float";
+    case StubTypeVec2:
+        return "vec2";
+    case StubTypeVec3:
+        return "vec3";
+    case StubTypeVec4:
+        return "vec4";
+    case StubTypeUint:
+        return "uint";
+    case StubTypeMat4:
+        return "mat4";
+    case StubTypeTexture:
+        return "sampler2D";
+    case StubTypeVoid:
+        return "void";
+    default:
+        Logger::Log(LogError, L"[ShaderBuilder::GetTypeString():287]: ", "Unhandled type: %d", type);
+        return "UNKNOWN_TYPE";
+    }
+}
+
+ShaderBuilder::ShaderBuilder(StubNode* root, std::string prefix_) : prefix(std::move(prefix_)) {
+    const StubMetadata* metadata = root->GetMetadata();
+    if (metadata == nullptr) {
+        Logger::Log(LogError, L"[ShaderBuilder::ShaderBuilder():19]: ", "stub has no metadata.");
+        return;
+    }
+    Logger::Log(LogInfo, L"[ShaderBuilder::ShaderBuilder():23]: ", "Building shader source for '%s'...",
+                metadata->name.c_str());
+    if (!Build(root))
+        Logger::Log(LogError, L"[ShaderBuilder::ShaderBuilder():39]: ", "Shader source creation failed");
+}
+
+bool ShaderBuilder::Build(StubNode* root) {
+    if (!CollectDependencies(root))
+        return false;
+    AssignNames();
+    for (Node* node : order) {
+        if (StubNode* stub = AsStub(node); stub != nullptr && !CollectStubMetadata(stub))
+            return false;
+    }
+    CollectNodeUniforms();
+    text += "#version 150\n";
+    GenerateDeclarations();
+    return GenerateSourceFunctions() && GenerateSourceMain();
+}
+
+NodeBuildInfo* ShaderBuilder::FindInfo(Node* node) {
+    auto it = infos.find(node);
+    return it == infos.end() ? nullptr : &it->second;
+}
+
+Node* ShaderBuilder::ConnectedTo(const StubNode& stub, const StubVariable& parameter) {
+    std::optional<Slot*> slot = stub.LookupParamSlot(&parameter);
+    if (!slot || *slot == nullptr)
+        return nullptr;
+    return (*slot)->GetConnected();
+}
+
+bool ShaderBuilder::CollectDependencies(Node* node) {
+    infos.emplace(node, NodeBuildInfo{});
+    if (StubNode* stub = AsStub(node)) {
+        for (const auto& [parameter, slot] : stub->GetParamSlots()) {
+            // mat4 and void parameters have no slot to take an argument from.
+            if (slot == nullptr) {
+                const StubMetadata* metadata = stub->GetMetadata();
+                Logger::Log(LogError, L"[ShaderBuilder::CollectDependencies():84]: ",
+                            "Parameter '%s' of stub '%s' has a type that takes no connection.",
+                            parameter->name.c_str(), metadata != nullptr ? metadata->name.c_str() : "");
+                return false;
+            }
+            Node* source = slot->GetConnected();
+            if (source == nullptr) {
+                Logger::Log(LogWarning, L"[ShaderBuilder::CollectDependencies():89]: ", "Incomplete shader graph.");
+                return false;
+            }
+            // A node already entered is done or, on a cycle, still being walked.
+            if (!infos.contains(source) && !CollectDependencies(source))
+                return false;
+        }
+    }
+    order.push_back(node);
+    return true;
+}
+
+void ShaderBuilder::AssignNames() {
+    int stubs = 0;
+    int values = 0;
+    for (Node* node : order) {
+        NodeBuildInfo& info = infos[node];
+        if (AsStub(node) != nullptr) {
+            ++stubs;
+            info.functionName = "_func_" + std::to_string(stubs);
+            info.variableName = "_var_" + std::to_string(stubs);
+        } else {
+            ++values;
+            info.variableName = prefix + "_uniform_" + std::to_string(values);
+        }
+    }
+}
+
+bool ShaderBuilder::CollectStubMetadata(StubNode* stub) {
+    const StubMetadata* metadata = stub->GetMetadata();
+    if (metadata == nullptr) {
+        Logger::Log(LogError, L"[ShaderBuilder::CollectStubMetadata():52]: ", "Can't build shader source.");
+        return false;
+    }
+    NodeBuildInfo* info = FindInfo(stub);
+    if (info == nullptr)
+        return false;
+    info->returnType = metadata->returnType;
+    for (const StubGlobal& global : metadata->globals)
+        uniforms.push_back({global.type, global.name, nullptr, global.index});
+    for (const StubVariable& input : metadata->inputs)
+        inputsByName.try_emplace(input.name, input);
+    for (const StubVariable& output : metadata->outputs)
+        outputs.push_back(output);
+    return true;
+}
+
+void ShaderBuilder::CollectNodeUniforms() {
+    for (Node* node : order) {
+        if (AsStub(node) != nullptr)
+            continue;
+        ShaderUniform uniform{node->GetType(), infos[node].variableName, node, Shaders::NodeUniformIndex};
+        if (uniform.type == NodeTypes::Texture)
+            samplers.push_back(std::move(uniform));
+        else
+            uniforms.push_back(std::move(uniform));
+    }
+}
+
+void ShaderBuilder::GenerateDeclarations() {
+    auto declare = [this](const char* keyword, std::int32_t type, const std::string& name) {
+        text += keyword;
+        text += GetTypeString(type);
+        text += ' ';
+        text += name;
+        text += ";\n";
+    };
+    for (const auto& [name, input] : inputsByName) {
+        declare("in ", input.type, name);
+        inputs.push_back(input);
+    }
+    for (const StubVariable& output : outputs)
+        declare("out ", output.type, output.name);
+    for (const ShaderUniform& uniform : uniforms)
+        declare("uniform ", uniform.type, uniform.name);
+    for (const ShaderUniform& sampler : samplers)
+        declare("uniform ", sampler.type, sampler.name);
+}
+
+bool ShaderBuilder::GenerateSourceFunctions() {
+    for (Node* node : order) {
+        StubNode* stub = AsStub(node);
+        if (stub == nullptr)
+            continue;
+        const StubMetadata* metadata = stub->GetMetadata();
+        NodeBuildInfo* info = FindInfo(node);
+        if (metadata == nullptr || info == nullptr)
+            return false;
+
+        text += '\n';
+        for (const StubVariable& parameter : metadata->parameters) {
+            if (parameter.type != StubTypeTexture)
+                continue;
+            NodeBuildInfo* sampler = FindInfo(ConnectedTo(*stub, parameter));
+            if (sampler == nullptr) {
+                Logger::Log(LogError, L"[ShaderBuilder::GenerateSourceFunctions():190]: ", "Sampler not connected");
+                return false;
+            }
+            text += "#define " + parameter.name + " " + sampler->variableName + "\n";
+        }
+
+        text += "#define SHADER ";
+        text += GetTypeString(metadata->returnType);
+        text += ' ';
+        text += info->functionName;
+        text += '(';
+        bool first = true;
+        for (const StubVariable& parameter : metadata->parameters) {
+            if (parameter.type == StubTypeTexture)
+                continue;
+            if (!first)
+                text += ", ";
+            first = false;
+            text += GetTypeString(parameter.type);
+            text += ' ';
+            text += parameter.name;
+        }
+        text += ")\n";
+        text += metadata->source;
+        text += "#undef SHADER\n";
+        for (const StubVariable& parameter : metadata->parameters) {
+            if (parameter.type == StubTypeTexture)
+                text += "#undef " + parameter.name + "\n";
+        }
+    }
+    return true;
+}
+
+bool ShaderBuilder::GenerateSourceMain() {
+    text += "\nvoid main() {\n";
+    for (Node* node : order) {
+        StubNode* stub = AsStub(node);
+        if (stub == nullptr)
+            continue;
+        const StubMetadata* metadata = stub->GetMetadata();
+        NodeBuildInfo* info = FindInfo(node);
+        if (metadata == nullptr || info == nullptr)
+            return false;
+
+        // Built aside, so that a failure leaves the text at the line before.
+        std::string line = "  ";
+        if (info->returnType != StubTypeVoid) {
+            line += GetTypeString(info->returnType);
+            line += ' ';
+            line += info->variableName;
+            line += " = ";
+        }
+        line += info->functionName;
+        line += '(';
+        bool first = true;
+        for (const StubVariable& parameter : metadata->parameters) {
+            if (parameter.type == StubTypeTexture)
+                continue;
+            NodeBuildInfo* argument = FindInfo(ConnectedTo(*stub, parameter));
+            if (argument == nullptr) {
+                Logger::Log(LogError, L"[ShaderBuilder::GenerateSourceMain():250]: ", "Parameter not connected");
+                return false;
+            }
+            if (!first)
+                line += ", ";
+            first = false;
+            line += argument->variableName;
+        }
+        line += ");\n";
+        text += line;
+    }
+    text += "}\n";
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Writes one complete GLSL 150 shader from the graph of stubs rooted at a
+// stub node: declarations of stage inputs, stage outputs and uniforms, one
+// function per stub made from its body, and a main that calls the stubs in
+// dependency order and passes results along. Value and texture nodes that
+// feed stub parameters become uniforms named "<prefix>_uniform_<u>"; globals
+// keep their own names.
+//
+// A failed build still yields a ShaderSource holding what was collected and
+// written until the failure; the GLSL compiler then rejects the text.
+//
+// What this does NOT do: check that a stub's return type fits the parameter
+// it feeds, merge repeated globals or outputs, look inside stub bodies, or
+// change anything in the graph.
+
+#include "shaders/ShaderSource.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Node;
+class StubNode;
+
+struct NodeBuildInfo {
+    std::string variableName;               // "_var_<k>" for a stub, "<prefix>_uniform_<u>" otherwise
+    std::string functionName;               // "_func_<k>" for a stub, empty otherwise
+    std::int32_t returnType = StubTypeVoid; // stubs only
+};
+
+class ShaderBuilder {
+public:
+    // Null (after logging) when the root is null; a ShaderSource otherwise,
+    // owned by the caller.
+    static std::unique_ptr<ShaderSource> FromStub(StubNode* root, const std::string& prefix);
+
+    // The GLSL name of a type id; "UNKNOWN_TYPE" (logged) for an id without one.
+    static const char* GetTypeString(std::int32_t type);
+
+private:
+    ShaderBuilder(StubNode* root, std::string prefix);
+
+    // Steps 1 to 8 of a build; false at the first failure.
+    bool Build(StubNode* root);
+    bool CollectDependencies(Node* node);
+    void AssignNames();
+    bool CollectStubMetadata(StubNode* stub);
+    void CollectNodeUniforms();
+    void GenerateDeclarations();
+    bool GenerateSourceFunctions();
+    bool GenerateSourceMain();
+
+    // The build info of a node reached by the walk, or null.
+    NodeBuildInfo* FindInfo(Node* node);
+    // The node connected to a parameter's slot; null when the parameter has
+    // no table entry, no slot or no connected node.
+    static Node* ConnectedTo(const StubNode& stub, const StubVariable& parameter);
+
+    std::string prefix;
+    std::vector<Node*> order;  // dependency order, each node once
+    std::unordered_map<Node*, NodeBuildInfo> infos;
+    std::string text;
+    std::map<std::string, StubVariable> inputsByName;
+    std::vector<StubVariable> inputs;
+    std::vector<StubVariable> outputs;
+    std::vector<ShaderUniform> uniforms;
+    std::vector<ShaderUniform> samplers;
+};

@@ -1,0 +1,146 @@
+#include "shaders/StubNode.h"
+
+#include "nodes/NodeClass.h"
+#include "shaders/StubAnalyzer.h"
+
+#include <algorithm>
+
+namespace {
+
+struct NodeClass_StubNode : NodeClassOf<StubNode> {
+    NodeClass_StubNode() : NodeClassOf("Stub") {}
+};
+NodeClass_StubNode nodeClassStubNode;
+
+}  // namespace
+
+const SlotName& StubNode::NameSource() {
+    static const SlotName name = MakeSlotName("Source");
+    return name;
+}
+
+StubNode::StubNode() : Node(NodeTypes::Stub), sourceSlot(this, NameSource(), false, false, true) {}
+
+StubNode::StubNode(const StubNode& source, NodeCloneTag)
+    : Node(NodeTypes::Stub), sourceSlot(this, NameSource(), false, false, true) {
+    ValueNode<NodeTypes::String>* text = source.sourceSlot.GetValueNode();
+    // SetValue announces the change through the Source slot, which analyses it.
+    sourceSlot.GetDefault().SetValue(text != nullptr ? text->GetValue() : std::string());
+}
+
+StubNode::~StubNode() {
+    paramSlots.clear();
+    paramSlotsByName.clear();
+    ClearSlots();
+    ownedSlots.clear();
+    metadata.reset();
+}
+
+std::optional<Slot*> StubNode::LookupParamSlot(const StubVariable* parameter) const {
+    auto it = paramSlots.find(parameter);
+    if (it == paramSlots.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Slot* StubNode::GetParamSlot(const std::string& name) const {
+    auto it = paramSlotsByName.find(name);
+    return it == paramSlotsByName.end() ? nullptr : it->second;
+}
+
+void StubNode::OnSlotEvent(NodeEvent event, Slot* slot, Node*) {
+    switch (event) {
+    case ConnectionChanged:
+        UpdateComplete();
+        AnnounceShaderChanged();
+        break;
+    case ShaderChanged:
+        AnnounceShaderChanged();
+        break;
+    case ValueChanged:
+        if (slot == &sourceSlot) {
+            Reanalyse();
+            AnnounceShaderChanged();
+        } else if (slot != nullptr && slot->GetConnected() != nullptr &&
+                   slot->GetConnected()->GetType() == NodeTypes::Stub) {
+            AnnounceShaderChanged();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void StubNode::AnnounceShaderChanged() {
+    // Coming back here while announcing means a cycle of stubs: every node on
+    // it has been told already.
+    if (announcing)
+        return;
+    announcing = true;
+    NotifyConsumers(ShaderChanged, nullptr);
+    announcing = false;
+}
+
+Slot* StubNode::CreateParamSlot(const StubVariable& parameter) {
+    SlotName name = MakeSlotName(parameter.name);
+    switch (parameter.type) {
+    case StubTypeFloat:
+        return new ValueStubSlot<NodeTypes::Float>(this, std::move(name));
+    case StubTypeVec2:
+        return new ValueStubSlot<NodeTypes::Vec2>(this, std::move(name));
+    case StubTypeVec3:
+        return new ValueStubSlot<NodeTypes::Vec3>(this, std::move(name));
+    case StubTypeVec4:
+        return new ValueStubSlot<NodeTypes::Vec4>(this, std::move(name));
+    case StubTypeTexture:
+        return new ValueSlot<NodeTypes::Texture>(this, std::move(name), false, true, true);
+    default:
+        return nullptr;
+    }
+}
+
+void StubNode::Reanalyse() {
+    ValueNode<NodeTypes::String>* textNode = sourceSlot.GetValueNode();
+    const std::string empty;
+    const std::string& text = textNode != nullptr ? textNode->GetValue() : empty;
+    std::unique_ptr<StubMetadata> fresh = StubAnalyzer::FromText(text.c_str());
+    if (!fresh)
+        return;
+
+    // The old table is keyed by the old metadata's records, so it goes first.
+    paramSlots.clear();
+    std::unique_ptr<const StubMetadata> previous = std::move(metadata);
+    metadata = std::move(fresh);
+    ClearSlots();
+    std::vector<std::unique_ptr<Slot>> previousSlots = std::move(ownedSlots);
+    ownedSlots.clear();
+
+    for (const StubVariable& parameter : metadata->parameters) {
+        auto old = paramSlotsByName.find(parameter.name);
+        if (old != paramSlotsByName.end() && old->second != nullptr && old->second->Accepts(parameter.type)) {
+            Slot* slot = old->second;
+            old->second = nullptr;
+            RegisterSlot(slot, true, true);
+            paramSlots[&parameter] = slot;
+            auto owned = std::find_if(previousSlots.begin(), previousSlots.end(),
+                                      [slot](const std::unique_ptr<Slot>& s) { return s.get() == slot; });
+            if (owned != previousSlots.end())
+                ownedSlots.push_back(std::move(*owned));
+            continue;
+        }
+        // Created before it is entered anywhere: its construction announces
+        // SlotAdded and ConnectionChanged, and the handlers may look around.
+        std::unique_ptr<Slot> slot(CreateParamSlot(parameter));
+        paramSlots[&parameter] = slot.get();
+        if (slot)
+            ownedSlots.push_back(std::move(slot));
+    }
+
+    // What was not carried over goes: vanished, renamed or retyped
+    // parameters, and duplicates shadowed by a later namesake. Deleting a slot
+    // drops its connection quietly.
+    previousSlots.clear();
+    paramSlotsByName.clear();
+    for (const auto& [parameter, slot] : paramSlots)
+        paramSlotsByName[parameter->name] = slot;
+}
