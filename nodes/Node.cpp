@@ -84,13 +84,23 @@ void Node::Notify(NodeEvent event, Slot* slot, Node* node) {
 }
 
 void Node::NotifyConsumers(NodeEvent event, Node* node) {
-    // By index, re-reading the size: a handler may connect or disconnect
-    // (growing or shrinking the list) without invalidating the walk.
-    for (std::size_t i = 0; i < consumers.size(); ++i) {
+    // A handler may connect or disconnect while this runs. The walk goes by
+    // index, re-reads the size and re-finds its place after each call: a slot
+    // that left the list (its own handler disconnected it) does not make the
+    // next one miss the event, and slots added meanwhile are served at the end.
+    std::size_t i = 0;
+    while (i < consumers.size()) {
         Slot* slot = consumers[i];
         Node* owner = slot->GetOwner();
         owner->OnSlotEvent(event, slot, node);
         owner->listeners.Call(event, slot, node);
+        if (i < consumers.size() && consumers[i] == slot) {
+            ++i;
+        } else {
+            auto it = std::find(consumers.begin(), consumers.end(), slot);
+            if (it != consumers.end())
+                i = static_cast<std::size_t>(it - consumers.begin()) + 1;
+        }
     }
 }
 

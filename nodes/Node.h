@@ -22,8 +22,8 @@
 // Safety decisions:
 // - Evaluate() guards against re-entry, so a cycle through single-source slots
 //   is operated once per evaluation instead of recursing forever.
-// - NotifyConsumers walks by index and re-reads the size, so a handler may
-//   connect or disconnect slots while it runs.
+// - NotifyConsumers tolerates handlers that connect or disconnect while it
+//   runs (including a consumer slot destroyed by its own owner's handler).
 // - Destruction does not rely on listeners removing themselves on
 //   NodeDestroyed: each one is called once and dropped.
 //
