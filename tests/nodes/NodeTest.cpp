@@ -60,6 +60,12 @@ TEST(Node, OnlyConnectionChangedRecomputesCompleteness) {
     owner.Evaluate();
     EXPECT_EQ(owner.operated, 1);
     EXPECT_TRUE(owner.IsUpToDate());
+
+    single.Connect(nullptr);
+    owner.ClearSlots();
+    EXPECT_FALSE(owner.IsComplete());
+    owner.UpdateComplete();
+    EXPECT_TRUE(owner.IsComplete()) << "no listed slot: complete";
 }
 
 TEST(Node, IncompleteNodeDoesNotEvaluateItsSources) {

@@ -85,17 +85,27 @@ TEST(NodeRegistry, NodesOfOneClassShareTheirSlotNameObjects) {
     EXPECT_EQ(Create("Graph")->GetSlots()[0]->GetName().get(), Graph::NameNodes().get());
 }
 
-TEST(NodeRegistry, LaterFactoryOfTheSameNameReplacesAndLeavingRestoresNothingDangling) {
-    struct Probe_Factory : NodeClassOf<ProbeNode> {
-        Probe_Factory() : NodeClassOf("Probe Test Class") {}
-    };
+struct ProbeClassA : NodeClassOf<ProbeNode> {
+    ProbeClassA() : NodeClassOf("Probe Test Class") {}
+};
+struct ProbeClassB : NodeClassOf<ProbeNode> {
+    ProbeClassB() : NodeClassOf("Probe Test Class") {}
+};
+
+TEST(NodeRegistry, LaterFactoryReplacesAndADestroyedFactoryLeavesNoDanglingEntry) {
     {
-        Probe_Factory factory;
-        EXPECT_EQ(NodeRegistry::Get().Find("Probe Test Class"), &factory);
-        EXPECT_EQ(NodeRegistry::Get().FindByClass(typeid(ProbeNode)), &factory);
+        ProbeClassA first;
+        {
+            ProbeClassB second;
+            EXPECT_EQ(NodeRegistry::Get().Find("Probe Test Class"), &second);
+            EXPECT_EQ(NodeRegistry::Get().FindByClass(typeid(ProbeNode)), &second);
+            std::unique_ptr<Node> made(second.Create());
+            EXPECT_EQ(typeid(*made), typeid(ProbeNode));
+        }
+        EXPECT_EQ(NodeRegistry::Get().Find("Probe Test Class"), nullptr);
     }
-    EXPECT_EQ(NodeRegistry::Get().Find("Probe Test Class"), nullptr);
     EXPECT_EQ(NodeRegistry::Get().FindByClass(typeid(ProbeNode)), nullptr);
+    EXPECT_NE(NodeRegistry::Get().Find("Float"), nullptr);
 }
 
 TEST(StaticValueNodes, CreatedNodesHoldTheirDefaults) {
