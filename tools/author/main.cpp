@@ -1,0 +1,83 @@
+// vyn-author: writes the show's data.
+//
+//   vyn-author --documents DIR   the seven .vyn documents
+//   vyn-author --music DIR       013b.mp3
+//   vyn-author DIR               both
+//
+// Output depends on nothing but this program and the font it reads, so every
+// build writes the same bytes.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/author/Documents.h"
+#include "tools/author/FontAtlas.h"
+#include "tools/author/Image.h"
+#include "tools/author/Mp3Writer.h"
+#include "tools/author/Soundtrack.h"
+#include "tools/author/Style.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "vyn-author: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteDocuments(const std::filesystem::path& dir) {
+    const author::FontAtlas font(VYN_AUTHOR_FONT, author::kFontCharacters, author::kFontPixelSize,
+                                 author::kFontSpread, author::kFontAtlasSize);
+    if (!font.Valid()) {
+        std::fprintf(stderr, "vyn-author: cannot build the font atlas from %s\n", VYN_AUTHOR_FONT);
+        return false;
+    }
+    const author::Image noise = author::MakeNoiseImage(256, 1337);
+    const author::Assets assets{font, noise};
+    for (const author::NamedDocument& d : author::kDocuments)
+        if (!WriteFile(dir / d.fileName, d.build(assets).ToJson())) return false;
+    return true;
+}
+
+bool WriteMusic(const std::filesystem::path& dir) {
+    const std::vector<float> pcm = author::SynthesizeSoundtrack();
+    std::string mp3;
+    if (!author::EncodeMp3(pcm, author::kSampleRate, mp3)) {
+        std::fprintf(stderr, "vyn-author: MP3 encoding failed\n");
+        return false;
+    }
+    return WriteFile(dir / "013b.mp3", mp3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = "all";
+    std::string dirArg;
+    if (argc == 3 && (std::string(argv[1]) == "--documents" || std::string(argv[1]) == "--music")) {
+        mode = argv[1] + 2;
+        dirArg = argv[2];
+    } else if (argc == 2 && argv[1][0] != '-') {
+        dirArg = argv[1];
+    } else {
+        std::fprintf(stderr, "usage: vyn-author [--documents|--music] DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir(dirArg);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "vyn-author: cannot create %s\n", dirArg.c_str());
+        return 1;
+    }
+    if ((mode == "all" || mode == "documents") && !WriteDocuments(dir)) return 1;
+    if ((mode == "all" || mode == "music") && !WriteMusic(dir)) return 1;
+    return 0;
+}
