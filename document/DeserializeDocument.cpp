@@ -1,0 +1,8 @@
+#include "document/DeserializeDocument.h"
+
+#include "document/JSONDeserializer.h"
+
+Document* DeserializeDocument(const char* text) {
+    JSONDeserializer deserializer(text);
+    return deserializer.GetDocument();
+}

@@ -1,0 +1,361 @@
+#include "document/JSONDeserializer.h"
+
+#include "base/Logger.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "drawing/ResourceManager.h"
+#include "nodes/Document.h"
+#include "nodes/NodeRegistry.h"
+#include "nodes/ValueSlot.h"
+#include "render/MeshNode.h"
+#include "shaders/StubNode.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <typeinfo>
+
+namespace {
+
+using Value = rapidjson::Value;
+
+std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength()}; }
+
+// Numbers are stored as 32-bit floats; a double beyond the float range
+// becomes an infinity rather than an undefined conversion.
+float ToFloat(double d) {
+    if (d > FLT_MAX)
+        return INFINITY;
+    if (d < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(d);
+}
+
+// Builds the DOM through the document's own handler, refusing to go deeper
+// than the limit. Used with Document::Populate.
+class NestingLimitedParse {
+public:
+    explicit NestingLimitedParse(const char* text_) : text(text_) {}
+
+    bool operator()(rapidjson::Document& dom) {
+        Handler handler{dom};
+        rapidjson::Reader reader;
+        rapidjson::StringStream stream(text);
+        result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        tooDeep = handler.tooDeep;
+        return !result.IsError();
+    }
+
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+
+private:
+    struct Handler {
+        rapidjson::Document& dom;
+        int depth = 0;
+        bool tooDeep = false;
+
+        bool Enter() {
+            tooDeep = ++depth > DocumentValidator::MaxNesting;
+            return !tooDeep;
+        }
+        bool Null() { return dom.Null(); }
+        bool Bool(bool b) { return dom.Bool(b); }
+        bool Int(int i) { return dom.Int(i); }
+        bool Uint(unsigned u) { return dom.Uint(u); }
+        bool Int64(std::int64_t i) { return dom.Int64(i); }
+        bool Uint64(std::uint64_t u) { return dom.Uint64(u); }
+        bool Double(double d) { return dom.Double(d); }
+        bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return dom.RawNumber(s, n, copy); }
+        bool String(const char* s, rapidjson::SizeType n, bool copy) { return dom.String(s, n, copy); }
+        bool Key(const char* s, rapidjson::SizeType n, bool copy) { return dom.Key(s, n, copy); }
+        bool StartObject() { return Enter() && dom.StartObject(); }
+        bool EndObject(rapidjson::SizeType n) {
+            --depth;
+            return dom.EndObject(n);
+        }
+        bool StartArray() { return Enter() && dom.StartArray(); }
+        bool EndArray(rapidjson::SizeType n) {
+            --depth;
+            return dom.EndArray(n);
+        }
+    };
+
+    const char* text;
+};
+
+TextureFormat FormatOf(const Value& type) {
+    if (std::strlen(type.GetString()) != type.GetStringLength())
+        return TextureFormatUnknown;
+    return TextureFormatFromName(type.GetString());
+}
+
+// The first listed slot of the node with exactly this name.
+Slot* FindSlot(const Node& node, std::string_view name) {
+    for (Slot* slot : node.GetSlots()) {
+        if (slot->GetNameText() == name)
+            return slot;
+    }
+    return nullptr;
+}
+
+SlotKind KindOf(Slot& slot) {
+    if (typeid(slot) == typeid(ValueSlot<NodeTypes::String>))
+        return SlotKind::String;
+    if (dynamic_cast<ValueSlot<NodeTypes::Float>*>(&slot) != nullptr)
+        return SlotKind::Float;
+    if (dynamic_cast<ValueSlot<NodeTypes::Vec2>*>(&slot) != nullptr)
+        return SlotKind::Vec2;
+    if (dynamic_cast<ValueSlot<NodeTypes::Vec3>*>(&slot) != nullptr)
+        return SlotKind::Vec3;
+    if (dynamic_cast<ValueSlot<NodeTypes::Vec4>*>(&slot) != nullptr)
+        return SlotKind::Vec4;
+    return SlotKind::Nodes;
+}
+
+}  // namespace
+
+JSONDeserializer::JSONDeserializer(const char* text) {
+    try {
+        if (!Load(text))
+            Discard();
+    } catch (const std::bad_alloc&) {
+        Logger::Log(LogError, L"[JSONDeserializer::JSONDeserializer():26]: ", "Out of memory while loading");
+        Discard();
+    }
+}
+
+bool JSONDeserializer::Load(const char* text) {
+    static const wchar_t prefix[] = L"[JSONDeserializer::Load():33]: ";
+    if (text == nullptr) {
+        Logger::Log(LogError, prefix, "No document text");
+        return false;
+    }
+    rapidjson::Document dom;
+    NestingLimitedParse parse(text);
+    dom.Populate(parse);
+    if (parse.tooDeep) {
+        Logger::Log(LogError, prefix, "Document nests deeper than %d levels (offset %zu)",
+                    DocumentValidator::MaxNesting, parse.result.Offset());
+        return false;
+    }
+    if (parse.result.IsError()) {
+        Logger::Log(LogError, prefix, "Document is not valid JSON: %s (offset %zu)",
+                    rapidjson::GetParseError_En(parse.result.Code()), parse.result.Offset());
+        return false;
+    }
+    const Value* nodesValue = nullptr;
+    if (dom.IsObject()) {
+        auto it = dom.FindMember("nodes");
+        if (it != dom.MemberEnd() && it->value.IsArray())
+            nodesValue = &it->value;
+    }
+    if (nodesValue == nullptr) {
+        Logger::Log(LogError, prefix, "Document has no \"nodes\" array");
+        return false;
+    }
+    const Value& nodes = *nodesValue;
+
+    Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():13]: ", "Loading nodes...");
+    std::vector<std::string> decodedPixels;
+    bool needsResources = false;
+    if (!DocumentValidator::CheckNodes(nodes, decodedPixels, needsResources))
+        return false;
+    if (needsResources && Resources == nullptr) {
+        Logger::Log(LogError, prefix, "Document has textures or meshes but the engine is not started");
+        return false;
+    }
+    for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
+        if (!ReadNode(nodes[i], decodedPixels[i]))
+            return false;
+        std::string().swap(decodedPixels[i]);
+    }
+
+    Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():18]: ", "Loading connections...");
+    for (const Value& n : nodes.GetArray()) {
+        if (!CheckSlots(n))
+            return false;
+    }
+    for (const Value& n : nodes.GetArray())
+        ConnectSlots(n);
+
+    Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():23]: ", "Loading done.");
+    return true;
+}
+
+bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
+    const Value& className = n["node"];
+    const std::int32_t id = n["id"].GetInt();
+    Node* node = NodeRegistry::Get().Find(Text(className))->Create();
+    if (node == nullptr) {
+        Logger::Log(LogError, L"[JSONDeserializer::ReadNode():88]: ", "Node %d: cannot create a \"%s\" node", id,
+                    className.GetString());
+        return false;
+    }
+    created.push_back(node);
+    ids[id] = node;
+
+    auto name = n.FindMember("name");
+    if (name != n.MemberEnd())
+        node->SetName(std::string(Text(name->value)));
+    auto position = n.FindMember("position");
+    if (position != n.MemberEnd()) {
+        const vec2 p = ReadVec2(position->value);
+        node->SetPosition(p.x, p.y);
+    }
+
+    const std::type_info& nodeClass = typeid(*node);
+    if (nodeClass == typeid(StaticValueNode<NodeTypes::Float>)) {
+        static_cast<StaticValueNode<NodeTypes::Float>*>(node)->SetValue(ToFloat(n["value"].GetDouble()));
+    } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Vec3>)) {
+        static_cast<StaticValueNode<NodeTypes::Vec3>*>(node)->SetValue(ReadVec3(n["value"]));
+    } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Vec4>)) {
+        static_cast<StaticValueNode<NodeTypes::Vec4>*>(node)->SetValue(ReadVec4(n["value"]));
+    } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Texture>)) {
+        DeserializeTextureNode(n, static_cast<StaticValueNode<NodeTypes::Texture>*>(node), decodedPixels);
+    } else if (nodeClass == typeid(StaticMeshNode)) {
+        DeserializeStaticMesh(n, static_cast<StaticMeshNode*>(node));
+    } else if (nodeClass == typeid(StubNode)) {
+        static_cast<StubNode*>(node)->GetSourceSlot().GetDefault().SetValue(std::string(Text(n["source"])));
+    } else if (nodeClass == typeid(Document)) {
+        root = static_cast<Document*>(node);
+    }
+    return true;
+}
+
+void JSONDeserializer::DeserializeTextureNode(const Value& n, StaticValueNode<NodeTypes::Texture>* node,
+                                              const std::string& decodedPixels) {
+    const int width = n["width"].GetInt();
+    const int height = n["height"].GetInt();
+    const Value& type = n["type"];
+    const TextureFormat format = FormatOf(type);
+    if (format == TextureFormatUnknown)
+        Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():175]: ", "Unknown texture type: %s",
+                    type.GetString());
+    // The validator made sure the size fits an int and the decoded bytes.
+    const std::size_t size = static_cast<std::size_t>(BytesPerPixel(format)) * static_cast<std::size_t>(height) *
+                             static_cast<std::size_t>(width);
+    unsigned char* pixels = nullptr;
+    if (size > 0) {
+        pixels = new unsigned char[size];
+        std::memcpy(pixels, decodedPixels.data(), size);
+    }
+    Texture* texture = Resources->CreateTexture(width, height, format, pixels);
+    textures.push_back(texture);
+    node->SetValue(texture);
+}
+
+void JSONDeserializer::DeserializeStaticMesh(const Value& n, StaticMeshNode* node) {
+    const Value& vertices = n["vertices"];
+    const VertexFormat* format = Resources->GetVertexFormat(n["format"].GetInt());
+    const int count = n["vertexcount"].GetInt();
+    // Sized before the buffer exists, so running out of memory leaves nothing behind.
+    std::vector<float> data(static_cast<std::size_t>(count) * static_cast<std::size_t>(format->Stride()) / 4, 0.0f);
+    for (rapidjson::SizeType i = 0; i < vertices.Size(); ++i)
+        data[i] = ToFloat(vertices[i].GetDouble());
+    VertexBuffer* buffer = Resources->CreateVertexBuffer();
+    buffer->SetFormat(format, count);
+    buffer->Upload(data.data());
+    node->SetVertexBuffer(buffer);
+}
+
+bool JSONDeserializer::CheckSlots(const Value& n) const {
+    auto slots = n.FindMember("slots");
+    if (slots == n.MemberEnd())
+        return true;
+    const std::int32_t id = n["id"].GetInt();
+    const Node& node = *ids.at(id);
+    for (const auto& member : slots->value.GetObject()) {
+        Slot* slot = FindSlot(node, Text(member.name));
+        if (slot != nullptr &&
+            !DocumentValidator::CheckSlotMember(member.value, KindOf(*slot), id, member.name.GetString(), ids))
+            return false;
+    }
+    return true;
+}
+
+void JSONDeserializer::ConnectSlots(const Value& n) {
+    auto slots = n.FindMember("slots");
+    if (slots == n.MemberEnd())
+        return;
+    Node& node = *ids.at(n["id"].GetInt());
+    for (const auto& member : slots->value.GetObject()) {
+        Slot* slot = FindSlot(node, Text(member.name));
+        if (slot == nullptr) {
+            Logger::Log(LogError, L"[JSONDeserializer::ConnectSlots():122]: ", "No such slot: %s",
+                        member.name.GetString());
+            continue;
+        }
+        const Value& value = member.value;
+        switch (KindOf(*slot)) {
+        case SlotKind::String:
+            static_cast<ValueSlot<NodeTypes::String>*>(slot)->GetDefault().SetValue(
+                std::string(Text(value["default"])));
+            break;
+        case SlotKind::Float:
+            dynamic_cast<ValueSlot<NodeTypes::Float>&>(*slot).GetDefault().SetValue(
+                ToFloat(value["default"].GetDouble()));
+            ConnectById(value, slot);
+            break;
+        case SlotKind::Vec2:
+            dynamic_cast<ValueSlot<NodeTypes::Vec2>&>(*slot).GetDefault().SetValue(ReadVec2(value["default"]));
+            ConnectById(value, slot);
+            break;
+        case SlotKind::Vec3:
+            dynamic_cast<ValueSlot<NodeTypes::Vec3>&>(*slot).GetDefault().SetValue(ReadVec3(value["default"]));
+            ConnectById(value, slot);
+            break;
+        case SlotKind::Vec4:
+            dynamic_cast<ValueSlot<NodeTypes::Vec4>&>(*slot).GetDefault().SetValue(ReadVec4(value["default"]));
+            ConnectById(value, slot);
+            break;
+        case SlotKind::Nodes:
+            if (value.IsArray()) {
+                for (const Value& id : value.GetArray())
+                    slot->Connect(ids.at(id.GetInt()));
+            } else {
+                slot->Connect(ids.at(value.GetInt()));
+            }
+            break;
+        }
+    }
+}
+
+void JSONDeserializer::ConnectById(const Value& member, Slot* slot) {
+    auto id = member.FindMember("id");
+    if (id != member.MemberEnd())
+        slot->Connect(ids.at(static_cast<std::int32_t>(std::trunc(id->value.GetDouble()))));
+}
+
+void JSONDeserializer::Discard() {
+    root = nullptr;
+    ids.clear();
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        delete *it;
+    created.clear();
+    // Nothing else can hold these records: the nodes that held them are gone.
+    for (Texture* texture : textures) {
+        if (Device != nullptr && texture->texture != 0)
+            Device->DeleteTexture(texture->texture);
+        delete[] static_cast<const unsigned char*>(texture->pixels);
+        delete texture;
+    }
+    textures.clear();
+}
+
+vec2 JSONDeserializer::ReadVec2(const Value& v) { return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble())}; }
+
+vec3 JSONDeserializer::ReadVec3(const Value& v) {
+    return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble()), ToFloat(v["z"].GetDouble())};
+}
+
+vec4 JSONDeserializer::ReadVec4(const Value& v) {
+    return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble()), ToFloat(v["z"].GetDouble()),
+            ToFloat(v["w"].GetDouble())};
+}

@@ -1,0 +1,72 @@
+#pragma once
+// JSONDeserializer: loads one document text into live, connected nodes, for
+// one load only. The text is parsed once (iteratively, so nesting cannot
+// exhaust the stack; deeper than DocumentValidator::MaxNesting is refused),
+// checked whole, and then turned into nodes in two passes over "nodes": the
+// first creates every node and stores its own values, the second applies the
+// slot settings and connects slots by id, so a node may name nodes that come
+// after it.
+//
+// A malformed document is refused with one error line and no result. The
+// checks run before anything is created wherever the kind of slot does not
+// matter; slot members are checked after the first pass and before the first
+// connection. A refused load destroys every node it made (Time nodes leave
+// the time listeners, meshes return their vertex buffers) and releases the
+// textures it created, so nothing of it stays reachable or alive.
+//
+// Shape:
+//   explicit JSONDeserializer(const char* text);  // does the whole load
+//   Document* GetDocument() const;                // the root, or null
+//
+// What this does NOT do: own the nodes of a successful load (they live until
+// the program ends), keep the DOM or any string of it after the constructor,
+// or evaluate anything.
+
+#include "base/Math.h"
+#include "nodes/NodeType.h"
+#include "document/DocumentValidator.h"
+
+#include "rapidjson/fwd.h"
+
+#include <string>
+#include <vector>
+
+class Document;
+class Node;
+class Slot;
+class StaticMeshNode;
+struct Texture;
+template <NodeType N>
+class StaticValueNode;
+
+class JSONDeserializer {
+public:
+    explicit JSONDeserializer(const char* text);
+    JSONDeserializer(const JSONDeserializer&) = delete;
+    JSONDeserializer& operator=(const JSONDeserializer&) = delete;
+
+    Document* GetDocument() const { return root; }
+
+    // Numbers "x", "y" (, "z", "w") of an object, as floats. The object must
+    // have them (DocumentValidator::IsVector).
+    static vec2 ReadVec2(const rapidjson::Value& v);
+    static vec3 ReadVec3(const rapidjson::Value& v);
+    static vec4 ReadVec4(const rapidjson::Value& v);
+
+private:
+    bool Load(const char* text);
+    bool ReadNode(const rapidjson::Value& n, std::string& decodedPixels);
+    void DeserializeTextureNode(const rapidjson::Value& n, StaticValueNode<NodeTypes::Texture>* node,
+                                const std::string& decodedPixels);
+    void DeserializeStaticMesh(const rapidjson::Value& n, StaticMeshNode* node);
+    bool CheckSlots(const rapidjson::Value& n) const;
+    void ConnectSlots(const rapidjson::Value& n);
+    void ConnectById(const rapidjson::Value& member, Slot* slot);
+    // Destroys what a refused load made.
+    void Discard();
+
+    NodeIdTable ids;
+    Document* root = nullptr;
+    std::vector<Node*> created;      // every node made, in creation order
+    std::vector<Texture*> textures;  // every texture record made
+};
