@@ -36,6 +36,8 @@ struct VertexElement {
     VertexAttribute attribute;
     int byteSize;
     int byteOffset;  // inside the vertex
+
+    bool operator==(const VertexElement&) const = default;
 };
 
 class VertexFormat {

@@ -1,0 +1,252 @@
+// The device's state caches, judged by the calls that really reach OpenGL
+// and by the state OpenGL reports back.
+#include "GLTestContext.h"
+#include "LogCapture.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using Calls = std::vector<std::string>;
+
+namespace {
+
+GLint GetInt(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+std::vector<std::string> StartStateCalls() {
+    return {GLCall("Disable", GL_CULL_FACE), GLCall("Disable", GL_BLEND), GLCall("Disable", GL_DEPTH_TEST),
+            GLCall("ClearColor", 0.0f, 0.0f, 0.0f, 1.0f), GLCall("DepthMask", GL_TRUE)};
+}
+
+// The version the report should name: the context's, capped at the newest
+// one the report knows.
+std::string ExpectedVersionName() {
+    int major = 0, minor = 0;
+    std::sscanf(reinterpret_cast<const char*>(glGetString(GL_VERSION)), "%d.%d", &major, &minor);
+    if (major * 10 + minor > 43)
+        return "4.3";
+    return std::to_string(major) + "." + std::to_string(minor);
+}
+
+}  // namespace
+
+using DeviceConstruction = GLTest;
+
+TEST_F(DeviceConstruction, ReportsTheVersionAndIssuesTheStartState) {
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glClearColor(1, 1, 1, 1);
+    LogCapture log;
+    GLCallLog::Clear();
+    DrawingOpenGL fresh(&GLCallLog::Table());
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogInfo);
+    EXPECT_EQ(log.Texts()[0],
+              "[DrawingOpenGL::DrawingOpenGL():50]: OpenGL version " + ExpectedVersionName() + " found.");
+    EXPECT_EQ(GLCallLog::Calls(), StartStateCalls());
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0] + clear[1] + clear[2], 0.0f);
+    EXPECT_EQ(clear[3], 1.0f);
+}
+
+TEST_F(DeviceConstruction, WithoutAContextReportsTheFailureAndStillIssuesTheStartState) {
+    LogCapture log;
+    GLCallLog::Clear();
+    {
+        NoCurrentContext none;
+        DrawingOpenGL lost(&GLCallLog::Table());
+        EXPECT_EQ(GLCallLog::Calls(), StartStateCalls());
+        // Nothing may crash later on either: objects come back as 0.
+        DrawingOpenGL own;
+        own.ResetState();
+        own.Clear(true, true, 0x102030);
+        EXPECT_EQ(own.MapVertexBuffer(own.CreateVertexBuffer(64)), nullptr);
+    }
+    ASSERT_GE(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogError);
+    EXPECT_EQ(log.Texts()[0], "[DrawingOpenGL::DrawingOpenGL():41]: Cannot initialize OpenGL.");
+}
+
+using DeviceClear = GLTest;
+
+TEST_F(DeviceClear, ChangesTheClearColourOnlyWhenItDiffers) {
+    struct Case {
+        bool color, depth;
+        std::uint32_t rgb;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {false, true, 0x336699,
+         {GLCall("ClearColor", 0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f), GLCall("Clear", GL_DEPTH_BUFFER_BIT)}},
+        {false, false, 0x336699, {GLCall("Clear", 0)}},
+        {true, true, 0x336699, {GLCall("Clear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}},
+        {true, false, 0, {GLCall("ClearColor", 0.0f, 0.0f, 0.0f, 1.0f), GLCall("Clear", GL_COLOR_BUFFER_BIT)}},
+    };
+    for (const Case& c : cases) {
+        GLCallLog::Clear();
+        device->Clear(c.color, c.depth, c.rgb);
+        EXPECT_EQ(GLCallLog::Calls(), c.calls) << c.color << c.depth << std::hex << c.rgb;
+    }
+}
+
+TEST_F(DeviceClear, ResetStateReissuesTheClearColourAndForgetsBindings) {
+    device->BindVertexBuffer(7);
+    device->BindTexture(0, 0, 0);
+    GLCallLog::Clear();
+    device->ResetState();
+    EXPECT_EQ(GLCallLog::Calls(), StartStateCalls());
+
+    GLCallLog::Clear();
+    device->BindVertexBuffer(0);
+    device->BindIndexBuffer(0);
+    EXPECT_EQ(GLCallLog::Calls(), Calls{});
+    device->BindTexture(3, 0, 0);
+    EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("BindTexture", GL_TEXTURE_2D, 0), GLCall("Uniform1i", 3, 0)}));
+}
+
+using DeviceBuffers = GLTest;
+
+TEST_F(DeviceBuffers, BindsEachBufferOnceAndUnmapsWhateverIsBound) {
+    unsigned int a = device->CreateVertexBuffer(64);
+    unsigned int b = device->CreateVertexBuffer(64);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    GLCallLog::Clear();
+    device->BindVertexBuffer(b);
+    device->BindVertexBuffer(a);
+    device->BindVertexBuffer(a);
+    EXPECT_EQ(GLCallLog::Calls(), Calls{GLCall("BindBuffer", GL_ARRAY_BUFFER, a)});
+
+    void* mapped = device->MapVertexBuffer(a);
+    ASSERT_NE(mapped, nullptr);
+    device->UnmapVertexBuffer(b);  // the name is not used: a is unmapped
+    GLint isMapped = 1;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_MAPPED, &isMapped);
+    EXPECT_EQ(isMapped, GL_FALSE);
+    EXPECT_EQ(GetInt(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(a));
+
+    // Deleting does not touch the cache: binding the deleted name again is
+    // filtered out.
+    device->DeleteVertexBuffer(b);
+    GLCallLog::Clear();
+    device->BindVertexBuffer(a);
+    EXPECT_EQ(GLCallLog::Calls(), Calls{});
+    device->DeleteVertexBuffer(a);
+}
+
+TEST_F(DeviceBuffers, DrawInstancedBindsOnlyTheIndexBuffer) {
+    unsigned int indices = device->CreateIndexBuffer(12);
+    GLCallLog::Clear();
+    device->DrawInstanced(0, 3, PrimitiveLines, 2);
+    device->DrawInstanced(indices, 3, 7, 4);
+    EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("DrawArraysInstanced", GL_LINES, 0, 3, 2),
+                                         "DrawElementsInstanced(0,3,5125,p,4)"}));
+    device->DeleteIndexBuffer(indices);
+}
+
+using DeviceTextureBinding = GLTest;
+
+TEST_F(DeviceTextureBinding, FiltersRepeatedBindsButAlwaysSetsTheSampler) {
+    unsigned int texture = device->CreateTexture(4, 4, TextureFormatRGBA8);
+    GLCallLog::Clear();
+    device->BindTexture(5, texture, 2);
+    device->BindTexture(5, texture, 2);
+    EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("ActiveTexture", GL_TEXTURE0 + 2),
+                                         GLCall("BindTexture", GL_TEXTURE_2D, texture), GLCall("Uniform1i", 5, 2),
+                                         GLCall("Uniform1i", 5, 2)}));
+    EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 2);
+    EXPECT_EQ(GetInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture));
+    device->DeleteTexture(texture);
+}
+
+TEST_F(DeviceTextureBinding, UnitsBeyondTheCacheAlwaysReachOpenGL) {
+    const int units[] = {47, 48, 1000, -1};
+    for (int unit : units) {
+        device->ResetState();
+        GLCallLog::Clear();
+        device->BindTexture(0, 9, unit);
+        device->BindTexture(0, 9, unit);
+        int expectedBinds = unit >= 0 && unit < DrawingOpenGL::CachedTextureUnits ? 1 : 2;
+        EXPECT_EQ(GLCallLog::Count("ActiveTexture"), 1) << unit;
+        EXPECT_EQ(GLCallLog::Count("BindTexture"), expectedBinds) << unit;
+        EXPECT_EQ(GLCallLog::Count("Uniform1i"), 2) << unit;
+
+        // The active unit is remembered, so returning to unit 0 selects it.
+        GLCallLog::Clear();
+        device->BindTexture(0, 9, 0);
+        EXPECT_EQ(GLCallLog::Count("ActiveTexture"), 1) << unit;
+    }
+    // A texture created while such a unit is active is bound there without
+    // touching any cache entry.
+    device->BindTexture(0, 0, 60);
+    GLCallLog::Clear();
+    unsigned int texture = device->CreateTexture(2, 2, TextureFormatRGBA8);
+    EXPECT_EQ(GLCallLog::Count("BindTexture"), 1);
+    device->DeleteTexture(texture);
+    glGetError();  // units past the driver's limit are its errors, not ours
+}
+
+using DeviceRenderState = GLTest;
+
+TEST_F(DeviceRenderState, IssuesOnlyTheChanges) {
+    struct Step {
+        RenderState state;
+        Calls calls;
+    };
+    const Step steps[] = {
+        {{true, 0, 0}, {GLCall("Enable", GL_DEPTH_TEST), GLCall("Enable", GL_CULL_FACE), GLCall("CullFace", GL_FRONT)}},
+        {{true, 1, 0}, {GLCall("Enable", GL_CULL_FACE), GLCall("CullFace", GL_FRONT)}},
+        {{true, 3, 0}, {}},
+        {{true, 2, 2}, {GLCall("Disable", GL_CULL_FACE), GLCall("Enable", GL_BLEND),
+                        GLCall("BlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)}},
+        {{true, 2, 2}, {}},
+        {{true, 2, 1}, {GLCall("BlendFunc", GL_ONE, GL_ONE)}},
+        {{false, 2, 9}, {GLCall("Disable", GL_DEPTH_TEST)}},
+        {{false, 2, 1}, {GLCall("BlendFunc", GL_ONE, GL_ONE)}},
+        {{false, 2, 0}, {GLCall("Disable", GL_BLEND)}},
+        {{false, 2, 9}, {}},
+        {{false, 2, 0}, {}},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        GLCallLog::Clear();
+        device->SetRenderState(step.state);
+        EXPECT_EQ(GLCallLog::Calls(), step.calls) << "step " << i++;
+    }
+}
+
+TEST_F(DeviceRenderState, LeavesOpenGLInTheWantedState) {
+    device->SetRenderState({true, 0, 2});
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GL_FRONT);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(GetInt(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+    EXPECT_EQ(GetInt(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
+    device->SetRenderState({false, 2, 1});
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(GetInt(GL_BLEND_SRC_RGB), GL_ONE);
+    EXPECT_EQ(GetInt(GL_BLEND_DST_RGB), GL_ONE);
+}
+
+using DeviceViewport = GLTest;
+
+TEST_F(DeviceViewport, SetsViewportAndDepthRange) {
+    device->SetViewport(1, 2, 30, 40, 0.25f, 0.75f);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{1, 2, 30, 40}));
+    GLfloat range[2];
+    glGetFloatv(GL_DEPTH_RANGE, range);
+    EXPECT_FLOAT_EQ(range[0], 0.25f);
+    EXPECT_FLOAT_EQ(range[1], 0.75f);
+}

@@ -1,0 +1,24 @@
+#include "GLTestContext.h"
+
+#include <SDL2/SDL.h>
+
+PlatformWindow* TestWindow() {
+    static std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
+    return window.get();
+}
+
+NoCurrentContext::NoCurrentContext() : window(SDL_GL_GetCurrentWindow()), context(SDL_GL_GetCurrentContext()) {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), nullptr);
+}
+
+NoCurrentContext::~NoCurrentContext() { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), context); }
+
+void GLTest::SetUp() {
+    ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
+    ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    GLCallLog::Start();
+    device = std::make_unique<DrawingOpenGL>(&GLCallLog::Table());
+    GLCallLog::Clear();
+}
+
+void GLTest::TearDown() { device.reset(); }

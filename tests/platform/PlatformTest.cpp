@@ -1,0 +1,93 @@
+// The SDL window, its context and input, and the music on SDL2_mixer.
+#include "platform/Clock.h"
+#include "platform/Music.h"
+#include "platform/Window.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void Push(Uint32 type, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+}  // namespace
+
+TEST(PlatformWindows, GiveACompatibilityContextWithDepthAndDoubleBuffering) {
+    std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({320, 180, false, true});
+    ASSERT_NE(window, nullptr) << "no display: run under xvfb-run";
+    EXPECT_GE(window->GLVersion(), 32);
+    int value = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &value);
+    EXPECT_GE(value, 24);
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &value);
+    EXPECT_EQ(value, 1);
+    GLint profile = 0;
+    glGetIntegerv(0x9126 /* GL_CONTEXT_PROFILE_MASK */, &profile);
+    EXPECT_EQ(profile & 1, 0) << "a core profile would need vertex array objects";
+    window->Present();
+}
+
+TEST(PlatformWindows, HandleOneEventPerCallAndRememberAQuit) {
+    std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
+    ASSERT_NE(window, nullptr);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Push(SDL_USEREVENT);
+    Push(SDL_QUIT);
+    window->HandleOneEvent();
+    EXPECT_FALSE(window->CloseRequested());
+    window->HandleOneEvent();
+    EXPECT_TRUE(window->CloseRequested());
+}
+
+TEST(PlatformWindows, EscapePressedSinceTheLastQueryIsReportedOnce) {
+    std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->EscapePressed());
+    // Pressed and released between two frames, still queued behind other
+    // events: the next query sees it anyway.
+    Push(SDL_USEREVENT);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    Push(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(window->EscapePressed());
+    EXPECT_FALSE(window->EscapePressed());
+    Push(SDL_KEYDOWN, SDL_SCANCODE_A);
+    EXPECT_FALSE(window->EscapePressed());
+}
+
+TEST(PlatformClock, CountsMilliseconds) {
+    std::uint32_t before = ClockMilliseconds();
+    SDL_Delay(30);
+    std::uint32_t elapsed = ClockMilliseconds() - before;
+    EXPECT_GE(elapsed, 30u);
+}
+
+TEST(PlatformMusic, WithoutAudioNothingStartsAndNothingFails) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Music music;
+    EXPECT_TRUE(music.DeviceNames().empty());
+    EXPECT_FALSE(music.Start());
+    music.OpenStream("data/013b.mp3");
+    music.Play();
+    EXPECT_FALSE(music.Free());
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(PlatformMusic, AMissingFileOnAWorkingDevicePlaysSilently) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Music music;
+    EXPECT_FALSE(music.DeviceNames().empty());
+    ASSERT_TRUE(music.Start());
+    music.OpenStream("no/such/file.mp3");
+    music.Play();
+    EXPECT_TRUE(music.Free());
+    EXPECT_FALSE(music.Free());
+    unsetenv("SDL_AUDIODRIVER");
+}
