@@ -159,9 +159,10 @@ public:
                 const double detune = std::pow(2.0, (v - 1) * 0.09 / 12.0);
                 double l, r;
                 PanGains((v - 1) * 0.7, l, r);
+                double wobble = 1.0;
                 for (size_t i = 0; i < n; ++i) {
                     const double t = double(i) / kSR;
-                    const double wobble = 1.0 + 0.25 * std::sin(kTwoPi * 0.3 * (t0 + t) + k);
+                    if (i % 64 == 0) wobble = 1.0 + 0.25 * std::sin(kTwoPi * 0.3 * (t0 + t) + k);
                     const double y =
                         lp.Process(osc.Saw(hz * detune, kSR), cutoff * wobble, 0.15, kSR).low * amp.At(t, gate) * gain;
                     pads.Add(f0 + i, y * l, y * r);

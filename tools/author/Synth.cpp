@@ -92,7 +92,10 @@ double Oscillator::Sine(double hz, double sampleRate) {
 
 Filter::Out Filter::Process(double x, double cutoffHz, double resonance, double sampleRate) {
     cutoffHz = std::clamp(cutoffHz, 10.0, sampleRate * 0.45);
-    const double g = std::tan(3.141592653589793 * cutoffHz / sampleRate);
+    if (std::fabs(cutoffHz - lastCutoff) > lastCutoff * 0.003) {
+        lastCutoff = cutoffHz;
+        g = std::tan(3.141592653589793 * cutoffHz / sampleRate);
+    }
     const double k = 2.0 - 2.0 * std::clamp(resonance, 0.0, 0.98);
     const double a1 = 1.0 / (1.0 + g * (g + k));
     const double a2 = g * a1;

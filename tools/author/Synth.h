@@ -46,6 +46,9 @@ public:
 
 private:
     double ic1 = 0, ic2 = 0;
+    // The tangent is the expensive part; cutoffs within 0.3% of the last one
+    // reuse it.
+    double lastCutoff = -1, g = 0;
 };
 
 // Linear attack, exponential-ish decay to sustain, linear release after the
