@@ -1,0 +1,263 @@
+// Matrix work of drawables, cameras and scenes, checked on the block alone.
+
+#include "EventLog.h"
+
+#include "render/Camera.h"
+#include "render/Drawable.h"
+#include "render/Material.h"
+#include "render/Pass.h"
+#include "render/SceneNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr float Pi = 3.14159265f;
+const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float Inf = std::numeric_limits<float>::infinity();
+
+void ExpectNear(const mat4& actual, const mat4& expected, float tolerance = 1e-5f) {
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
+}
+
+void ExpectNear(const vec4& actual, const vec4& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    EXPECT_NEAR(actual.w, expected.w, tolerance);
+}
+
+mat4 Sample(float seed) {
+    mat4 m;
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = seed + static_cast<float>(i) * 0.25f;
+    return m;
+}
+
+GlobalUniformBlock ParentBlock() {
+    GlobalUniformBlock block{};
+    block.gView = Identity();
+    block.gProjection = Perspective(1.0f, 1.5f, 1.0f, 100.0f);
+    block.gTransformation = Sample(3.0f);  // deliberately not gProjection * gView
+    block.gTime = 2.5f;
+    return block;
+}
+
+}  // namespace
+
+TEST(GlobalUniformBlockTest, FieldsAreFoundByGlobalIndex) {
+    GlobalUniformBlock block{};
+    block.gTime = 1.0f;
+    block.gTransformation.m[0] = 2.0f;
+    block.gRenderTargetSizeRecip = vec2(3.0f, 4.0f);
+    block.gDepthBias = 5.0f;
+    EXPECT_EQ(*GlobalUniformField(block, 0), 1.0f);
+    EXPECT_EQ(*GlobalUniformField(block, 3), 2.0f);
+    EXPECT_EQ(GlobalUniformField(block, 7)[1], 4.0f);
+    EXPECT_EQ(*GlobalUniformField(block, 12), 5.0f);
+    EXPECT_EQ(GlobalUniformField(block, 13), nullptr);
+    EXPECT_EQ(GlobalUniformField(block, -1), nullptr);
+}
+
+TEST(DrawablePlacementTest, NoRotationAndNoMovePassTheBlockOnUntouched) {
+    const GlobalUniformBlock parent = ParentBlock();
+    const GlobalUniformBlock local = Drawable::Place(parent, vec3(0, 0, 0), vec3(-0.0f, 0, 0));
+    EXPECT_EQ(std::memcmp(&local, &parent, sizeof parent), 0);
+}
+
+TEST(DrawablePlacementTest, MoveAloneTranslatesTheViewAndRecomputesTheTransformation) {
+    const GlobalUniformBlock parent = ParentBlock();
+    const GlobalUniformBlock local = Drawable::Place(parent, vec3(0, 0, 0), vec3(1, 0, 0));
+    ExpectNear(local.gView, Multiply(parent.gView, Translation(vec3(1, 0, 0))));
+    ExpectNear(local.gTransformation, Multiply(parent.gProjection, local.gView));
+    EXPECT_EQ(local.gTime, parent.gTime);
+}
+
+TEST(DrawablePlacementTest, MovesFirstThenRotatesAboutTheParentOrigin) {
+    const GlobalUniformBlock local = Drawable::Place(ParentBlock(), vec3(0, 0, Pi / 2), vec3(1, 0, 0));
+    ExpectNear(Transform(local.gView, vec4(0, 0, 0, 1)), vec4(0, 1, 0, 1));
+    ExpectNear(Transform(local.gView, vec4(0, 1, 0, 1)), vec4(-1, 1, 0, 1));
+}
+
+TEST(DrawablePlacementTest, ReadsRotateAndMoveThroughItsSlots) {
+    Drawable drawable;
+    drawable.GetRotateSlot().GetDefault().SetValue(vec3(0, 0, Pi / 2));
+    drawable.GetMoveSlot().GetDefault().SetValue(vec3(1, 0, 0));
+    const GlobalUniformBlock parent = ParentBlock();
+    const GlobalUniformBlock expected = Drawable::Place(parent, vec3(0, 0, Pi / 2), vec3(1, 0, 0));
+    const GlobalUniformBlock local = drawable.Place(parent);
+    EXPECT_EQ(std::memcmp(&local, &expected, sizeof local), 0);
+}
+
+TEST(DrawableTest, InstanceCountTruncatesAndNeverLeavesTheSafeRange) {
+    struct Case {
+        float value;
+        int count;
+    };
+    const Case cases[] = {
+        {1.0f, 1}, {2.9f, 2}, {0.0f, 0}, {0.99f, 0}, {-0.5f, 0}, {-1.0f, 0}, {-3e9f, 0}, {NaN, 0}, {-Inf, 0},
+        {16777215.0f, 16777215}, {16777216.0f, Drawable::MaxInstances}, {3e9f, Drawable::MaxInstances},
+        {Inf, Drawable::MaxInstances},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Drawable::InstanceCount(c.value), c.count) << c.value;
+}
+
+TEST(DrawableTest, StartsWithOneInstance) {
+    Drawable drawable;
+    EXPECT_EQ(drawable.GetInstancesSlot().GetDefault().GetValue(), 1.0f);
+}
+
+TEST(MaterialTest, ForwardsItsPassRenderChangedOnceAndNothingOnReconnection) {
+    Pass pass;
+    Pass other;
+    Material material;
+    Drawable drawable;
+    material.GetSolidPassSlot().Connect(&pass);
+    drawable.GetMaterialSlot().Connect(&material);
+    EventLog heard(drawable);
+
+    pass.Notify(RenderChanged, nullptr, nullptr);
+    EXPECT_EQ(heard.Count(RenderChanged, &drawable.GetMaterialSlot()), 1);
+
+    heard.Clear();
+    material.GetSolidPassSlot().Connect(&other);
+    EXPECT_EQ(heard.Count(RenderChanged), 0);
+    EXPECT_EQ(heard.Count(ValueChanged), 0);
+    EXPECT_EQ(material.GetSolidPass(), &other);
+}
+
+TEST(CameraTest, DefaultsLookDownMinusZFromFiftyUnits) {
+    Camera camera;
+    GlobalUniformBlock block{};
+    camera.FillGlobals(block, vec2(1280, 720));
+
+    ExpectNear(block.gView, Translation(vec3(0, 0, -50)));
+    ExpectNear(block.gProjection, Perspective(Pi / 3, 1280.0f / 720.0f, 1.0f, 1000.0f));
+    // 1 / tan(30 degrees), and that divided by the aspect ratio.
+    EXPECT_NEAR(block.gProjection(1, 1), 1.7320508f, 1e-5f);
+    EXPECT_NEAR(block.gProjection(0, 0), 1.7320508f * 720.0f / 1280.0f, 1e-5f);
+    ExpectNear(block.gTransformation, Multiply(block.gProjection, block.gView));
+    EXPECT_EQ(block.gRenderTargetSize, vec2(1280, 720));
+    EXPECT_EQ(block.gRenderTargetSizeRecip, vec2(1.0f / 1280.0f, 1.0f / 720.0f));
+    EXPECT_EQ(block.gTime, 0.0f);  // not the camera's to write
+}
+
+TEST(CameraTest, OrientationTurnsTheEyeAboutTheTargetAndIgnoresZ) {
+    Camera camera;
+    camera.GetOrientationSlot().GetDefault().SetValue(vec3(0, Pi / 2, 0));
+    GlobalUniformBlock block{};
+    camera.FillGlobals(block, vec2(1280, 720));
+    ExpectNear(Transform(block.gView, vec4(0, 0, 0, 1)), vec4(0, 0, -50, 1));
+    ExpectNear(Transform(block.gView, vec4(50, 0, 0, 1)), vec4(0, 0, -100, 1));
+
+    camera.GetTargetSlot().GetDefault().SetValue(vec3(1, 2, 3));
+    camera.GetOrientationSlot().GetDefault().SetValue(vec3(0.3f, 0.2f, 0.0f));
+    camera.FillGlobals(block, vec2(1280, 720));
+    const mat4 withoutZ = block.gView;
+    ExpectNear(Transform(withoutZ, vec4(1, 2, 3, 1)), vec4(0, 0, -50, 1));
+    camera.GetOrientationSlot().GetDefault().SetValue(vec3(0.3f, 0.2f, 1.7f));
+    camera.FillGlobals(block, vec2(1280, 720));
+    EXPECT_EQ(std::memcmp(&block.gView, &withoutZ, sizeof withoutZ), 0);
+}
+
+TEST(CameraTest, ShakeOnlyWhenPositiveWithItsFixedWaves) {
+    Camera camera;
+    camera.GetOrientationSlot().GetDefault().SetValue(vec3(0.4f, -0.7f, 0.0f));
+    GlobalUniformBlock block{};
+    camera.FillGlobals(block, vec2(1280, 720));
+    const mat4 still = block.gView;
+
+    for (float strength : {0.0f, -2.0f}) {
+        camera.GetShakeSlot().GetDefault().SetValue(strength);
+        camera.GetShakeTimeSlot().GetDefault().SetValue(5.0f);
+        camera.GetShakeSpeedSlot().GetDefault().SetValue(3.0f);
+        camera.FillGlobals(block, vec2(1280, 720));
+        EXPECT_EQ(std::memcmp(&block.gView, &still, sizeof still), 0) << strength;
+    }
+
+    auto shaken = [&](double ax, double ay, double az) {
+        return Multiply(Multiply(Multiply(RotationAxisAngle(static_cast<float>(ax), vec3(1, 0, 0)),
+                                          RotationAxisAngle(static_cast<float>(ay), vec3(0, 1, 0))),
+                                 RotationAxisAngle(static_cast<float>(az), vec3(0, 0, 1))),
+                        still);
+    };
+
+    // Speed 0 freezes the clock at s = 0: only the phases remain.
+    camera.GetShakeSlot().GetDefault().SetValue(1.0f);
+    camera.GetShakeSpeedSlot().GetDefault().SetValue(0.0f);
+    camera.FillGlobals(block, vec2(1280, 720));
+    ExpectNear(block.gView, shaken(0.1 * (1 + std::sin(0.3)), 0.1 * (1 + std::cos(0.8)), 0.1 * (1 + std::cos(0.5))));
+
+    // s = 2 * 0.5 = 1.
+    camera.GetShakeSpeedSlot().GetDefault().SetValue(2.0f);
+    camera.GetShakeTimeSlot().GetDefault().SetValue(0.5f);
+    camera.FillGlobals(block, vec2(1280, 720));
+    ExpectNear(block.gView, shaken(0.1 * (std::cos(2.53) + std::sin(1.0) + std::sin(3.91 + 0.3)),
+                                   0.1 * (std::cos(2.23) + std::sin(0.87) + std::cos(3.71 + 0.8)),
+                                   0.1 * (std::cos(2.43) + std::sin(0.67) + std::cos(3.81 + 0.5))));
+    ExpectNear(block.gTransformation, Multiply(block.gProjection, block.gView));
+}
+
+TEST(CameraTest, UnusableViewportDimensionsCountAsOnePixel) {
+    struct Case {
+        vec2 viewport;
+        vec2 size;
+    };
+    const Case cases[] = {
+        {vec2(0, 720), vec2(1, 720)},  {vec2(1280, 0), vec2(1280, 1)}, {vec2(0, 0), vec2(1, 1)},
+        {vec2(-5, 720), vec2(1, 720)}, {vec2(NaN, 720), vec2(1, 720)}, {vec2(1280, Inf), vec2(1280, 1)},
+    };
+    Camera camera;
+    for (const Case& c : cases) {
+        GlobalUniformBlock block{};
+        camera.FillGlobals(block, c.viewport);
+        EXPECT_EQ(block.gRenderTargetSize, c.size);
+        EXPECT_EQ(block.gRenderTargetSizeRecip, vec2(1.0f / c.size.x, 1.0f / c.size.y));
+        const float* floats = reinterpret_cast<const float*>(&block);
+        for (std::size_t i = 0; i < sizeof block / sizeof(float); ++i)
+            ASSERT_TRUE(std::isfinite(floats[i])) << "float " << i << " for " << c.viewport.x << "x" << c.viewport.y;
+    }
+}
+
+TEST(CameraTest, ValueChangesReachTheSceneAsRenderChanged) {
+    Camera camera;
+    SceneNode scene;
+    scene.GetCameraSlot().Connect(&camera);
+    EventLog heard(scene);
+    camera.GetTargetSlot().GetDefault().SetValue(vec3(1, 0, 0));
+    EXPECT_EQ(heard.Count(RenderChanged, &scene.GetCameraSlot()), 1);
+}
+
+TEST(SceneTest, GlobalsStartZeroed) {
+    alignas(SceneNode) unsigned char storage[sizeof(SceneNode)];
+    std::memset(storage, 0xAB, sizeof storage);
+    SceneNode* scene = new (storage) SceneNode();
+    const GlobalUniformBlock& globals = scene->GetGlobals();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&globals);
+    for (std::size_t i = 0; i < sizeof globals; ++i)
+        ASSERT_EQ(bytes[i], 0) << "byte " << i;
+    scene->~SceneNode();
+}
+
+TEST(SceneTest, WithoutCameraTheGlobalsAreLeftAlone) {
+    SceneNode scene;
+    scene.GetGlobals().gTime = 7.0f;
+    scene.GetGlobals().gView = Sample(1.0f);
+    scene.Render(vec2(1280, 720));
+    EXPECT_EQ(scene.GetGlobals().gTime, 7.0f);
+    ExpectNear(scene.GetGlobals().gView, Sample(1.0f), 0.0f);
+    EXPECT_EQ(scene.GetGlobals().gRenderTargetSize, vec2(0, 0));
+
+    Camera camera;
+    scene.GetCameraSlot().Connect(&camera);
+    scene.Render(vec2(1280, 720));
+    EXPECT_EQ(scene.GetGlobals().gRenderTargetSize, vec2(1280, 720));
+    EXPECT_EQ(scene.GetGlobals().gTime, 7.0f);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// A drawing device that passes every call on to the real OpenGL device and
+// writes down the calls the render nodes' tests look at.
+
+#include "drawing/DrawingAPI.h"
+
+#include <cstdint>
+#include <vector>
+
+struct InstancedDraw {
+    unsigned int indexBuffer;
+    int count;
+    PrimitiveType primitive;
+    int instanceCount;
+    unsigned int program;  // bound when the draw was issued
+};
+
+class RecordingDevice : public DrawingAPI {
+public:
+    explicit RecordingDevice(DrawingAPI& target) : real(target) {}
+
+    void Forget() {
+        draws.clear();
+        deletedPrograms.clear();
+        deletedVertexBuffers.clear();
+        enabledLocations.clear();
+        uniformLocations.clear();
+        shaderBuilds = 0;
+    }
+
+    std::vector<InstancedDraw> draws;
+    std::vector<unsigned int> deletedPrograms;
+    std::vector<unsigned int> deletedVertexBuffers;
+    std::vector<int> enabledLocations;  // EnableVertexAttribute calls
+    std::vector<int> uniformLocations;  // SetUniform calls
+    int shaderBuilds = 0;
+    unsigned int boundProgram = 0;
+
+    void ResetState() override { real.ResetState(); }
+    std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
+                                                          const char* fragmentSource) override {
+        ++shaderBuilds;
+        return real.CreateShaderFromSource(vertexSource, fragmentSource);
+    }
+    void BindShader(unsigned int program) override {
+        boundProgram = program;
+        real.BindShader(program);
+    }
+    void SetUniform(int location, int valueType, const float* value) override {
+        uniformLocations.push_back(location);
+        real.SetUniform(location, valueType, value);
+    }
+    void DeleteShader(unsigned int program) override {
+        deletedPrograms.push_back(program);
+        real.DeleteShader(program);
+    }
+    unsigned int CreateVertexBuffer(int byteSize) override { return real.CreateVertexBuffer(byteSize); }
+    void DeleteVertexBuffer(unsigned int buffer) override {
+        deletedVertexBuffers.push_back(buffer);
+        real.DeleteVertexBuffer(buffer);
+    }
+    void* MapVertexBuffer(unsigned int buffer) override { return real.MapVertexBuffer(buffer); }
+    void UnmapVertexBuffer(unsigned int buffer) override { real.UnmapVertexBuffer(buffer); }
+    std::unique_ptr<AttributeMapper> CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
+                                                           const std::vector<AttributeInfo>& shaderAttributes,
+                                                           int stride) override {
+        return real.CreateAttributeMapper(formatElements, shaderAttributes, stride);
+    }
+    void BindVertexBuffer(unsigned int buffer) override { real.BindVertexBuffer(buffer); }
+    void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) override {
+        enabledLocations.push_back(location);
+        real.EnableVertexAttribute(location, valueType, byteOffset, stride);
+    }
+    unsigned int CreateIndexBuffer(int byteSize) override { return real.CreateIndexBuffer(byteSize); }
+    void DeleteIndexBuffer(unsigned int buffer) override { real.DeleteIndexBuffer(buffer); }
+    void* MapIndexBuffer(unsigned int buffer) override { return real.MapIndexBuffer(buffer); }
+    void UnmapIndexBuffer(unsigned int buffer) override { real.UnmapIndexBuffer(buffer); }
+    void BindIndexBuffer(unsigned int buffer) override { real.BindIndexBuffer(buffer); }
+    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer,
+                     const AttributeMapper* mapper, PrimitiveType primitive) override {
+        real.DrawIndexed(indexBuffer, indexCount, vertexBuffer, mapper, primitive);
+    }
+    void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
+              PrimitiveType primitive) override {
+        real.Draw(vertexBuffer, vertexCount, mapper, primitive);
+    }
+    void DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) override {
+        draws.push_back({indexBuffer, count, primitive, instanceCount, boundProgram});
+        real.DrawInstanced(indexBuffer, count, primitive, instanceCount);
+    }
+    unsigned int CreateTexture(int width, int height, TextureFormat format) override {
+        return real.CreateTexture(width, height, format);
+    }
+    void DeleteTexture(unsigned int texture) override { real.DeleteTexture(texture); }
+    void UploadTexture(unsigned int texture, int width, int height, TextureFormat format,
+                       const void* pixels) override {
+        real.UploadTexture(texture, width, height, format, pixels);
+    }
+    void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
+                             const void* pixels) override {
+        real.UpdateTextureRegion(texture, y, width, x, height, format, pixels);
+    }
+    void BindTexture(int location, unsigned int texture, int unit) override {
+        real.BindTexture(location, texture, unit);
+    }
+    void SetViewport(int x, int y, int width, int height, float nearDepth, float farDepth) override {
+        real.SetViewport(x, y, width, height, nearDepth, farDepth);
+    }
+    void SetRenderState(const RenderState& state) override { real.SetRenderState(state); }
+    void Clear(bool color, bool depth, std::uint32_t rgb) override { real.Clear(color, depth, rgb); }
+    void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override {
+        real.DisableUnusedVertexAttributes(usedLocations);
+    }
+
+private:
+    DrawingAPI& real;
+};
