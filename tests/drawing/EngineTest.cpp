@@ -1,0 +1,41 @@
+// Start and stop of the process-wide device and resource manager.
+#include "GLTestContext.h"
+
+#include "base/TimeListeners.h"
+#include "drawing/Engine.h"
+#include "drawing/ResourceManager.h"
+
+namespace {
+
+struct HookProbe {
+    int calls = 0;
+    bool sawBoth = false;
+    void OnStartup() {
+        ++calls;
+        sawBoth = Device != nullptr && Resources != nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(Engine, StartsDeviceThenResourcesThenRunsTheHooksAndStopsBoth) {
+    ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
+    HookProbe probe;
+    auto hook = Delegate<>::Bind<&HookProbe::OnStartup>(&probe);
+    StartupHooks().Add(hook);
+    EXPECT_TRUE(StartEngine());
+    StartupHooks().Remove(hook);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_TRUE(probe.sawBoth);
+    ASSERT_NE(dynamic_cast<DrawingOpenGL*>(Device), nullptr);
+
+    VertexBuffer* buffer = Resources->CreateVertexBuffer();
+    buffer->SetFormat(Resources->GetVertexFormat(1), 4);
+    unsigned int name = buffer->GpuBuffer();
+    EXPECT_TRUE(glIsBuffer(name));
+    StopEngine();
+    EXPECT_EQ(Device, nullptr);
+    EXPECT_EQ(Resources, nullptr);
+    EXPECT_FALSE(glIsBuffer(name));  // released through the device before it went
+    StopEngine();                     // nothing left to stop
+}
