@@ -60,10 +60,11 @@ private:
     void AnnounceShaderChanged();
     Slot* CreateParamSlot(const StubVariable& parameter);
 
+    // Before the Source slot: its construction already reports a connection.
+    bool announcing = false;  // inside AnnounceShaderChanged
     ValueSlot<NodeTypes::String> sourceSlot;
     std::unique_ptr<const StubMetadata> metadata;
     ParamSlotTable paramSlots;
     std::map<std::string, Slot*> paramSlotsByName;
     std::vector<std::unique_ptr<Slot>> ownedSlots;  // every parameter slot, in no particular order
-    bool announcing = false;                        // inside AnnounceShaderChanged
 };
