@@ -1,0 +1,31 @@
+#include "tools/vyn/CheckCommand.h"
+
+#include "nodes/Graph.h"
+#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/DocumentFile.h"
+#include "tools/vyn/LogCounter.h"
+
+#include <algorithm>
+
+int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
+    int status = ExitOk;
+    for (const std::string& file : files) {
+        LogCounter counter;
+        const LoadedDocument loaded = LoadDocumentFile(file);
+        if (loaded.status != LoadedDocument::Loaded) {
+            out << file << (loaded.status == LoadedDocument::Rejected ? ": rejected\n" : ": unreadable\n");
+            status = ExitFailed;
+            continue;
+        }
+        if (Graph* graph = FirstGraphOf(loaded.root))
+            graph->EvaluateNodes();
+        if (counter.Any()) {
+            out << file << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
+            status = std::max(status, static_cast<int>(ExitProblems));
+        } else {
+            out << file << ": ok\n";
+        }
+        out.flush();
+    }
+    return status;
+}

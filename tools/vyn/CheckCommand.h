@@ -1,0 +1,14 @@
+#pragma once
+// `vyn check FILE...`: loads each document and evaluates every node of its
+// first graph once, as a demo part does after loading, so that shaders,
+// textures and buffers are built. One summary line per file on out:
+//   FILE: ok | FILE: N errors, M warnings | FILE: rejected | FILE: unreadable
+// counting the error and warning lines logged while that file was handled.
+// Returns ExitOk when every file is ok, ExitFailed when any file was
+// unreadable or rejected, ExitProblems otherwise.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+int RunCheck(const std::vector<std::string>& files, std::ostream& out);

@@ -1,0 +1,138 @@
+#include "tools/vyn/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int MaxSide = 16384;  // pixels; larger framebuffers are refused
+
+bool ParseFloat(const std::string& text, float& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const float parsed = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseSide(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    int parsed = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        parsed = parsed * 10 + (c - '0');
+    }
+    if (parsed < 1 || parsed > MaxSide)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
+}
+
+ParsedCommandLine Error(std::string message) {
+    ParsedCommandLine parsed;
+    parsed.error = std::move(message);
+    return parsed;
+}
+
+ParsedCommandLine ParseRender(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    ToolOptions& options = parsed.options;
+    options.command = ToolCommand::Render;
+    bool hasTime = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--time") {
+            if (!hasValue || !ParseFloat(arguments[++i], options.time))
+                return Error("render: --time needs a finite number of seconds");
+            hasTime = true;
+        } else if (a == "--out") {
+            if (!hasValue || arguments[i + 1].empty())
+                return Error("render: --out needs a file name");
+            options.out = arguments[++i];
+        } else if (a == "--size") {
+            if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
+                return Error("render: --size needs WIDTHxHEIGHT, each 1 to 16384");
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Error("render: unknown option " + a);
+        } else {
+            options.files.push_back(a);
+        }
+    }
+    if (options.files.size() != 1)
+        return Error("render: needs exactly one document");
+    if (!hasTime)
+        return Error("render: needs --time");
+    if (options.out.empty())
+        return Error("render: needs --out");
+    return parsed;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return Error("no command given");
+    const std::string& command = arguments[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        ParsedCommandLine parsed;
+        parsed.options.command = ToolCommand::Help;
+        return parsed;
+    }
+    if (command == "render")
+        return ParseRender(arguments);
+
+    ParsedCommandLine parsed;
+    ToolOptions& options = parsed.options;
+    if (command == "check")
+        options.command = ToolCommand::Check;
+    else if (command == "shaders")
+        options.command = ToolCommand::Shaders;
+    else
+        return Error("unknown command " + command);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].size() > 1 && arguments[i][0] == '-')
+            return Error(command + ": unknown option " + arguments[i]);
+        options.files.push_back(arguments[i]);
+    }
+    if (options.files.empty())
+        return Error(command + ": needs a document");
+    if (options.command == ToolCommand::Shaders && options.files.size() != 1)
+        return Error("shaders: needs exactly one document");
+    return parsed;
+}
+
+const char* HelpText() {
+    return "usage: vyn COMMAND ...\n"
+           "Loads vyn documents with the player's engine on a hidden OpenGL context.\n"
+           "Log lines go to standard error as the player writes them.\n"
+           "\n"
+           "  vyn check FILE...\n"
+           "      Loads each document and evaluates every node of its first graph once.\n"
+           "      Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\"\n"
+           "      or \"FILE: unreadable\" per file.\n"
+           "  vyn shaders FILE\n"
+           "      Prints the generated vertex and fragment shader of every \"Pass\" node\n"
+           "      of the first graph, in graph order.\n"
+           "  vyn render FILE --time T --out FILE.png [--size WxH]\n"
+           "      Renders the node named \"scene\" at show time T seconds into a PNG\n"
+           "      (default size 1280x720).\n"
+           "  vyn --help\n"
+           "      Prints this text.\n"
+           "\n"
+           "Exit status: 0 done without errors or warnings; 1 done, but errors or\n"
+           "warnings were logged; 2 a document was unreadable or rejected, or the\n"
+           "result could not be made; 3 unusable command line; 4 no OpenGL context.\n";
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The command line of `vyn`: one command and its arguments.
+//
+//   vyn --help
+//   vyn check FILE...
+//   vyn shaders FILE
+//   vyn render FILE --time T --out FILE.png [--size WxH]
+//
+// Options may come in any order after the command. A new command adds a
+// value to ToolCommand, a branch to ParseCommandLine and a line to the help.
+
+#include <string>
+#include <vector>
+
+enum class ToolCommand { Help, Check, Shaders, Render };
+
+struct ToolOptions {
+    ToolCommand command = ToolCommand::Help;
+    std::vector<std::string> files;
+    float time = 0.0f;         // seconds, broadcast before rendering
+    std::string out;           // PNG path
+    int width = 1280;          // pixels
+    int height = 720;          // pixels
+};
+
+struct ParsedCommandLine {
+    ToolOptions options;
+    std::string error;  // empty when the command line is usable
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text, lines ending in "\n".
+const char* HelpText();
+
+// Exit statuses shared by the commands.
+enum : int {
+    ExitOk = 0,         // done, nothing logged at warning level or above
+    ExitProblems = 1,   // done, but errors or warnings were logged
+    ExitFailed = 2,     // a file unreadable or rejected, or the result not made
+    ExitUsage = 3,      // the command line is unusable
+    ExitNoContext = 4,  // no OpenGL context could be opened
+};

@@ -1,0 +1,9 @@
+#pragma once
+// PNG output through stb_image_write.
+
+#include <string>
+#include <vector>
+
+// rgb: width * height pixels of R, G, B bytes, top row first. False, after
+// one error line, when the file cannot be written.
+bool WritePngRGB(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
