@@ -2,6 +2,9 @@
 
 #include "base/Logger.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Shaders {
 
 const NameTableEntry Keywords[] = {
@@ -60,6 +63,31 @@ bool IsClosedQuote(const char* start, std::int32_t length) {
     return backslashes % 2 == 0;
 }
 
+// Most words of a stub are GLSL and no keyword: those whose first byte or
+// length rules out every keyword skip the table search.
+struct KeywordFilter {
+    bool firstByte[256] = {};
+    std::int32_t longest = 0;
+
+    KeywordFilter() {
+        for (const NameTableEntry* e = Keywords; e->value != -1; ++e) {
+            firstByte[static_cast<unsigned char>(e->text[0])] = true;
+            longest = std::max(longest, static_cast<std::int32_t>(std::strlen(e->text)));
+        }
+    }
+    bool MayMatch(const char* text, std::int32_t length) const {
+        return length <= longest && firstByte[static_cast<unsigned char>(text[0])];
+    }
+};
+
+TokenKind WordKind(const char* text, std::int32_t length) {
+    static const KeywordFilter filter;
+    if (!filter.MayMatch(text, length))
+        return TokenWord;
+    std::int32_t kind = LookupName(Keywords, text, length);
+    return kind == -1 ? TokenWord : kind;
+}
+
 }  // namespace
 
 std::string Token::Text() const {
@@ -113,8 +141,7 @@ Token GetNextToken(const char* position, std::int32_t line) {
         ++p;
     if (p != position) {
         auto length = static_cast<std::int32_t>(p - position);
-        std::int32_t kind = LookupName(Keywords, position, length);
-        return Token{kind == -1 ? TokenWord : kind, position, length};
+        return Token{WordKind(position, length), position, length};
     }
 
     if (p[0] == '/' && p[1] == '/') {
@@ -164,6 +191,7 @@ std::vector<SourceLine> SplitLines(const char* text) {
         if (!open) {
             current.number = number;
             current.text = Token{TokenWord, lineStart, 0};
+            current.tokens.reserve(8);  // a typical line's worth, to spare regrowth
             open = true;
         }
         Token token = GetNextToken(p, number);

@@ -52,6 +52,8 @@ TEST(Tokenizer, TokensOfOneLine) {
           {TokenScale, "scale"}, {TokenLinear, "linear"}, {TokenLogarithmic, "logarithmic"},
           {TokenUniform, "uniform"}, {TokenUsing, "using"}, {TokenAuto, "auto"}, {TokenOption, "option"},
           {TokenUi, "ui"}, {TokenMacro, "macro"}, {TokenChoice, "choice"}}},
+        {"logarithmic logarithmicx sampler2Dx", {{TokenLogarithmic, "logarithmic"}, {TokenWord, "logarithmicx"},
+                                                 {TokenWord, "sampler2Dx"}}},
         {"a;;b", {{TokenWord, "a"}, {TokenSemicolon, ";"}, {TokenSemicolon, ";"}, {TokenWord, "b"}}},
         {"\xC3\xA9t\xC3\xA9", {{TokenWord, "\xC3\xA9t\xC3\xA9"}}},
     };
