@@ -1,0 +1,267 @@
+// The vyn program end to end: exit statuses, summary lines, shader texts and
+// rendered pixels, run as a separate process on the real driver.
+
+#include "VynFixtures.h"
+
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class VynTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vyn-tool-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    ToolRun Vyn(const std::string& arguments) {
+        const fs::path out = dir / "stdout.txt";
+        const fs::path err = dir / "stderr.txt";
+        const std::string command = std::string("'") + VYN_TOOL_PATH + "' " + arguments + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        ToolRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = Slurp(out);
+        run.err = Slurp(err);
+        return run;
+    }
+
+    fs::path dir;
+};
+
+const char* const Minimal = R"({"nodes": [{"node": "Document", "id": 1, "slots": {"graphs": [2]}}, {"node": "Graph", "id": 2}]})";
+
+TEST_F(VynTool, CheckSummariesAndExitStatus) {
+    const std::string good = Write("good.vyn", fixtures::SquareScene());
+    const std::string minimal = Write("minimal.vyn", Minimal);
+    const std::string slot = Write("slot.vyn", R"({"nodes": [{"node": "Document", "id": 1, "slots": {"graphs": [2], "graph": [2]}}, {"node": "Graph", "id": 2}]})");
+    const std::string noGraph = Write("nograph.vyn", R"({"nodes": [{"node": "Document", "id": 1}]})");
+    const std::string broken = Write("broken.vyn", R"({"nodes": [{"node": "Document", "id": 1}, {"node": "Floaty", "id": 2}]})");
+    const std::string missing = (dir / "missing.vyn").string();
+
+    ToolRun run = Vyn("check '" + good + "' '" + minimal + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, good + ": ok\n" + minimal + ": ok\n");
+    // The log goes to standard error as the player writes it.
+    EXPECT_NE(run.err.find("[JSONDeserializer::JSONDeserializer():23]: Loading done.\n"), std::string::npos);
+    EXPECT_NE(run.err.find("Building render pipeline..."), std::string::npos);
+
+    run = Vyn("check '" + minimal + "' '" + slot + "' '" + noGraph + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, minimal + ": ok\n" + slot + ": 1 errors, 0 warnings\n" + noGraph + ": 0 errors, 1 warnings\n");
+    EXPECT_NE(run.err.find("[JSONDeserializer::ConnectSlots():122]: No such slot: graph\n"), std::string::npos);
+
+    run = Vyn("check '" + broken + "' '" + slot + "' '" + missing + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, broken + ": rejected\n" + slot + ": 1 errors, 0 warnings\n" + missing + ": unreadable\n");
+    EXPECT_NE(run.err.find("Node 2: unknown node class \"Floaty\"\n"), std::string::npos);
+}
+
+TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
+    // The pass's fragment stub does not compile: errors come from evaluation,
+    // not from loading, and belong to that file alone.
+    std::string bad = fixtures::SquareScene();
+    const std::string body = "fragColor = vec4(1.0, level, 0.0, 1.0);";
+    bad.replace(bad.find(body), body.size(), "fragColor = vec4(1.0, level, 0.0, 1.0) + undeclared;");
+    const std::string badFile = Write("bad.vyn", bad);
+    const std::string minimal = Write("minimal.vyn", Minimal);
+    const ToolRun run = Vyn("check '" + badFile + "' '" + minimal + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), minimal + ": ok\n");
+    EXPECT_EQ(run.out.rfind(badFile + ": ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find(": ok\n"), run.out.rfind(": ok\n")) << run.out;
+    EXPECT_NE(run.err.find("Missing shader compilation result."), std::string::npos);
+}
+
+TEST_F(VynTool, ShadersPrintsEveryPassInGraphOrder) {
+    const std::string file = Write("two.vyn", fixtures::TwoPasses());
+    const std::string place =
+        "#version 150\n"
+        "in vec3 aPosition;\n"
+        "uniform mat4 gTransformation;\n"
+        "\n"
+        "#define SHADER void _func_1()\n"
+        "SHADER {\n"
+        "  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n"
+        "}\n"
+        "#undef SHADER\n"
+        "\n"
+        "void main() {\n"
+        "  _func_1();\n"
+        "}\n";
+    const std::string tint =
+        "#version 150\n"
+        "in vec2 vTexCoord;\n"
+        "out vec4 fragColor;\n"
+        "uniform float gTime;\n"
+        "uniform float fragment_uniform_2;\n"
+        "uniform sampler2D fragment_uniform_1;\n"
+        "\n"
+        "#define SHADER float _func_1(float speed)\n"
+        "SHADER {\n"
+        "  return sin(gTime * speed);\n"
+        "}\n"
+        "#undef SHADER\n"
+        "\n"
+        "#define image fragment_uniform_1\n"
+        "#define SHADER void _func_2(float amount)\n"
+        "SHADER {\n"
+        "  fragColor = texture(image, vTexCoord) * amount;\n"
+        "}\n"
+        "#undef SHADER\n"
+        "#undef image\n"
+        "\n"
+        "void main() {\n"
+        "  float _var_1 = _func_1(fragment_uniform_2);\n"
+        "  _func_2(_var_1);\n"
+        "}\n";
+    const std::string flat =
+        "#version 150\n"
+        "out vec4 fragColor;\n"
+        "\n"
+        "#define SHADER void _func_1()\n"
+        "SHADER {\n"
+        "  fragColor = vec4(1.0);\n"
+        "}\n"
+        "#undef SHADER\n"
+        "\n"
+        "void main() {\n"
+        "  _func_1();\n"
+        "}\n";
+    const ToolRun run = Vyn("shaders '" + file + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "// pass 1 vertex \"tinted\"\n" + place + "// pass 1 fragment\n" + tint + "// pass 2 vertex\n" +
+                           place + "// pass 2 fragment\n" + flat);
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+
+    const unsigned char* At(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
+};
+
+Image ReadPng(const std::string& path) {
+    Image image;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (pixels != nullptr) {
+        image.rgb.assign(reinterpret_cast<const char*>(pixels), static_cast<std::size_t>(image.width) * image.height * 3);
+        stbi_image_free(pixels);
+    }
+    return image;
+}
+
+TEST_F(VynTool, RenderDrawsTheSceneAtTheGivenTimeTopRowFirst) {
+    const std::string file = Write("square.vyn", fixtures::SquareScene());
+    const std::string png = (dir / "square.png").string();
+    const ToolRun run = Vyn("render '" + file + "' --size 64x32 --time 5 --out '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image image = ReadPng(png);
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 32);
+    // The square covers x 24..39 and y 8..23; its green is 5 * 0.1.
+    const unsigned char* centre = image.At(32, 16);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_NEAR(centre[1], 128, 1);
+    EXPECT_EQ(centre[2], 0);
+    for (auto [x, y] : {std::pair{25, 9}, std::pair{38, 9}, std::pair{25, 22}, std::pair{38, 22}})
+        EXPECT_EQ(image.At(x, y)[0], 255) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{22, 16}, std::pair{41, 16}, std::pair{32, 6}, std::pair{32, 25}})
+        EXPECT_EQ(image.At(x, y)[0], 0) << x << "," << y;
+}
+
+TEST_F(VynTool, RenderRowsStartAtTheTop) {
+    // Moved up by a quarter of the view height: only the upper rows are red.
+    std::string text = fixtures::SquareScene();
+    const std::string drawable = R"("slots": {"Mesh": 3, "Material": 9})";
+    text.replace(text.find(drawable), drawable.size(),
+                 R"("slots": {"Mesh": 3, "Material": 9, "Move": {"default": {"x": 0, "y": 14.4338, "z": 0}}})");
+    const std::string file = Write("up.vyn", text);
+    const std::string png = (dir / "up.png").string();
+    const ToolRun run = Vyn("render '" + file + "' --time 0 --out '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image image = ReadPng(png);
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    EXPECT_EQ(image.At(640, 100)[0], 255);
+    EXPECT_EQ(image.At(640, 100)[1], 0);
+    EXPECT_EQ(image.At(640, 620)[0], 0);
+}
+
+TEST_F(VynTool, RenderFailures) {
+    const std::string minimal = Write("minimal.vyn", Minimal);
+    const std::string png = (dir / "none.png").string();
+    ToolRun run = Vyn("render '" + minimal + "' --time 0 --out '" + png + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("No \"Scene\" node named \"scene\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(png));
+
+    const std::string scene = Write("square.vyn", fixtures::SquareScene());
+    run = Vyn("render '" + scene + "' --time 0 --out '" + (dir / "no-such-dir" / "x.png").string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Cannot write PNG file"), std::string::npos);
+}
+
+TEST_F(VynTool, HelpAndUsage) {
+    ToolRun run = Vyn("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: vyn COMMAND", 0), 0u);
+    EXPECT_NE(run.out.find("vyn render FILE --time T --out FILE.png [--size WxH]"), std::string::npos);
+
+    for (const char* arguments : {"", "frobnicate x", "check", "shaders a b", "render a --out b.png",
+                                  "render a --time 1", "render a --time x --out b.png",
+                                  "render a --time 1 --out b.png --size 0x10", "render a --time 1 --out b.png --size 64"}) {
+        run = Vyn(arguments);
+        EXPECT_EQ(run.status, 3) << arguments;
+        EXPECT_TRUE(run.out.empty()) << arguments;
+        EXPECT_NE(run.err.find("Try 'vyn --help'."), std::string::npos) << arguments;
+    }
+}
+
+}  // namespace
