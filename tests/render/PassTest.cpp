@@ -203,7 +203,10 @@ TEST_F(PassTest, ADestroyedUniformNodeIsNotReadAgain) {
             levelLocation = b.location;
     ASSERT_NE(levelLocation, -1);
 
+    const Node* gone = level.get();
     level.reset();
+    for (const UniformBinding& b : kit.pass.GetUniformBindings())
+        EXPECT_NE(b.node, gone);
     device->Forget();
     kit.pass.Apply(GlobalUniformBlock{});  // before any re-evaluation
     EXPECT_EQ(std::count(device->uniformLocations.begin(), device->uniformLocations.end(), levelLocation), 0);
