@@ -73,7 +73,10 @@ FontAtlas::FontAtlas(const std::string& fontPath, const std::string& characters,
         FT_Done_FreeType(library);
         return;
     }
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
+    // Outlines are rendered at kOversample times the atlas size and their
+    // distances averaged down, so edges stay smooth when text is magnified.
+    constexpr int kOversample = 4;
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize * kOversample));
     const float em = float(pixelSize);
     int penX = 1, penY = 1, rowHeight = 0;   // top-down placement in the atlas
     bool fits = true;
@@ -82,12 +85,15 @@ FontAtlas::FontAtlas(const std::string& fontPath, const std::string& characters,
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         Glyph g;
-        g.advance = float(slot->advance.x) / 64.0f / em;
+        g.advance = float(slot->advance.x) / 64.0f / float(kOversample) / em;
         if (bm.width == 0 || bm.rows == 0) {
             glyphs[c] = g;
             continue;
         }
-        const int w = int(bm.width) + 2 * spread, h = int(bm.rows) + 2 * spread;
+        // Low-resolution cell: the bitmap rounded up to whole cells, plus the spread.
+        const int cellsW = (int(bm.width) + kOversample - 1) / kOversample;
+        const int cellsH = (int(bm.rows) + kOversample - 1) / kOversample;
+        const int w = cellsW + 2 * spread, h = cellsH + 2 * spread;
         if (penX + w + 1 > atlasSize) {
             penX = 1;
             penY += rowHeight + 1;
@@ -97,20 +103,26 @@ FontAtlas::FontAtlas(const std::string& fontPath, const std::string& characters,
             fits = false;
             break;
         }
-        std::vector<bool> inside(size_t(w) * size_t(h), false), outside(size_t(w) * size_t(h), true);
+        const int hw = w * kOversample, hh = h * kOversample, pad = spread * kOversample;
+        std::vector<bool> inside(size_t(hw) * size_t(hh), false), outside(size_t(hw) * size_t(hh), true);
         for (unsigned r = 0; r < bm.rows; ++r)
             for (unsigned col = 0; col < bm.width; ++col) {
                 const bool in = bm.buffer[int(r) * bm.pitch + int(col)] >= 128;
-                const size_t i = size_t((int(r) + spread) * w + int(col) + spread);
+                const size_t i = size_t((int(r) + pad) * hw + int(col) + pad);
                 inside[i] = in;
                 outside[i] = !in;
             }
-        const std::vector<float> toInside = SquaredDistance(inside, w, h);
-        const std::vector<float> toOutside = SquaredDistance(outside, w, h);
+        const std::vector<float> toInside = SquaredDistance(inside, hw, hh);
+        const std::vector<float> toOutside = SquaredDistance(outside, hw, hh);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const size_t i = size_t(y * w + x);
-                const float dist = std::sqrt(toOutside[i]) - std::sqrt(toInside[i]);
+                float sum = 0;
+                for (int sy = 0; sy < kOversample; ++sy)
+                    for (int sx = 0; sx < kOversample; ++sx) {
+                        const size_t i = size_t((y * kOversample + sy) * hw + x * kOversample + sx);
+                        sum += std::sqrt(toOutside[i]) - std::sqrt(toInside[i]);
+                    }
+                const float dist = sum / float(kOversample * kOversample * kOversample);
                 const float v = std::clamp(0.5f + dist / float(2 * spread), 0.0f, 1.0f);
                 // The atlas is built top-down; the texture stores the bottom row first.
                 image.Set(penX + x, atlasSize - 1 - (penY + y), v, v, v, v);
@@ -119,8 +131,8 @@ FontAtlas::FontAtlas(const std::string& fontPath, const std::string& characters,
         g.u1 = float(penX + w) / float(atlasSize);
         g.v1 = 1.0f - float(penY) / float(atlasSize);
         g.v0 = 1.0f - float(penY + h) / float(atlasSize);
-        g.left = float(slot->bitmap_left - spread) / em;
-        g.bottom = float(slot->bitmap_top - int(bm.rows) - spread) / em;
+        g.left = (float(slot->bitmap_left) / float(kOversample) - float(spread)) / em;
+        g.bottom = (float(slot->bitmap_top - cellsH * kOversample) / float(kOversample) - float(spread)) / em;
         g.width = float(w) / em;
         g.height = float(h) / em;
         glyphs[c] = g;

@@ -70,8 +70,8 @@ SHADER {
   float k = fract(ido);
   vec3 col = vLine < 0.5 ? stPalette(0.5 + 0.4 * vAlong) : stCool(0.8);
   col += exp(-abs(vAlong - k * 1.6 + 0.2) * 10.0) * 0.5;
-  vec3 c = mix(stPalette(0.35) * glow, col, fill) + outline * stPalette(0.95) * 0.35;
-  float alpha = max(fill, glow) * vAlpha;
+  vec3 c = mix(vec3(0.05, 0.03, 0.12), col, fill) + outline * stPalette(0.95) * 0.35;
+  float alpha = max(fill * vAlpha, glow * 1.4 * vAlpha * vAlpha * vAlpha);
   if (alpha < 0.01) discard;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
 }

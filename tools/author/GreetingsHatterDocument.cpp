@@ -21,7 +21,7 @@ SHADER {
   float z = 0.4 / max(r, 0.03) + time * 1.1;
   float n = textureLod(noise, vec2(a * 2.0 + time * 0.03, z * 0.2), 1.0).g;
   float m = textureLod(noise, vec2(a * 4.0, z * 0.5 - time * 0.1), 0.0).r;
-  vec3 c = stPalette(0.12 + n * 0.55) * (0.3 + 0.9 * n * m);
+  vec3 c = mix(stPalette(0.08 + n * 0.45), stCool(0.3 + 0.4 * m), 0.25) * (0.22 + 0.75 * n * m);
   float ring = pow(1.0 - abs(fract(z * 0.5) - 0.5) * 2.0, 14.0);
   float beat = exp(-fract((time - 84.0) / 0.375) * 5.0);
   c += stCool(0.75) * ring * (0.35 + 0.5 * beat);

@@ -36,8 +36,9 @@ SHADER {
   float beat = exp(-fract(t / 0.375) * 5.0);
   if (m > 64.0) {
     float s = float(n) + 1.0 - log2(log2(m) * 0.5);
-    float k = abs(fract(s / 18.0 + t * 0.03) * 2.0 - 1.0);
-    col = stPalette(0.1 + 0.85 * k) * (0.5 + 0.5 * smoothstep(0.0, 8.0, s));
+    float k = abs(fract(s / 9.0 - t * 0.15) * 2.0 - 1.0);
+    float x = clamp(s / 26.0, 0.0, 1.0);
+    col = stPalette(x * (0.8 + 0.2 * k)) + stCool(0.6) * 0.12 * k * x;
   } else {
     col = stCool(0.15 + 0.7 * exp(-trap * 6.0)) * (0.7 + 0.3 * beat);
   }

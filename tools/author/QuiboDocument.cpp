@@ -73,7 +73,7 @@ const char* const kGroundVertex = R"GLSL(:name "ground vertex"
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
-  vec4 p = vec4(aPosition + vec3(0.0, -12.0, 0.0), 1.0);
+  vec4 p = vec4(aPosition + vec3(0.0, -22.0, 0.0), 1.0);
   vWorld = p.xyz;
   vViewPos = (p * gView).xyz;
   gl_Position = p * gTransformation;
@@ -96,12 +96,14 @@ SHADER {
   float line = 1.0 - min(min(gd.x, gd.y), 1.0);
   float r = length(vWorld.xz);
   float bar = fract((t - 13.1) / 1.5);
-  float wave = exp(-abs(r - bar * 160.0) * 0.12) * (0.3 + 0.7 * smoothstep(0.0, 13.1, t));
+  float build = smoothstep(0.0, 13.1, t);
+  float wave = exp(-abs(r - bar * 70.0) * 0.25) * (0.4 + 0.6 * build) * (1.0 - bar * 0.7);
   float n = texture(noise, vWorld.xz / 90.0).a;
   vec3 base = mix(vec3(0.03, 0.02, 0.08), vec3(0.11, 0.04, 0.17), n);
   vec3 lineColor = mix(stCool(0.75), stPalette(0.45), clamp(r / 140.0, 0.0, 1.0));
   lineColor = mix(lineColor, stPalette(0.7), sun * 0.6);
   vec3 c = base + line * lineColor * (0.55 + 0.6 * wave + 0.35 * drop) + wave * vec3(0.45, 0.12, 0.38);
+  c += stPalette(0.45) * exp(-r * 0.07) * (0.12 + 0.45 * build) * (0.7 + 0.3 * (1.0 - bar));
   c += stPalette(0.65) * sun * 0.5 * exp(-abs(vWorld.x) * 0.02) * smoothstep(0.0, -300.0, vWorld.z);
   c = stFog(c, vViewPos, qHorizon(sun), 0.0055);
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
@@ -132,10 +134,10 @@ mat3 rRotZ(float a) {
 SHADER {
   float i = float(gl_InstanceID);
   float spin = smoothstep(11.0, 14.5, time);
-  float scale = 1.0 + i * 0.28;
+  float scale = 1.0 + i * 0.22;
   mat3 r = rRotX(spin * (time * (0.35 + 0.2 * i) + i * 1.3)) * rRotZ(spin * time * (0.25 - 0.12 * i));
   vec3 p = r * (aPosition * scale);
-  p.y += -3.0 + 1.2 * sin(time * 0.8 + i * 2.0);
+  p.y += 0.5 + 1.2 * sin(time * 0.8 + i * 2.0);
   vec4 wp = vec4(p, 1.0);
   vNormal = (vec4(r * aNormal, 0.0) * gView).xyz;
   vViewPos = (wp * gView).xyz;
@@ -186,7 +188,7 @@ vec3 qShape(vec3 c, float ratio, float t) {
   vec3 p = mix(s * 1.25, c, k);
   float spike = clamp(-ratio * 2.0, 0.0, 1.0);
   float w = sin(s.x * 7.0 + t * 2.0) * sin(s.y * 7.0 - t * 1.3) * sin(s.z * 7.0 + t * 1.7);
-  return p * (1.0 + spike * (0.25 + 0.55 * w));
+  return p * (1.0 + spike * (0.15 + 0.4 * w));
 }
 mat3 qRotation(float a, float b) {
   float ca = cos(a);
@@ -204,8 +206,8 @@ SHADER {
   float h = fract(sin(dot(aBinormal, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
   vec3 dir = normalize(pc);
   float beat = exp(-fract((t - 13.1) / 0.375) * 4.0);
-  float push = Dist * (1.4 + 1.4 * h) + Dist * 0.3 * beat;
-  float shrink = 1.0 - 0.35 * clamp(Dist / 3.15, 0.0, 1.0);
+  float push = Dist * (0.22 + 0.3 * h) + Dist * 0.04 * beat;
+  float shrink = 1.0 - 0.2 * clamp(Dist / 3.15, 0.0, 1.0);
   vec3 p = pc + dir * push + (pv - pc) * shrink;
   p = qRotation(t * 0.45, t * 0.31) * (p * 7.0);
   vec4 wp = vec4(p, 1.0);
@@ -274,7 +276,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.ConnectValue(ringsFragment, "sun", nap, 0.0f);
     doc.ConnectValue(ringsFragment, "time", time, 0.0f);
     const NodeId rings = AddDrawable(
-        doc, "rings", AddMesh(doc, MakeTorus(11.0f, 0.28f, 96, 8, kPosition | kTexCoord | kNormal)),
+        doc, "rings", AddMesh(doc, MakeTorus(9.5f, 0.26f, 96, 8, kPosition | kTexCoord | kNormal)),
         AddMaterial(doc, ringsVertex, ringsFragment, "rings"));
     doc.SetSlotDefault(rings, "Instances", 3.0f);
 
@@ -286,7 +288,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     const NodeId quiboFragment = AddStub(doc, Fragment(kQuiboFragment));
     doc.ConnectValue(quiboFragment, "sun", nap, 0.0f);
     doc.ConnectValue(quiboFragment, "time", time, 0.0f);
-    const NodeId quibo = AddDrawable(doc, "quibo", AddMesh(doc, MakeShatterCube(10)),
+    const NodeId quibo = AddDrawable(doc, "quibo", AddMesh(doc, MakeShatterCube(6)),
                                      AddMaterial(doc, quiboVertex, quiboFragment, "quibo"));
     doc.SetSlotDefault(quibo, "Instances", 0.0f);
 

@@ -125,11 +125,11 @@ DocumentBuilder BuildVodod(const Assets& assets) {
         const NodeId reveal = AddStub(doc, kRevealStub, l.stub);
         doc.SetSlotDefault(reveal, "Time", 0.0f);
 
-        const float em = 16.0f;
-        const Mesh text = LayoutText(assets.font, {{l.logo, em, -2.0f}, {l.role, 7.0f, -12.0f}}, float(i));
+        const float em = 22.0f;
+        const Mesh text = LayoutText(assets.font, {{l.logo, em, -2.0f}, {l.role, 9.0f, -14.0f}}, float(i));
         const float width = TextWidth(assets.font, l.logo, em);
-        Mesh plate = MakeRoundedBox(vec3(width * 0.5f + 6.0f, 13.0f, 1.5f), 1.5f, 6, kPosition | kNormal);
-        plate.Translate(vec3(0, -2.0f, -2.5f));
+        Mesh plate = MakeRoundedBox(vec3(width * 0.5f + 7.0f, 16.0f, 1.5f), 1.5f, 6, kPosition | kNormal);
+        plate.Translate(vec3(0, -1.0f, -2.5f));
 
         const NodeId textVertex = AddStub(doc, kTextVertex);
         doc.ConnectValue(textVertex, "reveal", reveal, 0.0f);
