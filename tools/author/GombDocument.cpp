@@ -163,7 +163,8 @@ DocumentBuilder BuildGomb(const Assets&) {
                     AddMaterial(doc, spheresVertex, spheresFragment, "spheres"));
     doc.SetSlotDefault(spheres, "Instances", 37.0f);
 
-    AddScene(doc, camera, {sky, ground, spheres});
+    // Front to back, so the depth test can skip shading what is hidden.
+    AddScene(doc, camera, {spheres, ground, sky});
     return doc;
 }
 

@@ -105,7 +105,7 @@ DocumentBuilder BuildGreetingsHatter(const Assets& assets) {
                     AddMaterial(doc, ringsVertex, ringsFragment, "rings"));
     doc.SetSlotDefault(rings, "Instances", 12.0f);
 
-    AddScene(doc, camera, {tunnel, rings});
+    AddScene(doc, camera, {rings, tunnel});
     return doc;
 }
 

@@ -294,7 +294,8 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
 
     const NodeId world = AddDrawable(doc, "world", 0, 0);
     doc.SetSlotDefault(world, "Rotate", vec3(3.14159265f, 0.0f, 0.0f));
-    doc.ConnectList(world, "Children", {sky, ground, rings, quibo});
+    // Front to back, so the depth test can skip shading what is hidden.
+    doc.ConnectList(world, "Children", {quibo, rings, ground, sky});
 
     AddScene(doc, camera, {world});
     return doc;
