@@ -81,6 +81,18 @@ std::vector<float> Widen(const std::vector<float>& positions, int extra, float v
     return out;
 }
 
+// The engine never releases texture records; a test gives its own back.
+struct TestTexture {
+    explicit TestTexture(const unsigned char (&bgra)[4]) : record(Resources->CreateTexture(1, 1, TextureFormatRGBA8, bgra)) {}
+    ~TestTexture() {
+        Device->DeleteTexture(record->texture);
+        delete record;
+    }
+    TestTexture(const TestTexture&) = delete;
+    TestTexture& operator=(const TestTexture&) = delete;
+    Texture* record;
+};
+
 bool ArrayEnabled(int location) {
     GLint enabled = 0;
     glGetVertexAttribiv(static_cast<GLuint>(location), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
@@ -164,8 +176,10 @@ TEST_F(DrawTest, InstancesDrawThatManyCopiesInOneDraw) {
 TEST_F(DrawTest, TexturesFeedTheSamplersOnTheirOwnUnits) {
     static const unsigned char red[4] = {0, 0, 255, 255};  // B, G, R, A
     static const unsigned char blue[4] = {255, 0, 0, 255};
-    StaticValueNode<NodeTypes::Texture> first(Resources->CreateTexture(1, 1, TextureFormatRGBA8, red));
-    StaticValueNode<NodeTypes::Texture> second(Resources->CreateTexture(1, 1, TextureFormatRGBA8, blue));
+    const TestTexture redTexture(red);
+    const TestTexture blueTexture(blue);
+    StaticValueNode<NodeTypes::Texture> first(redTexture.record);
+    StaticValueNode<NodeTypes::Texture> second(blueTexture.record);
     PaintedTriangle quad(Red, vec3(0, 0, 0), PlaceStub, TwoTexturesStub, 20.0f);
     ASSERT_TRUE(quad.fragment->GetParamSlot("first")->Connect(&first));
     ASSERT_TRUE(quad.fragment->GetParamSlot("second")->Connect(&second));
