@@ -67,7 +67,7 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>&
                          *nodeClass == typeid(StaticMeshNode);
     }
     if (!hasRoot) {
-        Logger::Log(LogError, L"[DocumentValidator::CheckNodes():83]: ", "Document has no \"Document\" node");
+        Logger::Log(LogError, L"[DocumentValidator::CheckNodes():70]: ", "Document has no \"Document\" node");
         return false;
     }
     return true;
@@ -75,7 +75,7 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>&
 
 bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string& decodedPixels,
                                   const std::type_info*& nodeClass) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckNode():93]: ";
+    static const wchar_t prefix[] = L"[DocumentValidator::CheckNode():78]: ";
     if (!n.IsObject()) {
         Logger::Log(LogError, prefix, "Node at index %zu is not an object", index);
         return false;
@@ -145,7 +145,7 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string
 }
 
 bool DocumentValidator::CheckTexture(const Value& n, std::int32_t id, std::string& decodedPixels) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckTexture():161]: ";
+    static const wchar_t prefix[] = L"[DocumentValidator::CheckTexture():148]: ";
     for (const char* key : {"width", "height"}) {
         if (!IsInt(Member(n, key))) {
             Logger::Log(LogError, prefix, "Node %d: \"%s\" is missing or not a 32-bit integer", id, key);
@@ -186,7 +186,7 @@ bool DocumentValidator::CheckTexture(const Value& n, std::int32_t id, std::strin
 }
 
 bool DocumentValidator::CheckMesh(const Value& n, std::int32_t id) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckMesh():203]: ";
+    static const wchar_t prefix[] = L"[DocumentValidator::CheckMesh():189]: ";
     for (const char* key : {"format", "vertexcount"}) {
         if (!IsInt(Member(n, key))) {
             Logger::Log(LogError, prefix, "Node %d: \"%s\" is missing or not a 32-bit integer", id, key);
@@ -227,7 +227,7 @@ bool DocumentValidator::CheckMesh(const Value& n, std::int32_t id) {
 
 bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId,
                                         const char* slotName, const NodeIdTable& ids) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckSlotMember():244]: ";
+    static const wchar_t prefix[] = L"[DocumentValidator::CheckSlotMember():230]: ";
     if (kind == SlotKind::Nodes)
         return CheckNodeIds(member, nodeId, slotName, ids);
 
@@ -275,7 +275,7 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
 
 bool DocumentValidator::CheckNodeIds(const Value& member, std::int32_t nodeId, const char* slotName,
                                      const NodeIdTable& ids) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckNodeIds():289]: ";
+    static const wchar_t prefix[] = L"[DocumentValidator::CheckNodeIds():278]: ";
     const Value* list = member.IsArray() ? member.Begin() : &member;
     const rapidjson::SizeType count = member.IsArray() ? member.Size() : 1;
     for (rapidjson::SizeType i = 0; i < count; ++i) {

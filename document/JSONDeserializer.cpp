@@ -126,13 +126,13 @@ JSONDeserializer::JSONDeserializer(const char* text) {
         if (!Load(text))
             Discard();
     } catch (const std::bad_alloc&) {
-        Logger::Log(LogError, L"[JSONDeserializer::JSONDeserializer():26]: ", "Out of memory while loading");
+        Logger::Log(LogError, L"[JSONDeserializer::JSONDeserializer():129]: ", "Out of memory while loading");
         Discard();
     }
 }
 
 bool JSONDeserializer::Load(const char* text) {
-    static const wchar_t prefix[] = L"[JSONDeserializer::Load():33]: ";
+    static const wchar_t prefix[] = L"[JSONDeserializer::Load():135]: ";
     if (text == nullptr) {
         Logger::Log(LogError, prefix, "No document text");
         return false;
@@ -194,7 +194,7 @@ bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
     const std::int32_t id = n["id"].GetInt();
     Node* node = NodeRegistry::Get().Find(Text(className))->Create();
     if (node == nullptr) {
-        Logger::Log(LogError, L"[JSONDeserializer::ReadNode():88]: ", "Node %d: cannot create a \"%s\" node", id,
+        Logger::Log(LogError, L"[JSONDeserializer::ReadNode():197]: ", "Node %d: cannot create a \"%s\" node", id,
                     className.GetString());
         return false;
     }

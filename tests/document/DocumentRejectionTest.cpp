@@ -26,12 +26,12 @@ const char* const Head = R"({"nodes": [{"node": "Document", "id": 1}, )";
 
 std::string WithNode(const std::string& node) { return Head + node + "]}"; }
 
-const std::string Node_ = "[DocumentValidator::CheckNode():93]: ";
-const std::string Texture_ = "[DocumentValidator::CheckTexture():161]: ";
-const std::string Mesh_ = "[DocumentValidator::CheckMesh():203]: ";
-const std::string Member_ = "[DocumentValidator::CheckSlotMember():244]: ";
-const std::string Ids_ = "[DocumentValidator::CheckNodeIds():289]: ";
-const std::string Load_ = "[JSONDeserializer::Load():33]: ";
+const std::string Node_ = "[DocumentValidator::CheckNode():78]: ";
+const std::string Texture_ = "[DocumentValidator::CheckTexture():148]: ";
+const std::string Mesh_ = "[DocumentValidator::CheckMesh():189]: ";
+const std::string Member_ = "[DocumentValidator::CheckSlotMember():230]: ";
+const std::string Ids_ = "[DocumentValidator::CheckNodeIds():278]: ";
+const std::string Load_ = "[JSONDeserializer::Load():135]: ";
 
 const Rejection Rejections[] = {
     {"not JSON", R"({"nodes": [)", Load_ + "Document is not valid JSON: *"},
@@ -43,7 +43,7 @@ const Rejection Rejections[] = {
     {"no nodes", R"({"node": []})", Load_ + "Document has no \"nodes\" array"},
     {"nodes is an object", R"({"nodes": {}})", Load_ + "Document has no \"nodes\" array"},
     {"no Document node", R"({"nodes": [{"node": "Graph", "id": 1}]})",
-     "[DocumentValidator::CheckNodes():83]: Document has no \"Document\" node"},
+     "[DocumentValidator::CheckNodes():70]: Document has no \"Document\" node"},
     {"node not an object", WithNode("7"), Node_ + "Node at index 1 is not an object"},
     {"id missing", WithNode(R"({"node": "Float", "value": 1})"),
      Node_ + "Node at index 1: \"id\" is missing or not a 32-bit integer"},

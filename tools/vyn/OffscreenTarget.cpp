@@ -7,7 +7,7 @@
 #include <cstring>
 
 std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) {
-    static const wchar_t prefix[] = L"[OffscreenTarget::Create():11]: ";
+    static const wchar_t prefix[] = L"[OffscreenTarget::Create():10]: ";
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
     if (width < 1 || height < 1 || width > maxSide || height > maxSide) {

@@ -22,7 +22,7 @@ int RunRender(const ToolOptions& options) {
         graph->EvaluateNodes();
     auto* scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
     if (scene == nullptr) {
-        Logger::Log(LogError, L"[RunRender():26]: ", "No \"Scene\" node named \"scene\" in the first graph");
+        Logger::Log(LogError, L"[RunRender():25]: ", "No \"Scene\" node named \"scene\" in the first graph");
         return ExitFailed;
     }
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
