@@ -176,6 +176,23 @@ TEST_F(VynTool, ShadersPrintsEveryPassInGraphOrder) {
                            place + "// pass 2 fragment\n" + flat);
 }
 
+TEST_F(VynTool, ShadersWithAMissingStageOrDocument) {
+    const std::string file = Write("half.vyn", R"({"nodes": [
+        {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+        {"node": "Graph", "id": 2, "slots": {"nodes": [3]}},
+        {"node": "Pass", "id": 3, "slots": {"Fragment shader": 4}},
+        {"node": "Stub", "id": 4, "source": ":name \"flat\"\n:output vec4 fragColor\nSHADER {\n  fragColor = vec4(1.0);\n}\n"}
+    ]})");
+    ToolRun run = Vyn("shaders '" + file + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("// pass 1 vertex\n// pass 1 fragment\n#version 150\n", 0), 0u) << run.out;
+    EXPECT_NE(run.err.find("[ShaderBuilder::FromStub():6]: stub is nullptr"), std::string::npos) << run.err;
+
+    run = Vyn("shaders '" + (dir / "missing.vyn").string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
+}
+
 struct Image {
     int width = 0;
     int height = 0;
