@@ -43,6 +43,8 @@ TestEngine& Engine() {
 
 RecordingDevice* Recorder() { return Engine().recorder.get(); }
 
+DrawingAPI* RealDevice() { return Engine().real; }
+
 const char* const PlaceStub =
     ":name \"place\"\n"
     ":input vec3 aPosition\n"

@@ -23,6 +23,8 @@
 
 // Null when no OpenGL context could be opened.
 RecordingDevice* Recorder();
+// The OpenGL device the recorder passes calls to.
+DrawingAPI* RealDevice();
 
 // The stub text becomes the node's source (and is analysed at once).
 std::unique_ptr<StubNode> MakeStub(const std::string& text);
