@@ -16,9 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -93,7 +93,13 @@ void Release(Document* root) {
     delete root;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Process CPU time: the machine is shared, so wall time would also count
+// other programs.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BM_LoadLargeDocument(benchmark::State& state) {
     const std::string& text = LargeDocument();
@@ -101,9 +107,9 @@ void BM_LoadLargeDocument(benchmark::State& state) {
     double load = 0.0;
     double parse = 0.0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuSeconds();
         Document* root = DeserializeDocument(text.c_str());
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = CpuSeconds();
         state.PauseTiming();
         if (root == nullptr) {
             state.SkipWithError("the document was rejected");
@@ -111,16 +117,16 @@ void BM_LoadLargeDocument(benchmark::State& state) {
         }
         Release(root);
         // The bare parse of the same text, in the same iteration, for the ratio.
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = CpuSeconds();
         {
             rapidjson::Document dom;
             dom.Parse(text.c_str());
             benchmark::DoNotOptimize(dom.HasParseError());
         }
-        const auto t3 = std::chrono::steady_clock::now();
+        const double t3 = CpuSeconds();
         state.ResumeTiming();
-        load += Seconds(t1 - t0);
-        parse += Seconds(t3 - t2);
+        load += t1 - t0;
+        parse += t3 - t2;
     }
     if (parse > 0.0) {
         state.counters["parse_ms"] = parse * 1000.0 / static_cast<double>(state.iterations());
@@ -128,7 +134,7 @@ void BM_LoadLargeDocument(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_LoadLargeDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadLargeDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ParseLargeDocumentRapidJSON(benchmark::State& state) {
     const std::string& text = LargeDocument();
@@ -139,6 +145,19 @@ void BM_ParseLargeDocumentRapidJSON(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseLargeDocumentRapidJSON)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseLargeDocumentRapidJSON)->Unit(benchmark::kMillisecond);
+
+// The same with the iterative parser the loader uses, to tell parser cost
+// from loader cost.
+void BM_ParseLargeDocumentRapidJSONIterative(benchmark::State& state) {
+    const std::string& text = LargeDocument();
+    for (auto _ : state) {
+        rapidjson::Document dom;
+        dom.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
+        benchmark::DoNotOptimize(dom.HasParseError());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseLargeDocumentRapidJSONIterative)->Unit(benchmark::kMillisecond);
 
 }  // namespace
