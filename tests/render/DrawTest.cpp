@@ -240,6 +240,8 @@ TEST_F(DrawTest, ChildrenDrawUnlessTheParentMaterialHasNoPass) {
          [](PaintedTriangle& p) { p.fragment->GetSourceSlot().GetDefault().SetValue(BrokenStub); }, true},
         {"no material", [](PaintedTriangle& p) { p.drawable->GetMaterialSlot().Connect(nullptr); }, true},
         {"mesh holding no buffer", [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(nullptr); }, true},
+        {"mesh buffer without GPU storage",
+         [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(Resources->CreateVertexBuffer()); }, true},
         {"material without pass", [](PaintedTriangle& p) { p.material->GetSolidPassSlot().Connect(nullptr); }, false},
     };
     for (const Case& c : cases) {
@@ -252,6 +254,9 @@ TEST_F(DrawTest, ChildrenDrawUnlessTheParentMaterialHasNoPass) {
         RenderWithDefaultCamera({parent.drawable.get()});
         EXPECT_EQ(Find(RedPixel).count, 0) << c.name;
         EXPECT_EQ(Find(GreenPixel).count > 0, c.childDrawn) << c.name;
+        // Only the child's draw reaches the device.
+        EXPECT_EQ(device->draws.size(), c.childDrawn ? 1u : 0u) << c.name;
+        device->Forget();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "LogCapture.h"
 #include "RenderTestKit.h"
 
+#include "drawing/Engine.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -211,4 +213,18 @@ TEST_F(PassTest, ADestroyedUniformNodeIsNotReadAgain) {
     kit.pass.Apply(GlobalUniformBlock{});  // before any re-evaluation
     EXPECT_EQ(std::count(device->uniformLocations.begin(), device->uniformLocations.end(), levelLocation), 0);
     EXPECT_EQ(device->uniformLocations.size(), 1u);
+}
+
+TEST_F(PassTest, WithoutADeviceNothingIsCompiledAndApplyDoesNothing) {
+    LogCapture log;
+    PassKit kit(LevelStub);
+    DrawingAPI* saved = Device;
+    Device = nullptr;
+    kit.pass.Evaluate();
+    kit.pass.Apply(GlobalUniformBlock{});
+    Device = saved;
+    EXPECT_FALSE(kit.pass.IsValid());
+    EXPECT_TRUE(log.Has(FailLine));
+    EXPECT_EQ(device->shaderBuilds, 0);
+    EXPECT_TRUE(device->uniformLocations.empty());
 }
