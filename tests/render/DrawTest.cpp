@@ -240,8 +240,15 @@ TEST_F(DrawTest, ChildrenDrawUnlessTheParentMaterialHasNoPass) {
          [](PaintedTriangle& p) { p.fragment->GetSourceSlot().GetDefault().SetValue(BrokenStub); }, true},
         {"no material", [](PaintedTriangle& p) { p.drawable->GetMaterialSlot().Connect(nullptr); }, true},
         {"mesh holding no buffer", [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(nullptr); }, true},
+        {"mesh buffer without format", [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(Resources->CreateVertexBuffer()); },
+         true},
         {"mesh buffer without GPU storage",
-         [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(Resources->CreateVertexBuffer()); }, true},
+         [](PaintedTriangle& p) {
+             VertexBuffer* empty = Resources->CreateVertexBuffer();
+             empty->SetFormat(Resources->GetVertexFormat(1), 0);
+             p.mesh->SetVertexBuffer(empty);
+         },
+         true},
         {"material without pass", [](PaintedTriangle& p) { p.material->GetSolidPassSlot().Connect(nullptr); }, false},
     };
     for (const Case& c : cases) {
