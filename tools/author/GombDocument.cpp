@@ -71,8 +71,30 @@ SHADER {
 }
 )GLSL";
 
-// Instance 0 is the big sphere; instances 1.. orbit in three rings.
-const char* const kSpheresVertex = R"GLSL(:name "spheres vertex"
+const char* const kBigSphereVertex = R"GLSL(:name "big sphere vertex"
+:param float time
+:input vec3 aPosition
+:input vec3 aNormal
+:output vec3 vNormal
+:output vec3 vViewPos
+:output float vIndex
+:global mat4 gView
+:global mat4 gTransformation
+SHADER {
+  float t = time - 72.0;
+  float beat = exp(-fract(t / 0.375) * 4.0);
+  vec3 n = aNormal;
+  float wob = sin(n.y * 9.0 + t * 3.0) * sin(n.x * 7.0 - t * 2.0) * (0.25 + 0.5 * beat);
+  vec4 wp = vec4(n * (7.0 * (1.0 + 0.06 * beat) + wob), 1.0);
+  vNormal = (vec4(n, 0.0) * gView).xyz;
+  vViewPos = (wp * gView).xyz;
+  vIndex = 0.0;
+  gl_Position = wp * gTransformation;
+}
+)GLSL";
+
+// Three rings of twelve, hopping on the beat; vIndex 1..36.
+const char* const kOrbitersVertex = R"GLSL(:name "orbiters vertex"
 :param float time
 :input vec3 aPosition
 :input vec3 aNormal
@@ -85,28 +107,17 @@ SHADER {
   float i = float(gl_InstanceID);
   float t = time - 72.0;
   float beat = exp(-fract(t / 0.375) * 4.0);
-  vec3 centre = vec3(0.0);
-  float size = 7.0 * (1.0 + 0.06 * beat);
-  vec3 n = aNormal;
-  vec3 p;
-  if (gl_InstanceID == 0) {
-    float wob = sin(n.y * 9.0 + t * 3.0) * sin(n.x * 7.0 - t * 2.0) * (0.25 + 0.5 * beat);
-    p = n * (size + wob);
-  } else {
-    float k = mod(i - 1.0, 3.0);
-    float j = floor((i - 1.0) / 3.0);
-    float dir = k == 1.0 ? -1.0 : 1.0;
-    float a = j / 12.0 * 6.2831853 + t * (0.55 - 0.12 * k) * dir + k * 0.7;
-    float radius = 13.0 + 5.5 * k;
-    float hop = abs(sin((t / 0.75 + j * 0.25 + k * 0.33) * 3.14159265));
-    centre = vec3(cos(a) * radius, -6.5 + k * 1.2 + hop * (2.0 + k), sin(a) * radius);
-    size = 1.1 + 0.35 * k + 0.25 * beat;
-    p = centre + n * size;
-  }
-  vec4 wp = vec4(p, 1.0);
-  vNormal = (vec4(n, 0.0) * gView).xyz;
+  float k = mod(i, 3.0);
+  float j = floor(i / 3.0);
+  float dir = k == 1.0 ? -1.0 : 1.0;
+  float a = j / 12.0 * 6.2831853 + t * (0.55 - 0.12 * k) * dir + k * 0.7;
+  float radius = 13.0 + 5.5 * k;
+  float hop = abs(sin((t / 0.75 + j * 0.25 + k * 0.33) * 3.14159265));
+  vec3 centre = vec3(cos(a) * radius, -6.5 + k * 1.2 + hop * (2.0 + k), sin(a) * radius);
+  vec4 wp = vec4(centre + aNormal * (1.1 + 0.35 * k + 0.25 * beat), 1.0);
+  vNormal = (vec4(aNormal, 0.0) * gView).xyz;
   vViewPos = (wp * gView).xyz;
-  vIndex = i;
+  vIndex = i + 1.0;
   gl_Position = wp * gTransformation;
 }
 )GLSL";
@@ -154,17 +165,23 @@ DocumentBuilder BuildGomb(const Assets&) {
     const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakePlane(600.0f, 600.0f, 8, 1.0f, kPosition)),
                                       AddMaterial(doc, AddStub(doc, kFloorVertex), floorFragment, "floor"));
 
-    const NodeId spheresVertex = AddStub(doc, kSpheresVertex);
-    doc.ConnectValue(spheresVertex, "time", time, 0.0f);
+    // One fragment stub shades both: vIndex 0 is the big sphere.
     const NodeId spheresFragment = AddStub(doc, LitFragmentStub(kSpheresFragment, kEnvironment));
     doc.ConnectValue(spheresFragment, "time", time, 0.0f);
-    const NodeId spheres =
-        AddDrawable(doc, "spheres", AddMesh(doc, MakeSphere(1.0f, 28, 14, kPosition | kNormal)),
-                    AddMaterial(doc, spheresVertex, spheresFragment, "spheres"));
-    doc.SetSlotDefault(spheres, "Instances", 37.0f);
+
+    const NodeId bigVertex = AddStub(doc, kBigSphereVertex);
+    doc.ConnectValue(bigVertex, "time", time, 0.0f);
+    const NodeId big = AddDrawable(doc, "gomb", AddMesh(doc, MakeSphere(1.0f, 40, 20, kPosition | kNormal)),
+                                   AddMaterial(doc, bigVertex, spheresFragment, "gomb"));
+
+    const NodeId orbitersVertex = AddStub(doc, kOrbitersVertex);
+    doc.ConnectValue(orbitersVertex, "time", time, 0.0f);
+    const NodeId orbiters = AddDrawable(doc, "orbiters", AddMesh(doc, MakeSphere(1.0f, 16, 8, kPosition | kNormal)),
+                                        AddMaterial(doc, orbitersVertex, spheresFragment, "orbiters"));
+    doc.SetSlotDefault(orbiters, "Instances", 36.0f);
 
     // Front to back, so the depth test can skip shading what is hidden.
-    AddScene(doc, camera, {spheres, ground, sky});
+    AddScene(doc, camera, {big, orbiters, ground, sky});
     return doc;
 }
 
