@@ -46,7 +46,8 @@ protected:
             if (p.dom.HasParseError()) continue;
             for (const auto& n : p.dom["nodes"].GetArray()) {
                 p.byId[n["id"].GetInt()] = &n;
-                if (n.HasMember("name")) p.byName[n["name"].GetString()] = &n;
+                // The parts take the first node of a name, as the player does.
+                if (n.HasMember("name")) p.byName.emplace(n["name"].GetString(), &n);
                 if (std::string(n["node"].GetString()) == "Stub")
                     p.stubs[n["id"].GetInt()] = StubAnalyzer::FromText(n["source"].GetString());
             }
@@ -138,6 +139,12 @@ TEST_F(ShowDocuments, EachIsOneDocumentWithOneGraphListingEveryNodeOnce) {
         EXPECT_EQ(std::set<int>(listed.begin(), listed.end()).size(), listed.size());
         EXPECT_EQ(listed.size(), count - 2);
         for (int id : listed) EXPECT_NE(ClassOf(*p.byId.at(id)), "Document");
+        std::set<std::string> names;
+        for (const auto& [id, n] : p.byId) {
+            if (n->HasMember("name")) {
+                EXPECT_TRUE(names.insert((*n)["name"].GetString()).second) << (*n)["name"].GetString();
+            }
+        }
         ASSERT_TRUE(p.byName.count("scene"));
         EXPECT_EQ(ClassOf(*p.byName.at("scene")), "Scene");
         ASSERT_NE(SlotOf(*p.byName.at("scene"), "Camera"), nullptr);

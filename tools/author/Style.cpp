@@ -87,7 +87,7 @@ NodeId AddMaterial(DocumentBuilder& doc, NodeId vertexStub, NodeId fragmentStub,
     const NodeId pass = doc.AddNode("Pass", name.empty() ? std::string() : name + " pass");
     doc.Connect(pass, "Vertex shader", vertexStub);
     doc.Connect(pass, "Fragment shader", fragmentStub);
-    const NodeId material = doc.AddNode("Material", name);
+    const NodeId material = doc.AddNode("Material", name.empty() ? std::string() : name + " material");
     doc.Connect(material, "Solid Pass", pass);
     return material;
 }
