@@ -40,7 +40,8 @@ SHADER {
     float x = clamp(s / 26.0, 0.0, 1.0);
     col = stPalette(x * (0.8 + 0.2 * k)) + stCool(0.6) * 0.12 * k * x;
   } else {
-    col = stCool(0.15 + 0.7 * exp(-trap * 6.0)) * (0.7 + 0.3 * beat);
+    float glint = 0.5 + 0.5 * sin(atan(z.y, z.x) * 3.0 + t * 1.5);
+    col = mix(vec3(0.05, 0.035, 0.12), stCool(0.6), (0.12 + 0.3 * glint) * (0.7 + 0.3 * beat) + 0.4 * exp(-trap * 40.0));
   }
   col += stPalette(0.9) * beat * 0.06;
   fragColor = vec4(stFinish(col, gl_FragCoord.xy, gRenderTargetSize), 1.0);
