@@ -315,13 +315,21 @@ void BuildUp(Song& s) {
     s.Riser(kDrop - 4.0, kDrop, 0.5);
 }
 
-void MainSection(Song& s, double start, double end, bool lead) {
+// breakBar: a bar (or -1) where drums and bass drop out under a riser.
+void MainSection(Song& s, double start, double end, bool lead, int breakBar) {
     s.Crash(start, 0.35);
     for (int bar = 0;; ++bar) {
         const double b = start + bar * kBar;
         if (b >= end) break;
         const Chord& c = kMain[bar % 4];
-        if (bar > 0 && bar % 8 == 0) s.Crash(b, 0.25);
+        if (bar > 0 && (bar % 8 == 0 || bar == breakBar + 1)) s.Crash(b, 0.25);
+        if (bar == breakBar) {
+            s.Pad(b, kBar * 0.98, c.notes, 4, 0.08, 2600.0);
+            for (int e = 0; e < 8; ++e) s.Hat(b + e * 2 * kStep, 0.1, false);
+            s.Riser(b, b + kBar, 0.45);
+            Arpeggio(s, b, c, 0.09, 0.9, end);
+            continue;
+        }
         Groove(s, b, bar, end, false);
         BassLine(s, b, c, end, 0.6);
         s.Pad(b, kBar * 0.98, c.notes, 4, 0.055, 1400.0 + 900.0 * std::sin(b * 0.4));
@@ -408,10 +416,11 @@ std::vector<float> SynthesizeSoundtrack() {
     Song s(frames + Frame(4.0));   // room for tails that pass the end
 
     BuildUp(s);
-    MainSection(s, kSectionStarts[1], kSectionStarts[2], false);
+    // The sunrise (36 s) gets a one-bar break just before it.
+    MainSection(s, kSectionStarts[1], kSectionStarts[2], false, 15);
     Breakdown(s, kSectionStarts[2], kSectionStarts[3]);
     Heavy(s, kSectionStarts[3], kSectionStarts[4]);
-    MainSection(s, kSectionStarts[4], kSectionStarts[5], true);
+    MainSection(s, kSectionStarts[4], kSectionStarts[5], true, -1);
     Ending(s, kSectionStarts[5]);
     // The second half of the opening carries the lead too, under the credits.
     for (double b = kDrop + 22 * kBar; b + 4 * kBar <= kSectionStarts[2] + 1e-9; b += 4 * kBar) Melody(s, b, 0.1, 60.0);
