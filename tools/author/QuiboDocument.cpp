@@ -168,6 +168,45 @@ SHADER {
 }
 )GLSL";
 
+// Sparks spiralling up from the ground, one instance each, as billboards.
+const char* const kSparksVertex = R"GLSL(:name "sparks vertex"
+:param float time
+:input vec3 aPosition
+:input vec2 aTexCoord
+:output vec2 vUV
+:output float vGlow
+:global mat4 gView
+:global mat4 gProjection
+SHADER {
+  float i = float(gl_InstanceID);
+  float h1 = fract(sin(i * 12.9898) * 43758.5453);
+  float h2 = fract(sin(i * 78.233) * 43758.5453);
+  float life = fract(time * (0.06 + 0.05 * h1) + h2);
+  float ang = h1 * 6.2831853 + time * (0.25 + 0.35 * h2);
+  float radius = 3.0 + 18.0 * h2 + life * 5.0;
+  vec3 p = vec3(cos(ang) * radius, -20.0 + life * 44.0, sin(ang) * radius);
+  vec4 view = vec4(p, 1.0) * gView;
+  view.xy += aPosition.xy * (0.35 + 0.45 * h1);
+  gl_Position = view * gProjection;
+  vUV = aTexCoord;
+  vGlow = sin(life * 3.14159265) * (0.35 + 0.65 * h1);
+}
+)GLSL";
+
+const char* const kSparksFragment = R"GLSL(:name "sparks"
+:param float sun
+:input vec2 vUV
+:input float vGlow
+:output vec4 fragColor
+SHADER {
+  float d = length(vUV - 0.5) * 2.0;
+  float a = 1.0 - smoothstep(0.0, 1.0, d);
+  a = a * a * vGlow;
+  if (a < 0.01) discard;
+  fragColor = vec4(mix(stCool(0.9), stPalette(0.75), sun) * 1.3, a);
+}
+)GLSL";
+
 // "Dist" pushes every triangle out from the centre along the direction of its
 // own centre; "Ratio" blends cube (4.5) -> sphere (0) -> spiky blob (-0.5).
 const char* const kQuiboVertex = R"GLSL(:name "quibo vertex"
@@ -292,10 +331,19 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
                                      AddMaterial(doc, quiboVertex, quiboFragment, "quibo"));
     doc.SetSlotDefault(quibo, "Instances", 0.0f);
 
+    const NodeId sparksVertex = AddStub(doc, kSparksVertex);
+    doc.ConnectValue(sparksVertex, "time", time, 0.0f);
+    const NodeId sparksFragment = AddStub(doc, Fragment(kSparksFragment));
+    doc.ConnectValue(sparksFragment, "sun", nap, 0.0f);
+    const NodeId sparks = AddDrawable(doc, "sparks", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
+                                      AddMaterial(doc, sparksVertex, sparksFragment, "sparks"));
+    doc.SetSlotDefault(sparks, "Instances", 160.0f);
+
     const NodeId world = AddDrawable(doc, "world", 0, 0);
     doc.SetSlotDefault(world, "Rotate", vec3(3.14159265f, 0.0f, 0.0f));
     // Front to back, so the depth test can skip shading what is hidden.
-    doc.ConnectList(world, "Children", {quibo, rings, ground, sky});
+    // The sparks blend over everything else, so they come last.
+    doc.ConnectList(world, "Children", {quibo, rings, ground, sky, sparks});
 
     AddScene(doc, camera, {world});
     return doc;
