@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <rapidjson/document.h>
@@ -10,7 +11,9 @@
 #include "base/Base64.h"
 #include "tools/author/Base64Encode.h"
 #include "tools/author/DocumentBuilder.h"
+#include "tools/author/FontAtlas.h"
 #include "tools/author/MeshBuilder.h"
+#include "tools/author/Style.h"
 
 using namespace author;
 
@@ -164,4 +167,40 @@ TEST(AuthorMeshes, SurfacesSitWhereTheirParametersSay) {
         EXPECT_NEAR(c.y, (a.y + b.y + d.y) / 3, 1e-5f);
         EXPECT_NEAR(c.z, (a.z + b.z + d.z) / 3, 1e-5f);
     }
+}
+
+TEST(AuthorFont, EveryCharacterOfTheSetHasAGlyphAndTextIsCentredQuads) {
+    const FontAtlas font(VYN_AUTHOR_FONT, kFontCharacters, kFontPixelSize, kFontSpread, kFontAtlasSize);
+    ASSERT_TRUE(font.Valid());
+    for (const char* c = kFontCharacters; *c; ++c) {
+        const Glyph* g = font.Find(*c);
+        ASSERT_NE(g, nullptr) << *c;
+        EXPECT_GT(g->advance, 0.0f) << *c;
+        if (*c != ' ') {
+            EXPECT_GT(g->width, 0.0f) << *c;
+        }
+    }
+    EXPECT_EQ(font.Find('~'), nullptr);
+
+    // "I" is a solid bar: the distance field is inside (> 0.5) at the middle
+    // of its quad and outside (< 0.5) at the quad's corner.
+    const Mesh text = LayoutText(font, {{"I~I", 10.0f, 0.0f}}, 3.0f);
+    ASSERT_EQ(text.VertexCount(), 12);   // two quads; "~" is skipped
+    float minX = 1e9f, maxX = -1e9f;
+    for (const Vertex& v : text.vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        EXPECT_EQ(v.binormal.x, 3.0f);
+    }
+    EXPECT_NEAR(minX + maxX, 0.0f, 0.5f);
+    const Image& atlas = font.Texture();
+    auto alphaAt = [&](float u, float v) {
+        const int x = std::clamp(int(u * float(atlas.width)), 0, atlas.width - 1);
+        const int y = std::clamp(int(v * float(atlas.height)), 0, atlas.height - 1);
+        return atlas.bgra[(size_t(y) * size_t(atlas.width) + size_t(x)) * 4 + 3];
+    };
+    const Vertex& a = text.vertices[0];   // bottom-left corner of the first quad
+    const Vertex& c = text.vertices[2];   // top-right corner
+    EXPECT_GT(alphaAt((a.texCoord.x + c.texCoord.x) / 2, (a.texCoord.y + c.texCoord.y) / 2), 128);
+    EXPECT_LT(alphaAt(a.texCoord.x + 0.001f, a.texCoord.y + 0.001f), 128);
 }
