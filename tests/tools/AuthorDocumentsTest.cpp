@@ -233,7 +233,8 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
                     EXPECT_EQ(ClassOf(*p.byId.at(s->GetInt())), "Texture");
                     continue;
                 }
-                ASSERT_TRUE(param.type == StubTypeFloat || param.type == StubTypeVec3) << param.name;
+                ASSERT_TRUE(param.type == StubTypeFloat || param.type == StubTypeVec3 || param.type == StubTypeVec4)
+                    << param.name;
                 if (!s) continue;   // reads its own default value
                 ASSERT_TRUE(s->IsObject()) << param.name;
                 ASSERT_TRUE(s->HasMember("default"));
@@ -244,8 +245,10 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
                     EXPECT_EQ(p.stubs.at(source["id"].GetInt())->returnType, param.type) << param.name;
                 } else if (param.type == StubTypeFloat) {
                     EXPECT_TRUE(cls == "Float" || cls == "Time") << cls;
-                } else {
+                } else if (param.type == StubTypeVec3) {
                     EXPECT_TRUE(cls == "Vec3" || cls == "Floats To Vec3") << cls;
+                } else {
+                    EXPECT_EQ(cls, "Vec4");
                 }
             }
             if (n.HasMember("slots")) {

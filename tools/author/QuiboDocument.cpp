@@ -112,6 +112,7 @@ SHADER {
 
 const char* const kRingsVertex = R"GLSL(:name "rings vertex"
 :param float time
+:param vec4 shape
 :input vec3 aPosition
 :input vec2 aTexCoord
 :input vec3 aNormal
@@ -134,7 +135,7 @@ mat3 rRotZ(float a) {
 SHADER {
   float i = float(gl_InstanceID);
   float spin = smoothstep(11.0, 14.5, time);
-  float scale = 1.0 + i * 0.22;
+  float scale = (1.0 + i * 0.22) * (1.0 + 0.09 * shape.x + 0.1 * shape.z);
   mat3 r = rRotX(spin * (time * (0.35 + 0.2 * i) + i * 1.3)) * rRotZ(spin * time * (0.25 - 0.12 * i));
   vec3 p = r * (aPosition * scale);
   p.y += 0.5 + 1.2 * sin(time * 0.8 + i * 2.0);
@@ -142,7 +143,7 @@ SHADER {
   vNormal = (vec4(r * aNormal, 0.0) * gView).xyz;
   vViewPos = (wp * gView).xyz;
   vUV = aTexCoord;
-  vLayer = i;
+  vLayer = i + 1.5 * (1.0 - shape.y) + 1.5 * shape.z;
   gl_Position = wp * gTransformation;
 }
 )GLSL";
@@ -207,11 +208,26 @@ SHADER {
 }
 )GLSL";
 
-// "Dist" pushes every triangle out from the centre along the direction of its
-// own centre; "Ratio" blends cube (4.5) -> sphere (0) -> spiky blob (-0.5).
-const char* const kQuiboVertex = R"GLSL(:name "quibo vertex"
+// quibo's state, shared by everything that reacts to it: x = "Dist" (how far
+// the triangles have burst apart), y = cube (1) .. sphere (0) from "Ratio",
+// z = spikiness (Ratio below 0), w = the beat pulse.
+const char* const kQuiboShape = R"GLSL(:name "quibo shape"
+:returns vec4
 :param float Dist
 :param float Ratio
+:param float time
+SHADER {
+  float cube = clamp(Ratio / 4.5, 0.0, 1.0);
+  float spike = clamp(-Ratio * 2.0, 0.0, 1.0);
+  float beat = exp(-fract((time - 13.1) / 0.375) * 4.0);
+  return vec4(Dist, cube, spike, beat);
+}
+)GLSL";
+
+// Every triangle is pushed out from the centre along the direction of its own
+// centre by shape.x; the surface blends cube -> sphere -> spiky blob.
+const char* const kQuiboVertex = R"GLSL(:name "quibo vertex"
+:param vec4 shape
 :param float time
 :input vec3 aPosition
 :input vec2 aTexCoord
@@ -221,11 +237,10 @@ const char* const kQuiboVertex = R"GLSL(:name "quibo vertex"
 :output float vPiece
 :global mat4 gView
 :global mat4 gTransformation
-vec3 qShape(vec3 c, float ratio, float t) {
+vec3 qShape(vec3 c, vec4 shape, float t) {
   vec3 s = normalize(c);
-  float k = clamp(ratio / 4.5, 0.0, 1.0);
-  vec3 p = mix(s * 1.25, c, k);
-  float spike = clamp(-ratio * 2.0, 0.0, 1.0);
+  vec3 p = mix(s * 1.25, c, shape.y);
+  float spike = shape.z;
   float w = sin(s.x * 7.0 + t * 2.0) * sin(s.y * 7.0 - t * 1.3) * sin(s.z * 7.0 + t * 1.7);
   return p * (1.0 + spike * (0.15 + 0.4 * w));
 }
@@ -240,13 +255,12 @@ mat3 qRotation(float a, float b) {
 }
 SHADER {
   float t = time;
-  vec3 pc = qShape(aBinormal, Ratio, t);
-  vec3 pv = qShape(aPosition, Ratio, t);
+  vec3 pc = qShape(aBinormal, shape, t);
+  vec3 pv = qShape(aPosition, shape, t);
   float h = fract(sin(dot(aBinormal, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
   vec3 dir = normalize(pc);
-  float beat = exp(-fract((t - 13.1) / 0.375) * 4.0);
-  float push = Dist * (0.22 + 0.3 * h) + Dist * 0.04 * beat;
-  float shrink = 1.0 - 0.2 * clamp(Dist / 3.15, 0.0, 1.0);
+  float push = shape.x * (0.22 + 0.3 * h + 0.04 * shape.w);
+  float shrink = 1.0 - 0.2 * clamp(shape.x / 3.15, 0.0, 1.0);
   vec3 p = pc + dir * push + (pv - pc) * shrink;
   p = qRotation(t * 0.45, t * 0.31) * (p * 7.0);
   vec4 wp = vec4(p, 1.0);
@@ -309,8 +323,15 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
                                       AddMaterial(doc, groundVertex, groundFragment, "ground"));
 
     // Three rings, one instanced draw.
+    // "quibostub" holds quibo's animated state; the rings react to it too.
+    const NodeId shape = AddStub(doc, kQuiboShape, "quibostub");
+    doc.SetSlotDefault(shape, "Dist", 0.0f);
+    doc.SetSlotDefault(shape, "Ratio", 4.5f);
+    doc.ConnectValue(shape, "time", time, 0.0f);
+
     const NodeId ringsVertex = AddStub(doc, kRingsVertex);
     doc.ConnectValue(ringsVertex, "time", time, 0.0f);
+    doc.ConnectValue(ringsVertex, "shape", shape, vec4(0, 1, 0, 0));
     const NodeId ringsFragment = AddStub(doc, Fragment(kRingsFragment));
     doc.ConnectValue(ringsFragment, "sun", nap, 0.0f);
     doc.ConnectValue(ringsFragment, "time", time, 0.0f);
@@ -320,9 +341,8 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.SetSlotDefault(rings, "Instances", 3.0f);
 
     // quibo itself.
-    const NodeId quiboVertex = AddStub(doc, kQuiboVertex, "quibostub");
-    doc.SetSlotDefault(quiboVertex, "Dist", 0.0f);
-    doc.SetSlotDefault(quiboVertex, "Ratio", 4.5f);
+    const NodeId quiboVertex = AddStub(doc, kQuiboVertex);
+    doc.ConnectValue(quiboVertex, "shape", shape, vec4(0, 1, 0, 0));
     doc.ConnectValue(quiboVertex, "time", time, 0.0f);
     const NodeId quiboFragment = AddStub(doc, Fragment(kQuiboFragment));
     doc.ConnectValue(quiboFragment, "sun", nap, 0.0f);
