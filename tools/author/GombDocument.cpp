@@ -29,11 +29,13 @@ SHADER {
 )GLSL";
 
 const char* const kSkyFragment = R"GLSL(:name "sky"
+:param float time
 :input vec3 vDir
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
-  fragColor = vec4(stFinish(gSky(normalize(vDir)), gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  vec3 c = gSky(normalize(vDir)) + vec3(1.0, 0.92, 0.85) * exp(-(time - 72.0) * 5.0) * 0.8;
+  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";
 
@@ -67,6 +69,7 @@ SHADER {
   vec3 c = vec3(0.035, 0.025, 0.08) + line * mix(stCool(0.7), stPalette(0.5), pulse) * (0.45 + 0.4 * beat);
   c += stPalette(0.4) * exp(-r * 0.12) * 0.35;
   c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.008);
+  c += vec3(1.0, 0.92, 0.85) * exp(-(time - 72.0) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";
@@ -141,6 +144,7 @@ SHADER {
   float stripe = vIndex < 0.5 ? smoothstep(0.85, 1.0, sin(n.y * 30.0 + time * 4.0)) : 0.0;
   c += stripe * stCool(0.8) * 0.6;
   c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.004);
+  c += vec3(1.0, 0.92, 0.85) * exp(-(time - 72.0) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";
@@ -157,6 +161,7 @@ DocumentBuilder BuildGomb(const Assets&) {
     doc.SetSlotDefault(camera, "ShakeSpeed", 2.2f);
 
     const NodeId skyFragment = AddStub(doc, LitFragmentStub(kSkyFragment, kEnvironment));
+    doc.ConnectValue(skyFragment, "time", time, 0.0f);
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeSphere(500.0f, 32, 16, kPosition)),
                                    AddMaterial(doc, AddStub(doc, kSkyVertex), skyFragment, "sky"));
 

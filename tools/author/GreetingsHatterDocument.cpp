@@ -27,6 +27,7 @@ SHADER {
   c += stCool(0.75) * ring * (0.35 + 0.5 * beat);
   c = mix(c, stPalette(0.28) * 0.6, exp(-r * 4.0));
   c *= smoothstep(0.0, 0.25, r) * 0.7 + 0.3;
+  c += vec3(1.0, 0.92, 0.85) * exp(-(time - 84.0) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";
@@ -77,6 +78,7 @@ SHADER {
   c += dash * stCool(0.85) * 0.8 * (1.0 - smoothstep(0.1, 0.2, abs(vUV.y - 0.5)));
   float fade = smoothstep(-90.0, -50.0, vViewPos.z);
   c = mix(stPalette(0.2) * 0.5, c, fade);
+  c += vec3(1.0, 0.92, 0.85) * exp(-(time - 84.0) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";

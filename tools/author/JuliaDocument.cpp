@@ -44,6 +44,7 @@ SHADER {
     col = mix(vec3(0.05, 0.035, 0.12), stCool(0.6), (0.12 + 0.3 * glint) * (0.7 + 0.3 * beat) + 0.4 * exp(-trap * 40.0));
   }
   col += stPalette(0.9) * beat * 0.06;
+  col += vec3(1.0, 0.92, 0.85) * exp(-t * 5.0) * 0.8;
   fragColor = vec4(stFinish(col, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";

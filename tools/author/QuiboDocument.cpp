@@ -62,6 +62,7 @@ SHADER {
   vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(yy * 0.5 + 0.5, 0.0, 1.0));
   c = mix(c, sunColor * 1.25, disc * (1.0 - gap));
   c += stPalette(0.6) * (exp(-ang * 9.0) * 0.55 + exp(-ang * 2.5) * 0.2) * (0.25 + 0.75 * sun);
+  c += stPalette(0.8) * exp(-(time - 13.1) * 4.0) * step(13.1, time) * 0.6;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";
@@ -106,6 +107,7 @@ SHADER {
   c += stPalette(0.45) * exp(-r * 0.07) * (0.12 + 0.45 * build) * (0.7 + 0.3 * (1.0 - bar));
   c += stPalette(0.65) * sun * 0.5 * exp(-abs(vWorld.x) * 0.02) * smoothstep(0.0, -300.0, vWorld.z);
   c = stFog(c, vViewPos, qHorizon(sun), 0.0055);
+  c += stPalette(0.8) * exp(-(t - 13.1) * 4.0) * step(13.1, t) * 0.6;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";
