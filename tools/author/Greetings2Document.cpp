@@ -1,6 +1,6 @@
 // Sixteen greetings, one after another as "ido" counts from 0 to 16: the
 // letters of greeting k fly in from the depth while ido passes k, hold, and
-// scatter upwards before ido reaches k + 1. Drawn over the tunnel of
+// scatter upwards around k + 1 while the next one arrives. Drawn over the tunnel of
 // greetings-hatter.
 
 #include <algorithm>
@@ -34,7 +34,7 @@ SHADER {
   float f = ido - aBinormal.x;
   float along = aNormal.z;
   float inT = clamp((f - along * 0.12) / 0.16, 0.0, 1.0);
-  float outT = clamp((f - 0.80 - along * 0.08) / 0.12, 0.0, 1.0);
+  float outT = clamp((f - 0.90 - along * 0.08) / 0.14, 0.0, 1.0);
   float e = 1.0 - inT;
   vec3 p = aPosition;
   p.z -= e * e * 70.0;
@@ -48,7 +48,7 @@ SHADER {
   vAlong = along;
   vLine = aBinormal.z;
   vec4 clip = vec4(p, 1.0) * gTransformation;
-  gl_Position = (f >= 0.0 && f < 1.0) ? clip : vec4(0.0, 0.0, 2.0, 1.0);
+  gl_Position = (f >= 0.0 && f < 1.15) ? clip : vec4(0.0, 0.0, 2.0, 1.0);
 }
 )GLSL";
 
