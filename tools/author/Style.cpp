@@ -38,11 +38,11 @@ vec3 stShade(vec3 base, vec3 n, vec3 viewPos, float gloss, float rim) {
   vec3 l = normalize(vec3(-0.45, 0.65, 0.60));
   float diffuse = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), 8.0 + gloss * 72.0) * gloss;
+  float specular = pow(max(dot(n, h), 0.0), 8.0 + gloss * 72.0) * gloss;
   float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
   vec3 ambient = mix(vec3(0.10, 0.05, 0.20), vec3(0.08, 0.20, 0.28), n.y * 0.5 + 0.5);
   vec3 key = vec3(1.00, 0.86, 0.70);
-  return base * (ambient + diffuse * key) + spec * key + fresnel * rim * vec3(1.00, 0.25, 0.60);
+  return base * (ambient + diffuse * key) + specular * key + fresnel * rim * vec3(1.00, 0.25, 0.60);
 }
 vec3 stFog(vec3 c, vec3 viewPos, vec3 fogColor, float density) {
   return mix(fogColor, c, exp(-length(viewPos) * density));
