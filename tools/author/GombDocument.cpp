@@ -127,6 +127,7 @@ SHADER {
 
 const char* const kSpheresFragment = R"GLSL(:name "spheres"
 :param float time
+:param vec4 accent
 :input vec3 vNormal
 :input vec3 vViewPos
 :input float vIndex
@@ -142,7 +143,7 @@ SHADER {
   float fres = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 2.0);
   c += gSky(r) * fres * (vIndex < 0.5 ? 0.9 : 0.35);
   float stripe = vIndex < 0.5 ? smoothstep(0.85, 1.0, sin(n.y * 30.0 + time * 4.0)) : 0.0;
-  c += stripe * stCool(0.8) * 0.6;
+  c += stripe * accent.rgb * accent.a;
   c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.004);
   c += vec3(1.0, 0.92, 0.85) * exp(-(time - 72.0) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
@@ -173,6 +174,9 @@ DocumentBuilder BuildGomb(const Assets&) {
     // One fragment stub shades both: vIndex 0 is the big sphere.
     const NodeId spheresFragment = AddStub(doc, LitFragmentStub(kSpheresFragment, kEnvironment));
     doc.ConnectValue(spheresFragment, "time", time, 0.0f);
+    const NodeId accent = doc.AddNode("Vec4", "stripe colour");
+    doc.SetVec4(accent, vec4(0.15f, 0.88f, 0.84f, 0.6f));
+    doc.ConnectValue(spheresFragment, "accent", accent, vec4(0, 0, 0, 0));
 
     const NodeId bigVertex = AddStub(doc, kBigSphereVertex);
     doc.ConnectValue(bigVertex, "time", time, 0.0f);

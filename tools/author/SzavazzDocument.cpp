@@ -8,8 +8,10 @@ namespace author {
 
 namespace {
 
+// sunDisc = (x, y of the centre above the horizon, radius), in screen heights.
 const char* const kBackdropFragment = R"GLSL(:name "sunset"
 :param float time
+:param vec3 sunDisc
 :input vec2 vUV
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
@@ -18,10 +20,10 @@ SHADER {
   float aspect = gRenderTargetSize.x / gRenderTargetSize.y;
   vec2 q = vec2((vUV.x - 0.5) * aspect, vUV.y - 0.42);
   vec3 sky = mix(vec3(0.95, 0.36, 0.38), vec3(0.10, 0.05, 0.25), pow(clamp(q.y / 0.58, 0.0, 1.0), 0.6));
-  vec2 s = q - vec2(0.0, 0.16);
-  float r = length(s) / 0.26;
+  vec2 s = q - sunDisc.xy;
+  float r = length(s) / sunDisc.z;
   float gap = s.y < 0.0 ? step(fract(s.y * 22.0 + t * 0.6), -s.y * 4.5) : 0.0;
-  vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(s.y / 0.52 + 0.5, 0.0, 1.0));
+  vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(s.y / (2.0 * sunDisc.z) + 0.5, 0.0, 1.0));
   sky = mix(sky, sunColor * 1.2, (1.0 - smoothstep(0.98, 1.0, r)) * (1.0 - gap));
   sky += stPalette(0.6) * exp(-max(r - 1.0, 0.0) * 3.0) * 0.25;
   float depth = 0.09 / max(-q.y, 0.002);
@@ -114,6 +116,9 @@ DocumentBuilder BuildSzavazz(const Assets& assets) {
 
     const NodeId backdropFragment = AddStub(doc, LitFragmentStub(kBackdropFragment));
     doc.ConnectValue(backdropFragment, "time", time, 0.0f);
+    const NodeId sunDisc = doc.AddNode("Vec3", "sun disc");
+    doc.SetVec3(sunDisc, vec3(0.0f, 0.16f, 0.26f));
+    doc.ConnectValue(backdropFragment, "sunDisc", sunDisc, vec3(0, 0, 0));
     const NodeId backdrop = AddDrawable(doc, "sunset", quadMesh,
                                         AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.9999f)),
                                                     backdropFragment, "sunset"));
