@@ -230,9 +230,11 @@ private:
     Noise noise;
 };
 
-// Sixteenth-note arpeggio over a chord, two octaves.
-void Arpeggio(Song& s, double barStart, const Chord& c, double gain, double brightness, double end) {
-    static const int order[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 2, 4, 6, 5, 3, 2, 1};
+// Sixteenth-note arpeggio over a chord, two octaves, in one of two figures.
+void Arpeggio(Song& s, double barStart, const Chord& c, double gain, double brightness, double end, int figure = 0) {
+    static const int figures[2][16] = {{0, 1, 2, 3, 4, 3, 2, 1, 0, 2, 4, 6, 5, 3, 2, 1},
+                                       {0, 4, 1, 5, 2, 6, 3, 7, 6, 3, 5, 2, 4, 1, 3, 0}};
+    const int* order = figures[figure & 1];
     int tones[8];
     for (int i = 0; i < 4; ++i) {
         tones[i] = c.notes[i] + 12;
@@ -256,11 +258,11 @@ const MelodyNote kMelody[] = {
     {15, 1, 67},
 };
 
-void Melody(Song& s, double phraseStart, double gain, double end) {
+void Melody(Song& s, double phraseStart, double gain, double end, int transpose = 0) {
     for (const MelodyNote& n : kMelody) {
         const double t = phraseStart + n.beat * kBeat;
         if (t >= end) break;
-        s.Lead(t, n.length * kBeat * 0.92, n.midi, gain);
+        s.Lead(t, n.length * kBeat * 0.92, n.midi + transpose, gain * (transpose ? 0.8 : 1.0));
     }
 }
 
@@ -335,8 +337,9 @@ void MainSection(Song& s, double start, double end, bool lead, int breakBar) {
         s.Pad(b, kBar * 0.98, c.notes, 4, 0.055, 1400.0 + 900.0 * std::sin(b * 0.4));
         // The morph (28-40 s) gets a sweeping arpeggio.
         const double sweep = (b > 27.5 && b < 40.5) ? 0.5 + 0.5 * std::sin((b - 27.5) * 1.2) : 0.55;
-        Arpeggio(s, b, c, 0.075, sweep, end);
-        if (lead && bar % 4 == 0) Melody(s, b, 0.11, end);
+        Arpeggio(s, b, c, 0.075, sweep, end, (bar / 8) % 2);
+        // Every other phrase of the lead an octave up.
+        if (lead && bar % 4 == 0) Melody(s, b, 0.11, end, (bar / 4) % 2 ? 12 : 0);
     }
 }
 
@@ -371,7 +374,7 @@ void Heavy(Song& s, double start, double end) {
         Groove(s, b, bar, end, true);
         BassLine(s, b, c, end, 1.2);
         s.Pad(b, kBar * 0.98, c.notes, 4, 0.05, 1800.0);
-        Arpeggio(s, b, c, 0.08, 0.9, end);
+        Arpeggio(s, b, c, 0.08, 0.9, end, 1);
     }
 }
 
