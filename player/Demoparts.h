@@ -3,6 +3,15 @@
 
 #include "player/Show.h"
 
-// Creates every part, each fully constructed (its document loaded) before
-// the next, and returns them in creation order.
-PartList CreateDemoparts();
+#include <string>
+
+// Creates QuiboPart, VododPart, GreetingHatterPart, GreetingPart,
+// SzavazzPart, JuliaPart and GombPart in that order, each fully constructed
+// (its document loaded) before the next, reading their documents from
+// dataDirectory (relative paths are taken from the working directory).
+//
+// A part that is missing its document, a node, a slot or a value of the type
+// it writes is left out, with one error line naming the part and what is
+// missing; the rest of the show plays. When no part is left, one more error
+// line says so and the list is empty. The parts live until the program ends.
+PartList CreateDemoparts(const std::wstring& dataDirectory = L"data");

@@ -1,7 +1,8 @@
 // vyn-player: plays the show fullscreen with its music, then exits.
 //
 // Exit status: 0 after the show ran to its end or was left with Escape or by
-// closing the window; 1 when there is no window or OpenGL context.
+// closing the window; 1 when there is no window or OpenGL context, or when
+// no demo part could be created (the log says why).
 
 #include "base/LogListener.h"
 #include "base/Logger.h"
@@ -57,6 +58,11 @@ int main() {
     StartEngine();
     Device->ResetState();
     PartList parts = CreateDemoparts();
+    if (parts.empty()) {
+        StopEngine();
+        music.Free();
+        return 1;
+    }
     ViewportSize = vec2(1280.0f, 720.0f);
 
     music.Play();

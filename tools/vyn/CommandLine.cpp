@@ -80,6 +80,53 @@ ParsedCommandLine ParseRender(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+bool ParseSeconds(const std::string& text, double& value) {
+    float parsed = 0.0f;
+    if (!ParseFloat(text, parsed))
+        return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
+bool ParseFps(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::atoi(text.c_str());
+    return value >= 1 && value <= 1000;
+}
+
+ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    ToolOptions& options = parsed.options;
+    options.command = ToolCommand::Capture;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--out" || a == "--data") {
+            if (!hasValue || arguments[i + 1].empty())
+                return Error("capture: " + a + " needs a name");
+            (a == "--out" ? options.out : options.dataDirectory) = arguments[++i];
+        } else if (a == "--fps") {
+            if (!hasValue || !ParseFps(arguments[++i], options.fps))
+                return Error("capture: --fps needs a whole number from 1 to 1000");
+        } else if (a == "--from" || a == "--to") {
+            if (!hasValue || !ParseSeconds(arguments[++i], a == "--from" ? options.from : options.to))
+                return Error("capture: " + a + " needs a finite number of seconds");
+        } else if (a == "--size") {
+            if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
+                return Error("capture: --size needs WIDTHxHEIGHT, each 1 to 16384");
+        } else {
+            return Error("capture: unknown argument " + a);
+        }
+    }
+    if (options.out.empty())
+        return Error("capture: needs --out");
+    // The player never draws before 0 or after 112 seconds.
+    if (options.from < 0.0 || options.to > 112.0 || options.from >= options.to)
+        return Error("capture: needs 0 <= --from < --to <= 112");
+    return parsed;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -93,6 +140,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (command == "render")
         return ParseRender(arguments);
+    if (command == "capture")
+        return ParseCapture(arguments);
 
     ParsedCommandLine parsed;
     ToolOptions& options = parsed.options;
@@ -129,6 +178,13 @@ const char* HelpText() {
            "  vyn render FILE --time T --out FILE.png [--size WxH]\n"
            "      Renders the node named \"scene\" at show time T seconds into a PNG\n"
            "      (default size 1280x720).\n"
+           "  vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH]\n"
+           "              [--data DIR]\n"
+           "      Renders the whole show as the player does, offscreen, at show times\n"
+           "      S + i / N (default 60 fps from 0 to 112 s, 1280x720), reading the\n"
+           "      documents from DIR (default \"data\"). A directory receives\n"
+           "      frame-000000.png, frame-000001.png ...; FILE.mp4 is encoded by ffmpeg\n"
+           "      with the soundtrack DIR/013b.mp3 from S. Shows progress on a terminal.\n"
            "  vyn --help\n"
            "      Prints this text.\n"
            "\n"

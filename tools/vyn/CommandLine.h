@@ -5,6 +5,7 @@
 //   vyn check FILE...
 //   vyn shaders FILE
 //   vyn render FILE --time T --out FILE.png [--size WxH]
+//   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
 //
 // Options may come in any order after the command. A new command adds a
 // value to ToolCommand, a branch to ParseCommandLine and a line to the help.
@@ -12,15 +13,19 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, Check, Shaders, Render };
+enum class ToolCommand { Help, Check, Shaders, Render, Capture };
 
 struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     std::vector<std::string> files;
     float time = 0.0f;         // seconds, broadcast before rendering
-    std::string out;           // PNG path
+    std::string out;           // PNG path (render); directory or .mp4 path (capture)
     int width = 1280;          // pixels
     int height = 720;          // pixels
+    int fps = 60;              // capture: frames per second
+    double from = 0.0;         // capture: show time of the first frame, seconds
+    double to = 112.0;         // capture: frames are taken before this show time, seconds
+    std::string dataDirectory = "data";  // capture: where the show's documents are
 };
 
 struct ParsedCommandLine {

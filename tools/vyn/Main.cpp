@@ -5,6 +5,7 @@
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
+#include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/CommandLine.h"
 #include "tools/vyn/RenderCommand.h"
@@ -24,6 +25,8 @@ int RunCommand(const ToolOptions& options) {
         return RunShaders(options.files.front(), std::cout);
     case ToolCommand::Render:
         return RunRender(options);
+    case ToolCommand::Capture:
+        return RunCapture(options);
     case ToolCommand::Help:
         break;
     }
