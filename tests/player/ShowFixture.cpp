@@ -1,0 +1,85 @@
+#include "ShowFixture.h"
+
+#include "base/TimeListeners.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "platform/Window.h"
+#include "player/Demopart.h"
+#include "player/Demoparts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+PlatformWindow* OpenEngine() {
+    static std::unique_ptr<PlatformWindow> window = [] {
+        std::unique_ptr<PlatformWindow> opened = PlatformWindow::Open({64, 64, false, true});
+        if (opened != nullptr) {
+            StartEngine();
+            Device->ResetState();
+        }
+        return opened;
+    }();
+    return window.get();
+}
+
+}  // namespace
+
+int LitPixels(const Picture& picture) {
+    int lit = 0;
+    for (std::size_t i = 0; i + 2 < picture.size(); i += 3)
+        if (std::max({picture[i], picture[i + 1], picture[i + 2]}) > 24)
+            ++lit;
+    return lit;
+}
+
+int DifferentPixels(const Picture& a, const Picture& b) {
+    if (a.size() != b.size())
+        return static_cast<int>(std::max(a.size(), b.size()) / 3);
+    int different = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(a[i + c] - b[i + c]) > 8) {
+                ++different;
+                break;
+            }
+    return different;
+}
+
+void ShowFixture::SetUp() {
+    ASSERT_NE(OpenEngine(), nullptr) << "no OpenGL context";
+    ASSERT_NE(Target(), nullptr);
+    Target()->Bind();
+    Device->SetViewport(0, 0, Width, Height, 0.0f, 1.0f);
+    ViewportSize = vec2(Width, Height);
+}
+
+OffscreenTarget* ShowFixture::Target() {
+    static std::unique_ptr<OffscreenTarget> target = OpenEngine() ? OffscreenTarget::Create(Width, Height) : nullptr;
+    return target.get();
+}
+
+const PartList& ShowFixture::Parts() {
+    // The engine has to exist before documents load.
+    static const PartList parts = OpenEngine() == nullptr ? PartList{} : CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+    return parts;
+}
+
+Picture ShowFixture::Frame(float t) {
+    RenderShowFrame(Parts(), t);
+    return Read();
+}
+
+Picture ShowFixture::Manual(float t, const std::vector<Demopart*>& parts) {
+    BroadcastTime(t);
+    Device->Clear(true, true, 0);
+    for (Demopart* part : parts)
+        part->Render(t - part->GetTimeRange().x);
+    return Read();
+}
+
+Picture ShowFixture::Read() {
+    return Target()->ReadRGB();
+}
