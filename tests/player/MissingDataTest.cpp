@@ -1,0 +1,178 @@
+// A part whose document, node, parameter or value type is missing is left
+// out with one error line, and the rest of the show plays.
+
+#include "ShowFixture.h"
+
+#include "LogCapture.h"
+#include "player/Demopart.h"
+#include "player/Demoparts.h"
+#include "player/GreetingPart.h"
+#include "player/QuiboPart.h"
+#include "player/SceneParts.h"
+#include "player/VododPart.h"
+
+#include "rapidjson/document.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <typeinfo>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Edit = std::function<void(rapidjson::Document&)>;
+
+const char* const DocumentFiles[] = {"quibo.vyn",   "vodod.vyn", "greetings-hatter.vyn", "greetings2.vyn",
+                                     "szavazz.vyn", "julia.vyn", "gomb.vyn"};
+
+rapidjson::Value& NodeNamed(rapidjson::Document& document, const char* name) {
+    for (rapidjson::Value& node : document["nodes"].GetArray())
+        if (node.HasMember("name") && std::string(node["name"].GetString()) == name)
+            return node;
+    throw std::runtime_error(std::string("the show's data has no node ") + name);
+}
+
+void Rename(rapidjson::Document& document, const char* from, const char* to) {
+    NodeNamed(document, from)["name"].SetString(to, document.GetAllocator());
+}
+
+// A copy of the show's documents in a directory of its own.
+class DataCopy {
+public:
+    DataCopy() : dir(fs::temp_directory_path() / ("vyn-missing-data-" + std::to_string(getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* file : DocumentFiles)
+            fs::copy_file(fs::path(VYN_DATA_DIR) / file, dir / file);
+    }
+    ~DataCopy() { fs::remove_all(dir); }
+
+    void Edit(const char* file, const ::Edit& edit) {
+        std::ifstream in(dir / file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        rapidjson::Document document;
+        document.Parse(text.str().c_str());
+        ASSERT_FALSE(document.HasParseError()) << file;
+        edit(document);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << buffer.GetString();
+    }
+    void Write(const char* file, const std::string& text) {
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
+    }
+    void Remove(const char* file) { fs::remove(dir / file); }
+    std::wstring Path() const { return dir.wstring(); }
+    std::string Name(const char* file) const { return (dir / file).string(); }
+
+    fs::path dir;
+};
+
+using MissingData = ShowFixture;
+
+std::vector<std::string> PartLines(const LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const CapturedLine& line : log.Lines())
+        if (line.utf8.rfind("[CreateDemoparts():", 0) == 0) {
+            EXPECT_EQ(line.level, LogError) << line.utf8;
+            lines.push_back(line.utf8);
+        }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
+    struct Case {
+        const char* file;
+        Edit edit;              // null: the file is removed, or replaced by text
+        const char* part;       // the class left out
+        const std::type_info& type;
+        std::string missing;    // what the line says is missing, after the directory
+        float playingAt;        // a show time at which a remaining part draws
+        const char* text = nullptr;
+    };
+    const Case cases[] = {
+        {"greetings2.vyn", nullptr, "GreetingPart", typeid(GreetingPart), "cannot read DIR/greetings2.vyn", 90.0f},
+        {"greetings2.vyn", [](rapidjson::Document& d) { Rename(d, "ido", "ido2"); }, "GreetingPart",
+         typeid(GreetingPart), "no node \"ido\" in DIR/greetings2.vyn", 90.0f},
+        {"greetings2.vyn",
+         [](rapidjson::Document& d) {
+             rapidjson::Value& ido = NodeNamed(d, "ido");
+             ido["node"].SetString("Vec3");
+             rapidjson::Value vector(rapidjson::kObjectType);
+             vector.AddMember("x", 0.0, d.GetAllocator()).AddMember("y", 0.0, d.GetAllocator());
+             vector.AddMember("z", 0.0, d.GetAllocator());
+             ido["value"] = vector;
+         },
+         "GreetingPart", typeid(GreetingPart), "node \"ido\" in DIR/greetings2.vyn is not a \"Float\" node", 90.0f},
+        {"quibo.vyn",
+         [](rapidjson::Document& d) {
+             rapidjson::Value& stub = NodeNamed(d, "quibostub");
+             std::string source = stub["source"].GetString();
+             for (std::size_t at; (at = source.find("Dist")) != std::string::npos;)
+                 source.replace(at, 4, "Dost");
+             stub["source"].SetString(source.c_str(), d.GetAllocator());
+             stub["slots"].RemoveMember("Dist");
+         },
+         "QuiboPart", typeid(QuiboPart), "stub \"quibostub\" in DIR/quibo.vyn has no parameter \"Dist\"", 55.0f},
+        // A stub may feed a float parameter, but a part cannot write it.
+        {"quibo.vyn",
+         [](rapidjson::Document& d) {
+             const int nap = NodeNamed(d, "napstub")["id"].GetInt();
+             NodeNamed(d, "quibostub")["slots"]["Ratio"].AddMember("id", nap, d.GetAllocator());
+         },
+         "QuiboPart", typeid(QuiboPart),
+         "slot \"Ratio\" of \"quibostub\" in DIR/quibo.vyn is not fed by a float value node", 55.0f},
+        {"vodod.vyn", [](rapidjson::Document& d) { Rename(d, "brenvik-proxy", "brenvik proxy"); }, "VododPart",
+         typeid(VododPart), "no node \"brenvik-proxy\" in DIR/vodod.vyn", 30.0f},
+        {"julia.vyn", nullptr, "JuliaPart", typeid(JuliaPart), "DIR/julia.vyn could not be loaded", 74.0f,
+         "{\"nodes\": ["},
+        {"szavazz.vyn", nullptr, "SzavazzPart", typeid(SzavazzPart), "DIR/szavazz.vyn has no graph", 90.0f,
+         "{\"nodes\": [{\"node\": \"Document\", \"id\": 1}]}"},
+        {"gomb.vyn", [](rapidjson::Document& d) { Rename(d, "scene", "stage"); }, "GombPart", typeid(GombPart),
+         "no node \"scene\" in DIR/gomb.vyn", 66.0f},
+    };
+    for (const Case& c : cases) {
+        DataCopy data;
+        if (c.edit)
+            data.Edit(c.file, c.edit);
+        else if (c.text != nullptr)
+            data.Write(c.file, c.text);
+        else
+            data.Remove(c.file);
+        std::string missing = c.missing;
+        missing.replace(missing.find("DIR"), 3, data.dir.string());
+
+        LogCapture log;
+        const PartList parts = CreateDemoparts(data.Path());
+        EXPECT_EQ(PartLines(log),
+                  std::vector<std::string>{"[CreateDemoparts():18]: " + std::string(c.part) + " is not used: " + missing});
+        EXPECT_EQ(parts.size(), 6u) << c.part;
+        for (Demopart* part : parts)
+            EXPECT_NE(typeid(*part), c.type) << c.part;
+
+        RenderShowFrame(parts, c.playingAt);
+        EXPECT_GT(LitPixels(Read()), PixelCount / 100) << "without " << c.part << " at " << c.playingAt;
+    }
+}
+
+TEST_F(MissingData, WithNoPartLeftTheListIsEmptyAndSaysSo) {
+    DataCopy data;
+    for (const char* file : DocumentFiles)
+        data.Remove(file);
+    LogCapture log;
+    EXPECT_TRUE(CreateDemoparts(data.Path()).empty());
+    const std::vector<std::string> lines = PartLines(log);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "[CreateDemoparts():18]: QuiboPart is not used: cannot read " + data.Name("quibo.vyn"));
+    EXPECT_EQ(lines[7], "[CreateDemoparts():37]: No demo part could be created: there is nothing to show");
+}
