@@ -1,13 +1,19 @@
 #!/bin/bash
-# Runs the real player program. Usage: PlayerProgramTest.sh CASE PLAYER DIR
-# The player runs in DIR, where it looks for its data/ folder.
-#   no-audio  : no usable audio driver; the show starts silently and ends
+# Runs the real player program. Usage: PlayerProgramTest.sh CASE PLAYER DIR SOURCE
+# The player runs in DIR, where it looks for its data/ folder; SOURCE is the
+# source tree, which tells info lines from warnings and errors.
+#   audio     : a silent audio device; the show starts with sound and ends
 #               cleanly (status 0) when the program is asked to quit
-#   full-show : a silent audio device; the show ends by itself after 112 s
+#   full-show : no usable audio driver; the whole show plays silently and ends
+#               by itself after 112 s, logging no warning or error but the
+#               audio one
 #   no-display: no display at all; the player says so and fails
+#   no-data   : no data folder; the player says there is nothing to show and
+#               fails
 set -u
 case_name="$1"
 player="$2"
+source_dir="$4"
 if [ "$case_name" != no-display ] && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
@@ -17,6 +23,13 @@ cd "$3"
 log="$work/log"
 fail() { echo "FAIL: $*"; echo "--- player log:"; cat "$log"; exit 1; }
 
+# Log lines carry no level; the prefixes the sources log at info level do.
+info_prefixes() {
+  grep -rhoE 'Log(Wide)?\(LogInfo, L"\[[^"]*\]: "' \
+    "$source_dir"/{base,nodes,document,shaders,drawing,render,platform,player} |
+    sed -E 's/.*L"(\[[^"]*\]: )"/\1/' | sort -u
+}
+
 if [ "$case_name" = no-display ]; then
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$player" 2>"$log"
   status=$?
@@ -25,11 +38,23 @@ if [ "$case_name" = no-display ]; then
   exit 0
 fi
 
-if [ "$case_name" = no-audio ]; then
-  SDL_AUDIODRIVER=no-such-driver "$player" 2>"$log" &
+if [ "$case_name" = no-data ]; then
+  cd "$work"
+  SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" 2>"$log"
+  status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status without data"
+  grep -qx '\[CreateDemoparts():[0-9]*\]: GombPart is not used: cannot read data/gomb.vyn' "$log" ||
+    fail "no line about the missing document"
+  grep -qx '\[CreateDemoparts():[0-9]*\]: No demo part could be created: there is nothing to show' "$log" ||
+    fail "no line saying there is nothing to show"
+  exit 0
+fi
+
+if [ "$case_name" = audio ]; then
+  SDL_AUDIODRIVER=dummy "$player" 2>"$log" &
   pid=$!
-  for _ in $(seq 1 200); do
-    grep -q 'OpenGL version' "$log" && break
+  for _ in $(seq 1 300); do
+    grep -q 'Reading file done: data/gomb.vyn' "$log" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -41,23 +66,31 @@ if [ "$case_name" = no-audio ]; then
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || fail "exit status $status"
-  # No device lines: the audio failure comes first, then the version report.
-  [ "$(sed -n 1p "$log")" = "[WinMain():87]: Can't initialize BASS" ] || fail "first line"
-  sed -n 2p "$log" | grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' ||
-    fail "second line"
+  grep -q '^\[WinMain():84\]: dev 1: .' "$log" || fail "no device line"
+  grep -q 'Can.t initialize BASS' "$log" && fail "audio start reported as failed"
   exit 0
 fi
 
 if [ "$case_name" = full-show ]; then
   start=$(date +%s)
-  SDL_AUDIODRIVER=dummy timeout 180 "$player" 2>"$log"
+  SDL_AUDIODRIVER=no-such-driver timeout 180 "$player" 2>"$log"
   status=$?
   elapsed=$(( $(date +%s) - start ))
   [ "$status" -eq 0 ] || fail "exit status $status"
   [ "$elapsed" -ge 112 ] || fail "the show ended after only $elapsed s"
-  grep -q '^\[WinMain():84\]: dev 1: .' "$log" || fail "no device line"
-  grep -q 'Can.t initialize BASS' "$log" && fail "audio start reported as failed"
-  grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' "$log" || fail "no version line"
+  # No device lines: the audio failure comes first, then the version report.
+  [ "$(sed -n 1p "$log")" = "[WinMain():87]: Can't initialize BASS" ] || fail "first line"
+  sed -n 2p "$log" | grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' ||
+    fail "second line"
+  for file in quibo vodod greetings-hatter greetings2 szavazz julia gomb; do
+    grep -qx "\[System::ReadFile():[0-9]*\]: Reading file done: data/$file.vyn" "$log" || fail "data/$file.vyn not read"
+  done
+  info_prefixes >"$work/info"
+  [ -s "$work/info" ] || fail "no info prefixes found in $source_dir"
+  # Lines without a prefix continue a multi-line message.
+  grep -oE '^\[[^]]*\]: ' "$log" | grep -vxFf "$work/info" >"$work/problems"
+  [ "$(cat "$work/problems")" = "[WinMain():87]: " ] ||
+    fail "warnings or errors besides the audio one: $(tr '\n' ' ' <"$work/problems")"
   exit 0
 fi
 echo "unknown case $case_name"
