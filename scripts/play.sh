@@ -12,7 +12,7 @@ if [ ! -x "$player" ]; then
 fi
 cd "$build"
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: playing under Xvfb (nothing visible, sound off)." >&2
+  echo "No display: playing under Xvfb, where the picture cannot be seen." >&2
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$player"
 fi
 exec "$player"
