@@ -1,5 +1,7 @@
 #include "tools/vyn/CommandLine.h"
 
+#include "player/Show.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -121,8 +123,8 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
     }
     if (options.out.empty())
         return Error("capture: needs --out");
-    // The player never draws before 0 or after 112 seconds.
-    if (options.from < 0.0 || options.to > 112.0 || options.from >= options.to)
+    // The player never draws before 0 or after the show's length.
+    if (options.from < 0.0 || options.to > ShowLength || options.from >= options.to)
         return Error("capture: needs 0 <= --from < --to <= 112");
     return parsed;
 }
