@@ -14,7 +14,8 @@ using PartList = std::vector<Demopart*>;
 // Seconds. The show ends at the first frame whose time is greater.
 constexpr float ShowLength = 112.0f;
 
-// The size the parts render at, (1280, 720), set once the parts exist.
+// The size the parts render at, in pixels: (1280, 720) in the player, set
+// once the parts exist; a capture sets its own picture size.
 extern vec2 ViewportSize;
 
 // Seconds since the show started, from a wrapping millisecond counter.
