@@ -1,13 +1,10 @@
 // A frame of an unchanged or merely re-valued scene allocates nothing.
 
+#include "AllocationCounter.h"
 #include "RenderTestKit.h"
 
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
-
-#include <cstddef>
-
-std::size_t AllocationCount();
 
 namespace {
 

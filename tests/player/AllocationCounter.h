@@ -1,9 +1,0 @@
-#pragma once
-// This test program replaces the global operator new and delete to count
-// heap allocations, so tests can prove that per-frame paths allocate nothing.
-
-#include <cstddef>
-
-// Calls of any operator new / operator delete since the program started.
-std::size_t AllocationCount();
-std::size_t DeallocationCount();
