@@ -1,65 +1,24 @@
 // `vyn capture` run as a process on the show's data, and its frame count and
 // progress line.
 
+#include "VynProcess.h"
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/ProgressBar.h"
 
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Image Load(const fs::path& path) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
-    if (pixels != nullptr) {
-        image.rgb.assign(pixels, pixels + image.width * image.height * 3);
-        stbi_image_free(pixels);
-    }
-    return image;
-}
 
 // The mean absolute channel difference between a picture and another of
 // twice its size, shrunk by averaging 2 x 2 blocks.
@@ -88,15 +47,7 @@ protected:
 
     // environment: assignments put before the program, e.g. "PATH=/none".
     ToolRun Capture(const std::string& arguments, const std::string& environment = "") {
-        const fs::path err = dir / "stderr.txt";
-        const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" +
-                                    VYN_TOOL_PATH + "' capture --data '" + VYN_DATA_DIR + "' " + arguments +
-                                    " >/dev/null 2>'" + err.string() + "'";
-        ToolRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.err = Slurp(err);
-        return run;
+        return RunVyn("capture --data '" + std::string(VYN_DATA_DIR) + "' " + arguments, dir, environment);
     }
 
     std::vector<std::string> Files(const fs::path& folder) {
@@ -149,8 +100,8 @@ TEST_F(VynCapture, ADirectoryGetsTheSameNumberedFramesTwice) {
         EXPECT_EQ(Slurp(dir / "a" / name), Slurp(dir / "b" / name)) << name;
 
     // 59, 59.5, 60 and 60.5 s: the show switches scenes at 60.
-    const Image before = Load(dir / "a" / expected[1]);
-    const Image after = Load(dir / "a" / expected[2]);
+    const Image before = ReadPng(dir / "a" / expected[1]);
+    const Image after = ReadPng(dir / "a" / expected[2]);
     ASSERT_EQ(before.width, 160);
     ASSERT_EQ(before.height, 90);
     EXPECT_NE(before.rgb, after.rgb);
@@ -161,8 +112,8 @@ TEST_F(VynCapture, ADirectoryGetsTheSameNumberedFramesTwice) {
 TEST_F(VynCapture, TheWholePictureFollowsTheCaptureSize) {
     ASSERT_EQ(Capture("--fps 1 --from 66 --to 67 --size 160x90 --out '" + (dir / "small").string() + "'").status, 0);
     ASSERT_EQ(Capture("--fps 1 --from 66 --to 67 --size 320x180 --out '" + (dir / "large").string() + "'").status, 0);
-    const Image small = Load(dir / "small" / "frame-000000.png");
-    const Image large = Load(dir / "large" / "frame-000000.png");
+    const Image small = ReadPng(dir / "small" / "frame-000000.png");
+    const Image large = ReadPng(dir / "large" / "frame-000000.png");
     ASSERT_EQ(large.width, 320);
     ASSERT_EQ(small.width, 160);
     EXPECT_LT(DifferenceToHalf(small, large), 8.0);

@@ -2,44 +2,21 @@
 // rendered pixels, run as a separate process on the real driver.
 
 #include "VynFixtures.h"
+#include "VynProcess.h"
 
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class VynTool : public ::testing::Test {
 protected:
@@ -55,18 +32,7 @@ protected:
         return path.string();
     }
 
-    ToolRun Vyn(const std::string& arguments) {
-        const fs::path out = dir / "stdout.txt";
-        const fs::path err = dir / "stderr.txt";
-        const std::string command = std::string("'") + VYN_TOOL_PATH + "' " + arguments + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
-        ToolRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = Slurp(out);
-        run.err = Slurp(err);
-        return run;
-    }
+    ToolRun Vyn(const std::string& arguments) { return RunVyn(arguments, dir); }
 
     fs::path dir;
 };
@@ -193,26 +159,6 @@ TEST_F(VynTool, ShadersWithAMissingStageOrDocument) {
     EXPECT_TRUE(run.out.empty());
 }
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::string rgb;
-
-    const unsigned char* At(int x, int y) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
-    }
-};
-
-Image ReadPng(const std::string& path) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
-    if (pixels != nullptr) {
-        image.rgb.assign(reinterpret_cast<const char*>(pixels), static_cast<std::size_t>(image.width) * image.height * 3);
-        stbi_image_free(pixels);
-    }
-    return image;
-}
 
 TEST_F(VynTool, RenderDrawsTheSceneAtTheGivenTimeTopRowFirst) {
     const std::string file = Write("square.vyn", fixtures::SquareScene());

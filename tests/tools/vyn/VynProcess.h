@@ -1,0 +1,33 @@
+#pragma once
+// Running the vyn program as a separate process, and reading back the PNG
+// files it writes.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ToolRun {
+    int status = -1;  // exit status, -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::filesystem::path& path);
+
+// Runs `vyn ARGUMENTS` with its output captured in files under scratch.
+// environment: assignments put before the program, e.g. "PATH=/none".
+ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch,
+               const std::string& environment = "");
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // rows top first, 3 bytes a pixel
+
+    const unsigned char* At(int x, int y) const {
+        return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
+};
+
+// An empty image when the file cannot be read as a PNG.
+Image ReadPng(const std::filesystem::path& path);
