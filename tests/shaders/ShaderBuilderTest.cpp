@@ -1,6 +1,7 @@
 #include "shaders/ShaderBuilder.h"
 
 #include "LogCapture.h"
+#include "WorkedExample.h"
 #include "nodes/ValueNode.h"
 #include "shaders/StubNode.h"
 
@@ -78,39 +79,12 @@ struct TintGraph {
 
 }  // namespace
 
-const char* const kWorkedExample =
-    "#version 150\n"
-    "in vec2 vTexCoord;\n"
-    "out vec4 fragColor;\n"
-    "uniform float gTime;\n"
-    "uniform float fragment_uniform_2;\n"
-    "uniform sampler2D fragment_uniform_1;\n"
-    "\n"
-    "#define SHADER float _func_1(float speed)\n"
-    "SHADER {\n"
-    "  return sin(gTime * speed);\n"
-    "}\n"
-    "#undef SHADER\n"
-    "\n"
-    "#define image fragment_uniform_1\n"
-    "#define SHADER void _func_2(float amount)\n"
-    "SHADER {\n"
-    "  fragColor = texture(image, vTexCoord) * amount;\n"
-    "}\n"
-    "#undef SHADER\n"
-    "#undef image\n"
-    "\n"
-    "void main() {\n"
-    "  float _var_1 = _func_1(fragment_uniform_2);\n"
-    "  _func_2(_var_1);\n"
-    "}\n";
-
 TEST(ShaderBuilder, WorkedExample) {
     TintGraph g;
     LogCapture log;
     auto result = ShaderBuilder::FromStub(&g.tint, "fragment");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->source, kWorkedExample);
+    EXPECT_EQ(result->source, WorkedExampleFragmentText);
     EXPECT_EQ(std::count(result->source.begin(), result->source.end(), '\n'), 25);
     EXPECT_EQ(VarsOf(result->inputs), (Vars{{1, "vTexCoord"}}));
     EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "fragColor"}}));

@@ -3,6 +3,7 @@
 
 #include "VynFixtures.h"
 #include "VynProcess.h"
+#include "WorkedExample.h"
 
 #include <gtest/gtest.h>
 
@@ -97,32 +98,7 @@ TEST_F(VynTool, ShadersPrintsEveryPassInGraphOrder) {
         "void main() {\n"
         "  _func_1();\n"
         "}\n";
-    const std::string tint =
-        "#version 150\n"
-        "in vec2 vTexCoord;\n"
-        "out vec4 fragColor;\n"
-        "uniform float gTime;\n"
-        "uniform float fragment_uniform_2;\n"
-        "uniform sampler2D fragment_uniform_1;\n"
-        "\n"
-        "#define SHADER float _func_1(float speed)\n"
-        "SHADER {\n"
-        "  return sin(gTime * speed);\n"
-        "}\n"
-        "#undef SHADER\n"
-        "\n"
-        "#define image fragment_uniform_1\n"
-        "#define SHADER void _func_2(float amount)\n"
-        "SHADER {\n"
-        "  fragColor = texture(image, vTexCoord) * amount;\n"
-        "}\n"
-        "#undef SHADER\n"
-        "#undef image\n"
-        "\n"
-        "void main() {\n"
-        "  float _var_1 = _func_1(fragment_uniform_2);\n"
-        "  _func_2(_var_1);\n"
-        "}\n";
+    const std::string tint = WorkedExampleFragmentText;
     const std::string flat =
         "#version 150\n"
         "out vec4 fragColor;\n"
