@@ -63,8 +63,9 @@ TEST_F(Soundtrack, HasNoSilenceLongerThanASecondBeforeTheEnding) {
 
 TEST_F(Soundtrack, LoudnessStaysWithinAFewDecibelsAcrossSections) {
     // Each section without its first and last second; the build-up from its
-    // second half, where the drums have come in.
-    const double spans[][2] = {{7, 12}, {14, 59}, {61, 71}, {73, 83}, {85, 106.6}};
+    // second half, where the drums have come in; the last chord up to the
+    // fade.
+    const double spans[][2] = {{7, 12}, {14, 59}, {61, 71}, {73, 83}, {85, 106.6}, {108, 110}};
     std::vector<double> db;
     for (const auto& s : spans) db.push_back(20 * std::log10(Rms(s[0], s[1])));
     const double lo = *std::min_element(db.begin(), db.end()), hi = *std::max_element(db.begin(), db.end());

@@ -43,12 +43,14 @@ const char* const kFloorVertex = R"GLSL(:name "floor vertex"
 :input vec3 aPosition
 :output vec3 vWorld
 :output vec3 vViewPos
+:output vec3 vEye
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
   vec4 p = vec4(aPosition + vec3(0.0, -9.0, 0.0), 1.0);
   vWorld = p.xyz;
   vViewPos = (p * gView).xyz;
+  vEye = (vec4(0.0, 0.0, 0.0, 1.0) * inverse(gView)).xyz;
   gl_Position = p * gTransformation;
 }
 )GLSL";
@@ -57,6 +59,7 @@ const char* const kFloorFragment = R"GLSL(:name "floor"
 :param float time
 :input vec3 vWorld
 :input vec3 vViewPos
+:input vec3 vEye
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
@@ -68,7 +71,11 @@ SHADER {
   float pulse = exp(-abs(r - fract((time - 72.0) / 1.5) * 90.0) * 0.2);
   vec3 c = vec3(0.035, 0.025, 0.08) + line * mix(stCool(0.7), stPalette(0.5), pulse) * (0.45 + 0.4 * beat);
   c += stPalette(0.4) * exp(-r * 0.12) * 0.35;
-  c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.008);
+  // The floor melts into the sky behind it well before its edge, so the
+  // horizon is the sky's, not the end of a square.
+  float dist = length(vViewPos);
+  vec3 behind = gSky(normalize(vWorld - vEye));
+  c = mix(c, behind, max(1.0 - exp(-dist * 0.008), smoothstep(230.0, 420.0, dist)));
   c += vec3(1.0, 0.92, 0.85) * exp(-(time - 72.0) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
@@ -168,7 +175,7 @@ DocumentBuilder BuildGomb(const Assets&) {
 
     const NodeId floorFragment = AddStub(doc, LitFragmentStub(kFloorFragment, kEnvironment));
     doc.ConnectValue(floorFragment, "time", time, 0.0f);
-    const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakePlane(600.0f, 600.0f, 8, 1.0f, kPosition)),
+    const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakePlane(900.0f, 900.0f, 8, 1.0f, kPosition)),
                                       AddMaterial(doc, AddStub(doc, kFloorVertex), floorFragment, "floor"));
 
     // One fragment stub shades both: vIndex 0 is the big sphere.

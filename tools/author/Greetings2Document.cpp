@@ -34,17 +34,23 @@ SHADER {
   float f = ido - aBinormal.x;
   float along = aNormal.z;
   float inT = clamp((f - along * 0.12) / 0.16, 0.0, 1.0);
-  float outT = clamp((f - 0.90 - along * 0.08) / 0.14, 0.0, 1.0);
+  // The last name leaves early enough to be gone before the closing cut.
+  float leaveAt = aBinormal.x > 14.5 ? 0.70 : 0.90;
+  float outT = clamp((f - leaveAt - along * 0.08) / 0.14, 0.0, 1.0);
   float e = 1.0 - inT;
   vec3 p = aPosition;
   p.z -= e * e * 70.0;
   p.x += e * e * (along - 0.5) * 40.0;
+  // Leaving letters rush past the viewer, out of the tunnel, spreading
+  // sideways away from the header and the counter.
   float h = fract(sin(aBinormal.y * 12.9898 + aBinormal.x * 4.1) * 43758.5453);
-  p.y += outT * outT * (10.0 + 25.0 * h);
-  p.z += outT * 15.0;
-  p.xy += (aPosition.xy - aNormal.xy) * outT * 0.8;
+  float o = outT * outT;
+  p.x += o * (along - 0.5) * 70.0;
+  p.y += o * (h - 0.5) * 16.0;
+  p.z += o * 38.0;
+  p.xy += (aPosition.xy - aNormal.xy) * outT * 0.5;
   vUV = aTexCoord;
-  vAlpha = inT * (1.0 - outT);
+  vAlpha = inT * (1.0 - outT) * (1.0 - outT);
   vAlong = along;
   vLine = aBinormal.z;
   vec4 clip = vec4(p, 1.0) * gTransformation;

@@ -137,8 +137,12 @@ mat3 rRotZ(float a) {
 SHADER {
   float i = float(gl_InstanceID);
   float spin = smoothstep(11.0, 14.5, time);
+  // The rings spin up over 11..14.5 s: the angle is the integral of a speed
+  // that ramps from 0 to 1, so they never whip faster than they settle.
+  float u = clamp(time - 11.0, 0.0, 3.5);
+  float turned = u * u / 7.0 + max(time - 14.5, 0.0);
   float scale = (1.0 + i * 0.22) * (1.0 + 0.09 * shape.x + 0.1 * shape.z);
-  mat3 r = rRotX(spin * (time * (0.35 + 0.2 * i) + i * 1.3)) * rRotZ(spin * time * (0.25 - 0.12 * i));
+  mat3 r = rRotX(turned * (0.35 + 0.2 * i) + spin * i * 1.3) * rRotZ(turned * (0.25 - 0.12 * i));
   vec3 p = r * (aPosition * scale);
   p.y += 0.5 + 1.2 * sin(time * 0.8 + i * 2.0);
   vec4 wp = vec4(p, 1.0);
@@ -264,7 +268,12 @@ SHADER {
   float push = shape.x * (0.22 + 0.3 * h + 0.04 * shape.w);
   float shrink = 1.0 - 0.2 * clamp(shape.x / 3.15, 0.0, 1.0);
   vec3 p = pc + dir * push + (pv - pc) * shrink;
-  p = qRotation(t * 0.45, t * 0.31) * (p * 7.0);
+  // It lands on the drop with a little overshoot and, before its instance
+  // count drops at 47.1 s, collapses into a point instead of vanishing.
+  float arrive = smoothstep(13.0, 13.35, t);
+  float leave = smoothstep(46.45, 47.08, t);
+  float size = arrive * (1.0 + 0.3 * sin(arrive * 3.14159265)) * (1.0 - leave * leave);
+  p = qRotation(t * 0.45 + leave * 2.5, t * 0.31) * (p * 7.0 * size);
   vec4 wp = vec4(p, 1.0);
   vViewPos = (wp * gView).xyz;
   vBary = aTexCoord;
@@ -290,6 +299,7 @@ SHADER {
   float beat = exp(-fract((time - 13.1) / 0.375) * 4.0);
   c += edge * stCool(0.85) * (0.6 + 0.8 * beat);
   c += sun * 0.3 * stPalette(0.7) * max(n.z, 0.0) / (length(n) + 1e-6);
+  c += stCool(0.95) * smoothstep(46.45, 47.08, time) * 1.2;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
 )GLSL";

@@ -17,6 +17,7 @@ constexpr double kStep = kBeat / 4;
 constexpr double kBar = kBeat * 4;
 constexpr double kDrop = 13.1;
 constexpr double kEnd = 107.624;
+constexpr double kFadeStart = 110.0;   // with the picture's fade to black
 
 size_t Frame(double t) { return size_t(std::llround(std::max(t, 0.0) * kSR)); }
 
@@ -378,23 +379,28 @@ void Heavy(Song& s, double start, double end) {
     }
 }
 
+// The last chord rings at full strength until the picture starts to fade
+// (110 s) and dies away with it, so the ending is as loud as the show until
+// the fade rather than a decay that starts at 107.6 s.
 void Ending(Song& s, double start) {
-    s.Crash(start, 0.4);
-    s.Kick(start, 0.9);
-    s.Bass(start, 2.2, kAm.bass, 0.45, 0.3);
+    const double hold = kFadeStart - start;
+    s.Crash(start, 0.45);
+    s.Kick(start, 0.95);
+    s.Bass(start, hold, kAm.bass, 0.5, 0.3);
     static const int chord[5] = {57, 60, 64, 71, 76};
-    s.Pad(start, 2.0, chord, 5, 0.06, 2200.0);
-    static const int bells[6] = {69, 72, 76, 79, 81, 84};
-    for (int k = 0; k < 6; ++k) s.Bell(start + k * kBeat * 0.5, bells[k], 0.05, k % 2 ? 0.5 : -0.5);
+    s.Pad(start, hold, chord, 5, 0.085, 2400.0);
+    static const int bells[8] = {69, 72, 76, 79, 81, 84, 88, 81};
+    for (int k = 0; k < 8; ++k) s.Bell(start + k * kBeat * 0.5, bells[k], 0.06, k % 2 ? 0.5 : -0.5);
+    for (int k = 0; k < 3; ++k) s.Bell(start + 4 * kBeat + k * kBeat, bells[k + 2] - 12, 0.05, k % 2 ? -0.3 : 0.3);
 }
 
 // Level each stretch towards a steady loudness with a centred 1.5 s window,
-// holding the gain once the last chord starts so its decay stays a decay.
+// holding the gain once the fade begins so the fade stays a fade.
 void Level(std::vector<double>& l, std::vector<double>& r) {
     const size_t n = l.size();
     std::vector<double> prefix(n + 1, 0.0);
     for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + (l[i] * l[i] + r[i] * r[i]) * 0.5;
-    const size_t half = Frame(0.75), hold = Frame(kEnd);
+    const size_t half = Frame(0.75), hold = Frame(kFadeStart);
     const double target = 0.18;
     double gain = 1.0, held = 1.0;
     for (size_t i = 0; i < n; ++i) {
@@ -458,7 +464,7 @@ std::vector<float> SynthesizeSoundtrack() {
     double peak = 1e-9;
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSR;
-        const double fade = 1.0 - Smoothstep(110.0, 111.8, t);
+        const double fade = 1.0 - Smoothstep(kFadeStart, 111.8, t);
         for (double* v : {&l[i], &r[i]}) {
             const double a = std::fabs(*v);
             if (a > 0.7) *v = std::copysign(0.7 + 0.3 * std::tanh((a - 0.7) / 0.3), *v);

@@ -52,7 +52,9 @@ const char* const kTextVertex = R"GLSL(:name "closing text vertex"
 SHADER {
   float t = time - 107.624;
   float along = aNormal.z;
-  float a = clamp((t - 0.1 - aBinormal.z * 0.45 - along * 0.5) / 0.35, 0.0, 1.0);
+  // Everything has landed by 1.3 s, leaving the message to be read before
+  // the fade.
+  float a = clamp((t - 0.05 - aBinormal.z * 0.3 - along * 0.35) / 0.3, 0.0, 1.0);
   float e = 1.0 - a;
   vec3 p = aPosition;
   p.y += e * e * e * 30.0;

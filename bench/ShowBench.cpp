@@ -1,0 +1,141 @@
+// Frame time of each demo part on the real driver at the player's 1280x720,
+// rendered offscreen. Needs a display (run it under xvfb-run); under Mesa's
+// llvmpipe this is the software renderer's cost, the figure that tells
+// whether a scene stays smooth on a modest machine.
+//
+// One iteration is one frame of one part at the next of a few show times
+// spread over its window, finished on the GPU before the clock stops. The
+// "median_ms" counter is the median frame over all iterations; the reported
+// time per iteration is the mean.
+
+#include "base/TimeListeners.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "platform/Window.h"
+#include "player/Demopart.h"
+#include "player/Demoparts.h"
+#include "player/GreetingPart.h"
+#include "player/QuiboPart.h"
+#include "player/SceneParts.h"
+#include "player/Show.h"
+#include "player/VododPart.h"
+#include "tools/vyn/OffscreenTarget.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 1280;   // pixels
+constexpr int Height = 720;   // pixels
+
+struct Stage {
+    std::unique_ptr<PlatformWindow> window;
+    std::unique_ptr<OffscreenTarget> target;
+    PartList parts;
+};
+
+// The window, the engine and the parts, made once for the whole program.
+Stage* TheStage() {
+    static Stage* stage = [] {
+        auto* made = new Stage;
+        made->window = PlatformWindow::Open({64, 64, false, true});
+        if (made->window == nullptr)
+            return made;
+        StartEngine();
+        Device->ResetState();
+        made->target = OffscreenTarget::Create(Width, Height);
+        if (made->target == nullptr)
+            return made;
+        made->parts = CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+        return made;
+    }();
+    return stage;
+}
+
+template <class T>
+Demopart* FindPart() {
+    for (Demopart* part : TheStage()->parts)
+        if (dynamic_cast<T*>(part) != nullptr)
+            return part;
+    return nullptr;
+}
+
+void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::vector<float>& showTimes) {
+    Stage* stage = TheStage();
+    Demopart* part = findPart();
+    if (stage->target == nullptr || part == nullptr) {
+        state.SkipWithError("no OpenGL context, or the part could not be created from the build's data");
+        return;
+    }
+    stage->target->Bind();
+    Device->SetViewport(0, 0, Width, Height, 0.0f, 1.0f);
+    ViewportSize = vec2(static_cast<float>(Width), static_cast<float>(Height));
+    const float start = part->GetTimeRange().x;
+
+    // Every time once before measuring: the first frame of a pass builds
+    // what the driver defers until first use.
+    for (float t : showTimes) {
+        BroadcastTime(t);
+        Device->Clear(true, true, 0);
+        part->Render(t - start);
+    }
+    glFinish();
+
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const float t = showTimes[next];
+        next = (next + 1) % showTimes.size();
+        const auto begin = std::chrono::steady_clock::now();
+        BroadcastTime(t);
+        Device->Clear(true, true, 0);
+        part->Render(t - start);
+        glFinish();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        state.SetIterationTime(spent.count());
+        if (frames.size() < frames.capacity())
+            frames.push_back(spent.count());
+    }
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+        state.counters["median_ms"] = frames[frames.size() / 2] * 1000.0;
+    }
+}
+
+struct PartCase {
+    const char* name;
+    Demopart* (*find)();
+    std::vector<float> showTimes;  // inside the window, away from its ends
+};
+
+// Manual timing, since a frame's work runs on the driver's threads as well as
+// this one.
+const int Registered = [] {
+    static const PartCase cases[] = {
+        {"quibo", &FindPart<QuiboPart>, {5.0f, 14.0f, 25.0f, 38.0f, 44.0f, 55.0f}},
+        {"vodod", &FindPart<VododPart>, {46.0f, 50.0f, 54.0f, 57.0f}},
+        {"julia", &FindPart<JuliaPart>, {61.0f, 64.0f, 66.5f, 69.0f, 71.5f}},
+        {"gomb", &FindPart<GombPart>, {73.0f, 76.0f, 79.0f, 83.0f}},
+        {"greetings-hatter", &FindPart<GreetingHatterPart>, {86.0f, 92.0f, 98.0f, 104.0f}},
+        {"greetings", &FindPart<GreetingPart>, {86.0f, 92.0f, 98.0f, 104.0f}},
+        {"szavazz", &FindPart<SzavazzPart>, {108.0f, 109.0f, 110.5f, 111.5f}},
+    };
+    for (const PartCase& c : cases)
+        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.find,
+                                     c.showTimes)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
+
+}  // namespace
