@@ -67,7 +67,8 @@ SHADER {
   vec2 gd = abs(fract(g - 0.5) - 0.5) / fwidth(g);
   float line = 1.0 - min(min(gd.x, gd.y), 1.0);
   float r = length(vWorld.xz);
-  float beat = exp(-fract((time - 72.0) / 0.375) * 4.0);
+  // The music's last bar (82.5 s on) has no drums: no pulse either.
+  float beat = exp(-fract((time - 72.0) / 0.375) * 4.0) * step(time, 82.5);
   float pulse = exp(-abs(r - fract((time - 72.0) / 1.5) * 90.0) * 0.2);
   vec3 c = vec3(0.035, 0.025, 0.08) + line * mix(stCool(0.7), stPalette(0.5), pulse) * (0.45 + 0.4 * beat);
   c += stPalette(0.4) * exp(-r * 0.12) * 0.35;
@@ -92,7 +93,7 @@ const char* const kBigSphereVertex = R"GLSL(:name "big sphere vertex"
 :global mat4 gTransformation
 SHADER {
   float t = time - 72.0;
-  float beat = exp(-fract(t / 0.375) * 4.0);
+  float beat = exp(-fract(t / 0.375) * 4.0) * step(t, 10.5);
   vec3 n = aNormal;
   float wob = sin(n.y * 9.0 + t * 3.0) * sin(n.x * 7.0 - t * 2.0) * (0.25 + 0.5 * beat);
   vec4 wp = vec4(n * (7.0 * (1.0 + 0.06 * beat) + wob), 1.0);
@@ -116,7 +117,7 @@ const char* const kOrbitersVertex = R"GLSL(:name "orbiters vertex"
 SHADER {
   float i = float(gl_InstanceID);
   float t = time - 72.0;
-  float beat = exp(-fract(t / 0.375) * 4.0);
+  float beat = exp(-fract(t / 0.375) * 4.0) * step(t, 10.5);
   float k = mod(i, 3.0);
   float j = floor(i / 3.0);
   float dir = k == 1.0 ? -1.0 : 1.0;

@@ -318,6 +318,14 @@ void BuildUp(Song& s) {
     s.Riser(kDrop - 4.0, kDrop, 0.5);
 }
 
+// A bar where drums and bass drop out under a riser, before a new section.
+void BreakBar(Song& s, double b, const Chord& c, double end) {
+    s.Pad(b, kBar * 0.98, c.notes, 4, 0.08, 2600.0);
+    for (int e = 0; e < 8; ++e) s.Hat(b + e * 2 * kStep, 0.1, false);
+    s.Riser(b, b + kBar, 0.45);
+    Arpeggio(s, b, c, 0.09, 0.9, end);
+}
+
 // breakBar: a bar (or -1) where drums and bass drop out under a riser.
 void MainSection(Song& s, double start, double end, bool lead, int breakBar) {
     s.Crash(start, 0.35);
@@ -327,10 +335,7 @@ void MainSection(Song& s, double start, double end, bool lead, int breakBar) {
         const Chord& c = kMain[bar % 4];
         if (bar > 0 && (bar % 8 == 0 || bar == breakBar + 1)) s.Crash(b, 0.25);
         if (bar == breakBar) {
-            s.Pad(b, kBar * 0.98, c.notes, 4, 0.08, 2600.0);
-            for (int e = 0; e < 8; ++e) s.Hat(b + e * 2 * kStep, 0.1, false);
-            s.Riser(b, b + kBar, 0.45);
-            Arpeggio(s, b, c, 0.09, 0.9, end);
+            BreakBar(s, b, c, end);
             continue;
         }
         Groove(s, b, bar, end, false);
@@ -372,6 +377,11 @@ void Heavy(Song& s, double start, double end) {
         const double b = start + bar * kBar;
         if (b >= end) break;
         const Chord& c = kMain[bar % 4];
+        // Its last bar breaks, announcing the greetings.
+        if (b + kBar >= end - 1e-6) {
+            BreakBar(s, b, c, end);
+            continue;
+        }
         Groove(s, b, bar, end, true);
         BassLine(s, b, c, end, 1.2);
         s.Pad(b, kBar * 0.98, c.notes, 4, 0.05, 1800.0);

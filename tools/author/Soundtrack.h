@@ -2,8 +2,9 @@
 // The show's music, synthesised: 112 s of 44.1 kHz stereo in A minor at 160
 // beats per minute. Sections follow the pictures: a build-up, the drop at
 // 13.1 s, a breakdown at 60 s (the fractal), a harder groove at 72 s (the
-// spheres), the greetings groove with a lead at 84 s, and a last chord at
-// 107.624 s that has died away by 111.8 s.
+// spheres) whose last bar breaks, the greetings groove with a lead at 84 s,
+// and a last chord at 107.624 s that rings until the picture fades at 110 s
+// and has died away by 111.8 s.
 
 #include <vector>
 
