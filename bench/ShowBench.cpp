@@ -43,7 +43,8 @@ struct Stage {
     PartList parts;
 };
 
-// The window, the engine and the parts, made once for the whole program.
+// The window, the engine and the parts, made once for the whole program and
+// never freed: as in the player, parts live until the program ends.
 Stage* TheStage() {
     static Stage* stage = [] {
         auto* made = new Stage;
