@@ -18,16 +18,6 @@ const char* const kEnvironment = R"GLSL(vec3 gSky(vec3 d) {
 }
 )GLSL";
 
-const char* const kSkyVertex = R"GLSL(:name "sky vertex"
-:input vec3 aPosition
-:output vec3 vDir
-:global mat4 gTransformation
-SHADER {
-  vDir = aPosition;
-  gl_Position = vec4(aPosition, 1.0) * gTransformation;
-}
-)GLSL";
-
 const char* const kSkyFragment = R"GLSL(:name "sky"
 :param float time
 :input vec3 vDir
@@ -172,7 +162,7 @@ DocumentBuilder BuildGomb(const Assets&) {
     const NodeId skyFragment = AddStub(doc, LitFragmentStub(kSkyFragment, kEnvironment));
     doc.ConnectValue(skyFragment, "time", time, 0.0f);
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeSphere(500.0f, 32, 16, kPosition)),
-                                   AddMaterial(doc, AddStub(doc, kSkyVertex), skyFragment, "sky"));
+                                   AddMaterial(doc, AddStub(doc, kSkyVertexStub), skyFragment, "sky"));
 
     const NodeId floorFragment = AddStub(doc, LitFragmentStub(kFloorFragment, kEnvironment));
     doc.ConnectValue(floorFragment, "time", time, 0.0f);

@@ -26,16 +26,6 @@ SHADER {
 }
 )GLSL";
 
-const char* const kSkyVertex = R"GLSL(:name "sky vertex"
-:input vec3 aPosition
-:output vec3 vDir
-:global mat4 gTransformation
-SHADER {
-  vDir = aPosition;
-  gl_Position = vec4(aPosition, 1.0) * gTransformation;
-}
-)GLSL";
-
 const char* const kSkyFragment = R"GLSL(:name "sky"
 :param float sun
 :param float time
@@ -318,7 +308,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.SetSlotDefault(nap, "Ratio", 0.0f);
 
     // Sky dome.
-    const NodeId skyVertex = AddStub(doc, kSkyVertex);
+    const NodeId skyVertex = AddStub(doc, kSkyVertexStub);
     const NodeId skyFragment = AddStub(doc, Fragment(kSkyFragment));
     doc.ConnectValue(skyFragment, "sun", nap, 0.0f);
     doc.ConnectValue(skyFragment, "time", time, 0.0f);

@@ -64,4 +64,7 @@ std::string LitFragmentStub(const std::string& stub, const std::string& extraHel
 // depth (0.9999 for backgrounds), passing vUV (0..1) on.
 std::string ScreenQuadVertexStub(float depth);
 
+// Vertex stub of a sky dome: passes the direction vDir (the mesh position) on.
+extern const char* const kSkyVertexStub;
+
 }  // namespace author
