@@ -41,8 +41,8 @@ std::string DecodeBase64(std::string_view text) {
         v[3] = Table[in[i + 3]];
         if ((v[0] | v[1] | v[2] | v[3]) & Stop)
             break;
-        const std::uint32_t bits = (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) |
-                                   (std::uint32_t{v[2]} << 6) | v[3];
+        const std::uint32_t bits =
+            (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) | (std::uint32_t{v[2]} << 6) | v[3];
         o[0] = static_cast<unsigned char>(bits >> 16);
         o[1] = static_cast<unsigned char>(bits >> 8);
         o[2] = static_cast<unsigned char>(bits);
@@ -60,8 +60,8 @@ std::string DecodeBase64(std::string_view text) {
         v[k++] = value;
     }
     if (k >= 2) {
-        const std::uint32_t bits = (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) |
-                                   (std::uint32_t{v[2]} << 6);
+        const std::uint32_t bits =
+            (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) | (std::uint32_t{v[2]} << 6);
         o[0] = static_cast<unsigned char>(bits >> 16);
         if (k == 3)
             o[1] = static_cast<unsigned char>(bits >> 8);

@@ -28,6 +28,4 @@ void LogListener(LogLevel, const wchar_t* line) {
     std::fputs("\n", stderr);
 }
 
-void RegisterStderrLogListener() {
-    Logger::Get().AddListener(Logger::Listener::Bind<&LogListener>());
-}
+void RegisterStderrLogListener() { Logger::Get().AddListener(Logger::Listener::Bind<&LogListener>()); }

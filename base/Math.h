@@ -40,9 +40,7 @@ struct mat4 {
 
 inline bool operator==(const vec2& a, const vec2& b) { return a.x == b.x && a.y == b.y; }
 inline bool operator==(const vec3& a, const vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator==(const vec4& a, const vec4& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
+inline bool operator==(const vec4& a, const vec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 // (-x, -y, -z) by flipping sign bits, so 0 becomes -0.
 vec3 Negate(const vec3& v);

@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr int Width = 1280;   // pixels
-constexpr int Height = 720;   // pixels
+constexpr int Width = 1280;  // pixels
+constexpr int Height = 720;  // pixels
 
 struct Stage {
     std::unique_ptr<PlatformWindow> window;
@@ -132,8 +132,7 @@ const int Registered = [] {
         {"szavazz", &FindPart<SzavazzPart>, {108.0f, 109.0f, 110.5f, 111.5f}},
     };
     for (const PartCase& c : cases)
-        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.find,
-                                     c.showTimes)
+        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.find, c.showTimes)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return 0;

@@ -53,8 +53,7 @@ bool DocumentValidator::IsVector(const Value& v, int count) {
     return true;
 }
 
-bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>& decodedPixels,
-                                   bool& needsResources) {
+bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>& decodedPixels, bool& needsResources) {
     decodedPixels.assign(nodes.Size(), std::string());
     needsResources = false;
     bool hasRoot = false;
@@ -127,8 +126,7 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string
         }
     } else if (*nodeClass == typeid(StaticValueNode<NodeTypes::Vec4>)) {
         if (value == nullptr || !IsVector(*value, 4)) {
-            Logger::Log(LogError, prefix, "Node %d: \"value\" is missing or not an object with numbers x, y, z, w",
-                        id);
+            Logger::Log(LogError, prefix, "Node %d: \"value\" is missing or not an object with numbers x, y, z, w", id);
             return false;
         }
     } else if (*nodeClass == typeid(StubNode)) {
@@ -225,8 +223,8 @@ bool DocumentValidator::CheckMesh(const Value& n, std::int32_t id) {
     return true;
 }
 
-bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId,
-                                        const char* slotName, const NodeIdTable& ids) {
+bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId, const char* slotName,
+                                        const NodeIdTable& ids) {
     static const wchar_t prefix[] = L"[DocumentValidator::CheckSlotMember():230]: ";
     if (kind == SlotKind::Nodes)
         return CheckNodeIds(member, nodeId, slotName, ids);
@@ -249,7 +247,9 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
         const int count = kind == SlotKind::Vec2 ? 2 : kind == SlotKind::Vec3 ? 3 : 4;
         if (defaultValue == nullptr || !IsVector(*defaultValue, count)) {
             Logger::Log(LogError, prefix, "Node %d: slot \"%s\" needs {\"default\": {%s}}", nodeId, slotName,
-                        count == 2 ? "x, y" : count == 3 ? "x, y, z" : "x, y, z, w");
+                        count == 2   ? "x, y"
+                        : count == 3 ? "x, y, z"
+                                     : "x, y, z, w");
             return false;
         }
         break;

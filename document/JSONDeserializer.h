@@ -23,8 +23,8 @@
 // or evaluate anything.
 
 #include "base/Math.h"
-#include "nodes/NodeType.h"
 #include "document/DocumentValidator.h"
+#include "nodes/NodeType.h"
 
 #include "rapidjson/fwd.h"
 

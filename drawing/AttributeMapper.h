@@ -13,9 +13,9 @@ public:
 
 struct AttributeBinding {
     int location;
-    int componentCount;        // 1..4
+    int componentCount;          // 1..4
     unsigned int componentType;  // always GL_FLOAT
-    int byteOffset;            // of the attribute inside a vertex
+    int byteOffset;              // of the attribute inside a vertex
 };
 
 class AttributeMapperOpenGL : public AttributeMapper {

@@ -29,10 +29,14 @@ const GLTextureForm* FindTextureForm(TextureFormat format) {
 
 GLenum PrimitiveMode(PrimitiveType primitive) {
     switch (primitive) {
-        case PrimitiveTriangles: return GL_TRIANGLES;
-        case PrimitiveLines: return GL_LINES;
-        case PrimitiveLineStrip: return GL_LINE_STRIP;
-        default: return GL_POINTS;
+    case PrimitiveTriangles:
+        return GL_TRIANGLES;
+    case PrimitiveLines:
+        return GL_LINES;
+    case PrimitiveLineStrip:
+        return GL_LINE_STRIP;
+    default:
+        return GL_POINTS;
     }
 }
 
@@ -114,12 +118,23 @@ void DrawingOpenGL::BindShader(unsigned int program) { gl->UseProgram(program); 
 
 void DrawingOpenGL::SetUniform(int location, int valueType, const float* value) {
     switch (valueType) {
-        case 0: gl->Uniform1f(location, value[0]); break;
-        case 1: gl->Uniform2fv(location, 1, value); break;
-        case 2: gl->Uniform3fv(location, 1, value); break;
-        case 3: gl->Uniform4fv(location, 1, value); break;
-        case 5: gl->UniformMatrix4fv(location, 1, GL_FALSE, value); break;
-        default: break;
+    case 0:
+        gl->Uniform1f(location, value[0]);
+        break;
+    case 1:
+        gl->Uniform2fv(location, 1, value);
+        break;
+    case 2:
+        gl->Uniform3fv(location, 1, value);
+        break;
+    case 3:
+        gl->Uniform4fv(location, 1, value);
+        break;
+    case 5:
+        gl->UniformMatrix4fv(location, 1, GL_FALSE, value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -270,8 +285,8 @@ void DrawingOpenGL::UploadTexture(unsigned int texture, int width, int height, T
     gl->GenerateMipmap(GL_TEXTURE_2D);
 }
 
-void DrawingOpenGL::UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height,
-                                        TextureFormat format, const void* pixels) {
+void DrawingOpenGL::UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
+                                        const void* pixels) {
     const GLTextureForm* form = FindTextureForm(format);
     if (form == nullptr)
         return;

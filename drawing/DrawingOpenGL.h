@@ -54,16 +54,15 @@ public:
     void UnmapIndexBuffer(unsigned int buffer) override;
     void BindIndexBuffer(unsigned int buffer) override;
 
-    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer,
-                     const AttributeMapper* mapper, PrimitiveType primitive) override;
+    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer, const AttributeMapper* mapper,
+                     PrimitiveType primitive) override;
     void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
               PrimitiveType primitive) override;
     void DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) override;
 
     unsigned int CreateTexture(int width, int height, TextureFormat format) override;
     void DeleteTexture(unsigned int texture) override;
-    void UploadTexture(unsigned int texture, int width, int height, TextureFormat format,
-                       const void* pixels) override;
+    void UploadTexture(unsigned int texture, int width, int height, TextureFormat format, const void* pixels) override;
     void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
                              const void* pixels) override;
     void BindTexture(int location, unsigned int texture, int unit) override;

@@ -11,12 +11,18 @@ namespace {
 
 int UniformValueType(GLenum type) {
     switch (type) {
-        case GL_FLOAT: return 0;
-        case GL_FLOAT_VEC2: return 1;
-        case GL_FLOAT_VEC3: return 2;
-        case GL_FLOAT_VEC4: return 3;
-        case GL_FLOAT_MAT4: return 5;
-        default: return -1;
+    case GL_FLOAT:
+        return 0;
+    case GL_FLOAT_VEC2:
+        return 1;
+    case GL_FLOAT_VEC3:
+        return 2;
+    case GL_FLOAT_VEC4:
+        return 3;
+    case GL_FLOAT_MAT4:
+        return 5;
+    default:
+        return -1;
     }
 }
 
@@ -57,7 +63,8 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
     GLuint program = gl->CreateProgram();
 
     if (!CompileAndAttachShader(program, GL_VERTEX_SHADER, vertexSource)) {
-        Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():123]: ", "Vertex shader compilation failed.");
+        Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():123]: ",
+                    "Vertex shader compilation failed.");
         Logger::Log(LogInfo, L"[DrawingOpenGL::CreateShaderFromSource():124]: ", "\n%s", vertexSource);
         gl->DeleteProgram(program);
         return nullptr;
@@ -132,9 +139,9 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
     return result;
 }
 
-std::unique_ptr<AttributeMapper> DrawingOpenGL::CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
-                                                                      const std::vector<AttributeInfo>& shaderAttributes,
-                                                                      int stride) {
+std::unique_ptr<AttributeMapper>
+DrawingOpenGL::CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
+                                     const std::vector<AttributeInfo>& shaderAttributes, int stride) {
     auto mapper = std::make_unique<AttributeMapperOpenGL>(*gl, stride);
     for (const AttributeInfo& attribute : shaderAttributes) {
         const VertexElement* element = nullptr;

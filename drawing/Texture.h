@@ -7,9 +7,9 @@
 
 struct Texture {
     TextureFormat format = TextureFormatUnknown;
-    int width = 0;                   // pixels
-    int height = 0;                  // pixels
-    const void* pixels = nullptr;    // the bytes handed in at creation; kept, not copied
-    int byteSize = 0;                // width * height * BytesPerPixel when pixels were given, else 0
-    unsigned int texture = 0;        // the device's texture name, 0 for none
+    int width = 0;                 // pixels
+    int height = 0;                // pixels
+    const void* pixels = nullptr;  // the bytes handed in at creation; kept, not copied
+    int byteSize = 0;              // width * height * BytesPerPixel when pixels were given, else 0
+    unsigned int texture = 0;      // the device's texture name, 0 for none
 };

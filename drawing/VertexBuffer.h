@@ -31,9 +31,9 @@ public:
 
 private:
     int vertexCount = 0;
-    int byteSize = 0;             // vertexCount * stride
-    unsigned int gpuBuffer = 0;   // device vertex buffer name, 0 while none
+    int byteSize = 0;            // vertexCount * stride
+    unsigned int gpuBuffer = 0;  // device vertex buffer name, 0 while none
     int indexCount = 0;
-    unsigned int indexBuffer = 0; // device index buffer name, 0 = none
+    unsigned int indexBuffer = 0;          // device index buffer name, 0 = none
     const VertexFormat* format = nullptr;  // shared, owned by the manager
 };

@@ -46,9 +46,9 @@ enum NodeEvent : std::int32_t {
     ConnectionRemoved = 3,   // slot, node: the node removed from a multi-source slot
     ConnectionsCleared = 4,  // slot: the emptied multi-source slot
     ShaderChanged = 5,
-    ValueChanged = 6,        // slot: the consumer slot through which the change came
+    ValueChanged = 6,  // slot: the consumer slot through which the change came
     RenderChanged = 7,
     NameChanged = 8,
-    NodeDestroyed = 9,       // to the node's own listeners only
+    NodeDestroyed = 9,  // to the node's own listeners only
     LayoutChanged = 10,
 };

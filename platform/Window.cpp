@@ -31,8 +31,8 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN : 0;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    self->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width,
-                                    options.height, flags);
+    self->window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
     if (self->window == nullptr) {
         Logger::Log(LogError, OPEN_PREFIX, "Cannot create the window: %s", SDL_GetError());
         return nullptr;
@@ -79,8 +79,7 @@ void PlatformWindow::HandleOneEvent() {
     SDL_Event event;
     if (SDL_PollEvent(&event) == 0)
         return;
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+    if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
         closeRequested = true;
 }
 

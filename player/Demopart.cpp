@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
@@ -79,30 +77,20 @@ template <NodeType N>
 StaticValueNode<N>* Demopart::RequireBehind(Node* owner, Slot& slot, const char* typeName) {
     auto* value = dynamic_cast<StaticValueNode<N>*>(slot.GetConnected());
     if (value == nullptr)
-        RecordMissing("slot " + Quoted(slot.GetNameText()) + " of " + Quoted(owner->GetName()) + " in " +
-                      documentName + " is not fed by a " + typeName + " value node");
+        RecordMissing("slot " + Quoted(slot.GetNameText()) + " of " + Quoted(owner->GetName()) + " in " + documentName +
+                      " is not fed by a " + typeName + " value node");
     return value;
 }
 
-SceneNode* Demopart::RequireScene() {
-    return RequireAs<SceneNode>("scene", "Scene");
-}
+SceneNode* Demopart::RequireScene() { return RequireAs<SceneNode>("scene", "Scene"); }
 
-Camera* Demopart::RequireCamera(std::string_view name) {
-    return RequireAs<Camera>(name, "Camera");
-}
+Camera* Demopart::RequireCamera(std::string_view name) { return RequireAs<Camera>(name, "Camera"); }
 
-Drawable* Demopart::RequireDrawable(std::string_view name) {
-    return RequireAs<Drawable>(name, "Drawable");
-}
+Drawable* Demopart::RequireDrawable(std::string_view name) { return RequireAs<Drawable>(name, "Drawable"); }
 
-StubNode* Demopart::RequireStub(std::string_view name) {
-    return RequireAs<StubNode>(name, "Stub");
-}
+StubNode* Demopart::RequireStub(std::string_view name) { return RequireAs<StubNode>(name, "Stub"); }
 
-FloatValueNode* Demopart::RequireFloatNode(std::string_view name) {
-    return RequireAs<FloatValueNode>(name, "Float");
-}
+FloatValueNode* Demopart::RequireFloatNode(std::string_view name) { return RequireAs<FloatValueNode>(name, "Float"); }
 
 FloatValueNode* Demopart::RequireFloatParameter(StubNode* stub, const char* parameter) {
     if (stub == nullptr)

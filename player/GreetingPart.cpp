@@ -13,9 +13,7 @@ GreetingPart::GreetingPart(const std::wstring& dataDirectory) {
     ido = RequireFloatNode("ido");
 }
 
-vec2 GreetingPart::GetTimeRange() {
-    return PartWindows::Greetings;
-}
+vec2 GreetingPart::GetTimeRange() { return PartWindows::Greetings; }
 
 void GreetingPart::Render(float localTime) {
     Device->Clear(false, true, 0);

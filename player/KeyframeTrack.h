@@ -11,7 +11,7 @@
 class KeyframeTrack;
 
 struct Keyframe {
-    float time = 0.0f;      // seconds
+    float time = 0.0f;  // seconds
     float value = 0.0f;
     float outSlope = 0.0f;  // value per second, where this key starts a segment
     float inSlope = 0.0f;   // value per second, where this key ends a segment

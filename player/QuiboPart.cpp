@@ -44,9 +44,7 @@ QuiboPart::QuiboPart(const std::wstring& dataDirectory) {
     instancesTrack.AddKey(47.2f, 0.0f)->linear = true;
 }
 
-vec2 QuiboPart::GetTimeRange() {
-    return PartWindows::Quibo;
-}
+vec2 QuiboPart::GetTimeRange() { return PartWindows::Quibo; }
 
 void QuiboPart::Render(float localTime) {
     vec3 orientation = orientationSource->GetValue();

@@ -4,19 +4,14 @@
 #include "player/Show.h"
 #include "render/SceneNode.h"
 
-ScenePart::ScenePart(const std::wstring& dataDirectory, const wchar_t* fileName, const vec2& window)
-    : window(window) {
+ScenePart::ScenePart(const std::wstring& dataDirectory, const wchar_t* fileName, const vec2& window) : window(window) {
     LoadDocument(Demoparts::DataPath(dataDirectory, fileName).c_str());
     scene = RequireScene();
 }
 
-vec2 ScenePart::GetTimeRange() {
-    return window;
-}
+vec2 ScenePart::GetTimeRange() { return window; }
 
-void ScenePart::Render(float) {
-    scene->Render(ViewportSize);
-}
+void ScenePart::Render(float) { scene->Render(ViewportSize); }
 
 GreetingHatterPart::GreetingHatterPart(const std::wstring& dataDirectory)
     : ScenePart(dataDirectory, L"greetings-hatter.vyn", PartWindows::Greetings) {}

@@ -10,12 +10,24 @@
 #include "shaders/StubNode.h"
 
 const VododPart::GroupKeys VododPart::Keys[3] = {
-    {"vodod-proxy", "doravu", "vodod-stub",
-     {{46.0f, 50.0f}, {70.0f, -300.0f}}, {{46.0f, 0.0f}, {60.0f, 0.0f}}, {{47.5f, 0.0f}, {57.0f, 1.8f}}},
-    {"rarazururi-proxy", "rarazururi", "rarazururi-stub",
-     {{49.0f, 50.0f}, {73.0f, -300.0f}}, {{49.0f, 1.2f}, {60.0f, 0.0f}}, {{51.5f, 0.0f}, {60.0f, 1.8f}}},
-    {"brenvik-proxy", "brenvik", "brenvik-stub",
-     {{53.0f, 50.0f}, {76.0f, -300.0f}}, {{54.0f, -1.0f}, {63.0f, 0.0f}}, {{53.5f, 0.0f}, {65.0f, 1.8f}}},
+    {"vodod-proxy",
+     "doravu",
+     "vodod-stub",
+     {{46.0f, 50.0f}, {70.0f, -300.0f}},
+     {{46.0f, 0.0f}, {60.0f, 0.0f}},
+     {{47.5f, 0.0f}, {57.0f, 1.8f}}},
+    {"rarazururi-proxy",
+     "rarazururi",
+     "rarazururi-stub",
+     {{49.0f, 50.0f}, {73.0f, -300.0f}},
+     {{49.0f, 1.2f}, {60.0f, 0.0f}},
+     {{51.5f, 0.0f}, {60.0f, 1.8f}}},
+    {"brenvik-proxy",
+     "brenvik",
+     "brenvik-stub",
+     {{53.0f, 50.0f}, {76.0f, -300.0f}},
+     {{54.0f, -1.0f}, {63.0f, 0.0f}},
+     {{53.5f, 0.0f}, {65.0f, 1.8f}}},
 };
 
 VododPart::VododPart(const std::wstring& dataDirectory) {
@@ -41,9 +53,7 @@ void VododPart::BuildGroup(LogoGroup& group, const GroupKeys& keys) {
     group.stubTime.AddKey(keys.time[1][0], keys.time[1][1]);
 }
 
-vec2 VododPart::GetTimeRange() {
-    return PartWindows::Vodod;
-}
+vec2 VododPart::GetTimeRange() { return PartWindows::Vodod; }
 
 void VododPart::Render(float localTime) {
     Device->Clear(false, true, 0);

@@ -24,10 +24,10 @@ double Cos(float angle) { return std::cos(static_cast<double>(angle)); }
 
 }  // namespace
 
-#define VYN_SLOT_NAME(Function, Text)                        \
-    const SlotName& Camera::Function() {                     \
-        static const SlotName name = MakeSlotName(Text);     \
-        return name;                                         \
+#define VYN_SLOT_NAME(Function, Text)                                                                                  \
+    const SlotName& Camera::Function() {                                                                               \
+        static const SlotName name = MakeSlotName(Text);                                                               \
+        return name;                                                                                                   \
     }
 VYN_SLOT_NAME(NameFieldOfView, "Field of view")
 VYN_SLOT_NAME(NameFarZ, "Far Z")
@@ -41,16 +41,9 @@ VYN_SLOT_NAME(NameShakeSpeed, "ShakeSpeed")
 #undef VYN_SLOT_NAME
 
 Camera::Camera()
-    : Node(NodeTypes::Camera),
-      fieldOfView(this, NameFieldOfView()),
-      farZ(this, NameFarZ()),
-      nearZ(this, NameNearZ()),
-      distance(this, NameDistance()),
-      target(this, NameTarget()),
-      orientation(this, NameOrientation()),
-      shake(this, NameShake()),
-      shakeTime(this, NameShakeTime()),
-      shakeSpeed(this, NameShakeSpeed()) {
+    : Node(NodeTypes::Camera), fieldOfView(this, NameFieldOfView()), farZ(this, NameFarZ()), nearZ(this, NameNearZ()),
+      distance(this, NameDistance()), target(this, NameTarget()), orientation(this, NameOrientation()),
+      shake(this, NameShake()), shakeTime(this, NameShakeTime()), shakeSpeed(this, NameShakeSpeed()) {
     fieldOfView.GetDefault().SetValue(1.0471976f);  // pi / 3, 60 degrees
     nearZ.GetDefault().SetValue(1.0f);
     farZ.GetDefault().SetValue(1000.0f);
@@ -86,9 +79,9 @@ void Camera::FillGlobals(GlobalUniformBlock& block, const vec2& viewport) {
         const float ax = amplitude * static_cast<float>(Cos(2.53f * s) + Sin(s) + Sin(3.91f * s + 0.3f));
         const float ay = amplitude * static_cast<float>(Cos(2.23f * s) + Sin(0.87f * s) + Cos(3.71f * s + 0.8f));
         const float az = amplitude * static_cast<float>(Cos(2.43f * s) + Sin(0.67f * s) + Cos(3.81f * s + 0.5f));
-        const mat4 shaking = Multiply(Multiply(RotationAxisAngle(ax, vec3(1.0f, 0.0f, 0.0f)),
-                                               RotationAxisAngle(ay, vec3(0.0f, 1.0f, 0.0f))),
-                                      RotationAxisAngle(az, vec3(0.0f, 0.0f, 1.0f)));
+        const mat4 shaking = Multiply(
+            Multiply(RotationAxisAngle(ax, vec3(1.0f, 0.0f, 0.0f)), RotationAxisAngle(ay, vec3(0.0f, 1.0f, 0.0f))),
+            RotationAxisAngle(az, vec3(0.0f, 0.0f, 1.0f)));
         view = Multiply(shaking, view);
     }
     block.gView = view;

@@ -57,10 +57,10 @@ private:
     ValueSlot<NodeTypes::Float> fieldOfView;  // full vertical angle, radians
     ValueSlot<NodeTypes::Float> farZ;
     ValueSlot<NodeTypes::Float> nearZ;
-    ValueSlot<NodeTypes::Float> distance;     // eye to target
+    ValueSlot<NodeTypes::Float> distance;  // eye to target
     ValueSlot<NodeTypes::Vec3> target;
-    ValueSlot<NodeTypes::Vec3> orientation;   // x pitch, y yaw, radians; z unused
-    ValueSlot<NodeTypes::Float> shake;        // strength; no shake unless > 0
+    ValueSlot<NodeTypes::Vec3> orientation;  // x pitch, y yaw, radians; z unused
+    ValueSlot<NodeTypes::Float> shake;       // strength; no shake unless > 0
     ValueSlot<NodeTypes::Float> shakeTime;
     ValueSlot<NodeTypes::Float> shakeSpeed;
 };

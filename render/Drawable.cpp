@@ -26,10 +26,10 @@ bool IsZero(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 }  // namespace
 
-#define VYN_SLOT_NAME(Function, Text)                        \
-    const SlotName& Drawable::Function() {                   \
-        static const SlotName name = MakeSlotName(Text);     \
-        return name;                                         \
+#define VYN_SLOT_NAME(Function, Text)                                                                                  \
+    const SlotName& Drawable::Function() {                                                                             \
+        static const SlotName name = MakeSlotName(Text);                                                               \
+        return name;                                                                                                   \
     }
 VYN_SLOT_NAME(NameMesh, "Mesh")
 VYN_SLOT_NAME(NameMaterial, "Material")
@@ -40,13 +40,9 @@ VYN_SLOT_NAME(NameInstances, "Instances")
 #undef VYN_SLOT_NAME
 
 Drawable::Drawable()
-    : Node(NodeTypes::Drawable),
-      mesh(this, NameMesh(), false, true, true),
-      material(this, NameMaterial(), false, true, true),
-      children(this, NameChildren(), true, true, true),
-      move(this, NameMove()),
-      rotate(this, NameRotate()),
-      instances(this, NameInstances()) {
+    : Node(NodeTypes::Drawable), mesh(this, NameMesh(), false, true, true),
+      material(this, NameMaterial(), false, true, true), children(this, NameChildren(), true, true, true),
+      move(this, NameMove()), rotate(this, NameRotate()), instances(this, NameInstances()) {
     instances.GetDefault().SetValue(1.0f);
 }
 
@@ -124,8 +120,8 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
         const VertexElement* element = format->ByAttribute(attribute.attribute);
         if (element == nullptr)
             continue;
-        Device->EnableVertexAttribute(attribute.location, AttributeValueType(attribute.attribute),
-                                      element->byteOffset, format->Stride());
+        Device->EnableVertexAttribute(attribute.location, AttributeValueType(attribute.attribute), element->byteOffset,
+                                      format->Stride());
         if (attribute.location >= 0 && attribute.location < TrackedAttributeLocations)
             used |= std::uint64_t{1} << attribute.location;
     }

@@ -24,8 +24,8 @@ struct GlobalUniformBlock {
     vec2 gRenderTargetSizeRecip;  // 1 / pixels
     vec2 gViewportSize;           // pixels
     vec2 gPixelSize;
-    vec4 gDiffuseColor;           // RGBA, 0..1
-    vec4 gAmbientColor;           // RGBA, 0..1
+    vec4 gDiffuseColor;  // RGBA, 0..1
+    vec4 gAmbientColor;  // RGBA, 0..1
     float gDepthBias;
 };
 

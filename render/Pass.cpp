@@ -82,8 +82,7 @@ const SlotName& Pass::NameVertexShader() {
 // The fragment slot comes first, so evaluation brings the fragment stub up to
 // date before the vertex stub.
 Pass::Pass()
-    : Node(NodeTypes::Pass),
-      fragmentShader(this, NameFragmentShader(), false, true, true),
+    : Node(NodeTypes::Pass), fragmentShader(this, NameFragmentShader(), false, true, true),
       vertexShader(this, NameVertexShader(), false, true, true) {}
 
 Pass::~Pass() {

@@ -22,8 +22,7 @@ const SlotName& SceneNode::NameCamera() {
 }
 
 SceneNode::SceneNode()
-    : Node(NodeTypes::Scene),
-      drawables(this, NameDrawables(), true, true, true),
+    : Node(NodeTypes::Scene), drawables(this, NameDrawables(), true, true, true),
       camera(this, NameCamera(), false, true, true) {}
 
 void SceneNode::OnSlotEvent(NodeEvent event, Slot*, Node*) {

@@ -22,7 +22,7 @@ const NameTableEntry GlobalUniforms[] = {
 };
 
 const std::int32_t GlobalUniformTypes[GlobalUniformCount] = {
-    StubTypeFloat, StubTypeMat4, StubTypeMat4, StubTypeMat4, StubTypeVec2, StubTypeVec2, StubTypeVec2,
+    StubTypeFloat, StubTypeMat4, StubTypeMat4, StubTypeMat4, StubTypeVec2, StubTypeVec2,  StubTypeVec2,
     StubTypeVec2,  StubTypeVec2, StubTypeVec2, StubTypeVec4, StubTypeVec4, StubTypeFloat,
 };
 

@@ -100,8 +100,8 @@ bool ShaderBuilder::CollectDependencies(Node* node) {
             if (slot == nullptr) {
                 const StubMetadata* metadata = stub->GetMetadata();
                 Logger::Log(LogError, L"[ShaderBuilder::CollectDependencies():84]: ",
-                            "Parameter '%s' of stub '%s' has a type that takes no connection.",
-                            parameter->name.c_str(), metadata != nullptr ? metadata->name.c_str() : "");
+                            "Parameter '%s' of stub '%s' has a type that takes no connection.", parameter->name.c_str(),
+                            metadata != nullptr ? metadata->name.c_str() : "");
                 return false;
             }
             Node* source = slot->GetConnected();

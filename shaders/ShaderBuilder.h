@@ -26,9 +26,9 @@ class Node;
 class StubNode;
 
 struct NodeBuildInfo {
-    std::string variableName;               // "_var_<k>" for a stub, "<prefix>_uniform_<u>" otherwise
-    std::string functionName;               // "_func_<k>" for a stub, empty otherwise
-    std::int32_t returnType = StubTypeVoid; // stubs only
+    std::string variableName;                // "_var_<k>" for a stub, "<prefix>_uniform_<u>" otherwise
+    std::string functionName;                // "_func_<k>" for a stub, empty otherwise
+    std::int32_t returnType = StubTypeVoid;  // stubs only
 };
 
 class ShaderBuilder {

@@ -81,8 +81,7 @@ void StubAnalyzer::AnalyzeName(const SourceLine& l) {
         name = l.tokens[2].Text();
         return;
     }
-    Logger::Log(LogError, L"[StubAnalyzer::AnalyzeName():69]: ", "line %d: Wrong syntax, use ':name \"<name>\"'",
-                line);
+    Logger::Log(LogError, L"[StubAnalyzer::AnalyzeName():69]: ", "line %d: Wrong syntax, use ':name \"<name>\"'", line);
 }
 
 void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
@@ -96,8 +95,8 @@ void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
 
 void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
     if (l.tokens.size() <= 3) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeParam():89]: ", "line %d: Wrong syntax, use ':param <type> <name>'",
-                    line);
+        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeParam():89]: ",
+                    "line %d: Wrong syntax, use ':param <type> <name>'", line);
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);

@@ -8,38 +8,22 @@
 namespace Shaders {
 
 const NameTableEntry Keywords[] = {
-    {"//!", TokenMarker},
-    {";", TokenSemicolon},
-    {":", TokenColon},
-    {"=", TokenEquals},
-    {"float", TokenFloat},
-    {"vec2", TokenVec2},
-    {"vec3", TokenVec3},
-    {"vec4", TokenVec4},
-    {"mat4", TokenMat4},
-    {"sampler2D", TokenSampler2D},
-    {"void", TokenVoid},
-    {"name", TokenName},
-    {"returns", TokenReturns},
-    {"section", TokenSection},
-    {"min", TokenMin},
-    {"max", TokenMax},
-    {"def", TokenDef},
-    {"scale", TokenScale},
-    {"linear", TokenLinear},
-    {"logarithmic", TokenLogarithmic},
-    {"uniform", TokenUniform},
-    {"input", TokenInput},
-    {"output", TokenOutput},
-    {"param", TokenParam},
-    {"global", TokenGlobal},
-    {"using", TokenUsing},
-    {"auto", TokenAuto},
-    {"option", TokenOption},
-    {"ui", TokenUi},
-    {"macro", TokenMacro},
-    {"choice", TokenChoice},
-    {"", -1},
+    {"//!", TokenMarker},      {";", TokenSemicolon},
+    {":", TokenColon},         {"=", TokenEquals},
+    {"float", TokenFloat},     {"vec2", TokenVec2},
+    {"vec3", TokenVec3},       {"vec4", TokenVec4},
+    {"mat4", TokenMat4},       {"sampler2D", TokenSampler2D},
+    {"void", TokenVoid},       {"name", TokenName},
+    {"returns", TokenReturns}, {"section", TokenSection},
+    {"min", TokenMin},         {"max", TokenMax},
+    {"def", TokenDef},         {"scale", TokenScale},
+    {"linear", TokenLinear},   {"logarithmic", TokenLogarithmic},
+    {"uniform", TokenUniform}, {"input", TokenInput},
+    {"output", TokenOutput},   {"param", TokenParam},
+    {"global", TokenGlobal},   {"using", TokenUsing},
+    {"auto", TokenAuto},       {"option", TokenOption},
+    {"ui", TokenUi},           {"macro", TokenMacro},
+    {"choice", TokenChoice},   {"", -1},
 };
 
 namespace {
@@ -48,8 +32,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 bool IsDelimiter(char c) {
-    return c == '/' || c == ';' || c == '=' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' ||
-           c == 0;
+    return c == '/' || c == ';' || c == '=' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '"' || c == 0;
 }
 
 // A quoted token is closed when its last byte is a quote that is not the

@@ -15,16 +15,16 @@ TEST(Base64, LenientDecodingStopsAtPaddingOrForeignBytes) {
         {"TWE", "Ma"},
         {"TQ==", "M"},
         {"TQ", "M"},
-        {"TWFuT", "Man"},            // a lone left-over character adds nothing
-        {"TWFu\nTWFu", "Man"},       // a line break ends the input
+        {"TWFuT", "Man"},       // a lone left-over character adds nothing
+        {"TWFu\nTWFu", "Man"},  // a line break ends the input
         {"TWFuTQ=garbage TWFu", "ManM"},
         {"TWFuTQ=", "ManM"},
         {"", ""},
         {"=TWFu", ""},
         {" TWFu", ""},
-        {"TW-u", "M"},               // URL-safe characters stop like any other
+        {"TW-u", "M"},  // URL-safe characters stop like any other
         {"TW_u", "M"},
-        {"TWF\xC3\xA9", "Ma"},       // bytes from 0x80 up stop too
+        {"TWF\xC3\xA9", "Ma"},  // bytes from 0x80 up stop too
         {std::string("TW\0u", 4), "M"},
         {"TWFuTWFu", "ManMan"},
         {"TWFuTW\x80u", "ManM"},

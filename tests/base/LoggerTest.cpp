@@ -1,6 +1,6 @@
-#include "base/LogListener.h"
 #include "base/Logger.h"
 #include "LogCapture.h"
+#include "base/LogListener.h"
 
 #include <gtest/gtest.h>
 

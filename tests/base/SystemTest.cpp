@@ -118,8 +118,10 @@ TEST(PathToUtf8, EncodesUtf16AndRejectsWhatHasNoUtf8Form) {
         {L"\x00E9\x20AC", true, "\xC3\xA9\xE2\x82\xAC"},
         {L"\xD83D\xDE00", true, "\xF0\x9F\x98\x80"},
         {std::wstring(1, wchar_t(0x1F600)), true, "\xF0\x9F\x98\x80"},  // one 32-bit element
-        {L"a\xD83D" L"b", false, ""},                                     // lone high surrogate
-        {L"a\xDE00", false, ""},                                         // lone low surrogate
+        {L"a\xD83D"
+         L"b",
+         false, ""},              // lone high surrogate
+        {L"a\xDE00", false, ""},  // lone low surrogate
         {std::wstring(1, wchar_t(0x110000)), false, ""},
     };
     for (const Case& c : cases) {

@@ -191,10 +191,9 @@ TEST(DocumentLoader, UnknownSlotIsReportedAndSkippedInItsPlace) {
         {"node": "Floats To Vec3", "id": 3, "slots": {"X": {"default": 1}, "x": {"default": 5}, "Source": 3, "Z": {"default": 3}}}
     ]})");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{NodesLine, ConnectionsLine,
-                                                      "[JSONDeserializer::ConnectSlots():122]: No such slot: x",
-                                                      "[JSONDeserializer::ConnectSlots():122]: No such slot: Source",
-                                                      DoneLine}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               NodesLine, ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: x",
+                               "[JSONDeserializer::ConnectSlots():122]: No such slot: Source", DoneLine}));
     auto* vec = As<FloatsToVec3Node>(root->GetFirstGraph()->GetNodes()[0]);
     EXPECT_EQ(vec->GetX().GetDefault().GetValue(), 1.0f);
     EXPECT_EQ(vec->GetZ().GetDefault().GetValue(), 3.0f);
@@ -236,10 +235,9 @@ TEST(DocumentLoader, TextureIsDecodedAndUploaded) {
     ASSERT_NE(root, nullptr);
     // The unknown type is reported in the first pass, the slot in the second.
     EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{NodesLine,
-                                        "[JSONDeserializer::DeserializeTextureNode():175]: Unknown texture type: rgba8",
-                                        ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: nope",
-                                        DoneLine}));
+              (std::vector<std::string>{
+                  NodesLine, "[JSONDeserializer::DeserializeTextureNode():175]: Unknown texture type: rgba8",
+                  ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: nope", DoneLine}));
     const auto& nodes = root->GetFirstGraph()->GetNodes();
     Texture* texture = As<StaticValueNode<NodeTypes::Texture>>(nodes[0])->GetValue();
     ASSERT_NE(texture, nullptr);

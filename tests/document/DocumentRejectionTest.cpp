@@ -114,13 +114,17 @@ const Rejection Rejections[] = {
      Member_ + "Node 2: slot \"Distance\" needs {\"default\": number}"},
     {"value slot given an id", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": 1}})"),
      Member_ + "Node 2: slot \"Distance\" needs {\"default\": number}"},
-    {"vec3 default without z", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Target": {"default": {"x": 1, "y": 2}}}})"),
+    {"vec3 default without z",
+     WithNode(R"({"node": "Camera", "id": 2, "slots": {"Target": {"default": {"x": 1, "y": 2}}}})"),
      Member_ + "Node 2: slot \"Target\" needs {\"default\": {x, y, z}}"},
-    {"value slot id a string", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": "1"}}})"),
+    {"value slot id a string",
+     WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": "1"}}})"),
      Member_ + "Node 2: slot \"Distance\": \"id\" is not a number"},
-    {"value slot names no node", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": 7.5}}})"),
+    {"value slot names no node",
+     WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": 7.5}}})"),
      Member_ + "Node 2: slot \"Distance\" names id 7.5, which no node has"},
-    {"value slot id beyond int", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": 1e20}}})"),
+    {"value slot id beyond int",
+     WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": 1e20}}})"),
      Member_ + "Node 2: slot \"Distance\" names id 1e+20, which no node has"},
     {"string slot default a number", WithNode(R"({"node": "Test Probe", "id": 2, "slots": {"Label": {"default": 1}}})"),
      Member_ + "Node 2: slot \"Label\" needs {\"default\": string}"},
@@ -173,10 +177,10 @@ TEST(DocumentRejection, NodesMadeBeforeTheRefusalAreDestroyed) {
         {"node": "Drawable", "id": 7, "slots": {"Mesh": 5, "Children": [8]}}
     ]})"),
               nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
-                               "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
-                               Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
+                                        "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
+                                        Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
     EXPECT_EQ(TimeListeners().Size(), timeListeners);
     EXPECT_EQ(TestProbe::Live(), probes);  // the replaced duplicate too
     // The time listeners do not call into destroyed nodes.

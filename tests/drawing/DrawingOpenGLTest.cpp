@@ -84,8 +84,11 @@ TEST_F(DeviceClear, ChangesTheClearColourOnlyWhenItDiffers) {
         Calls calls;
     };
     const Case cases[] = {
-        {false, true, 0x336699,
-         {GLCall("ClearColor", 0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f), GLCall("Clear", GL_DEPTH_BUFFER_BIT)}},
+        {false,
+         true,
+         0x336699,
+         {GLCall("ClearColor", 0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1.0f),
+          GLCall("Clear", GL_DEPTH_BUFFER_BIT)}},
         {false, false, 0x336699, {GLCall("Clear", 0)}},
         {true, true, 0x336699, {GLCall("Clear", GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)}},
         {true, false, 0, {GLCall("ClearColor", 0.0f, 0.0f, 0.0f, 1.0f), GLCall("Clear", GL_COLOR_BUFFER_BIT)}},
@@ -147,8 +150,8 @@ TEST_F(DeviceBuffers, DrawInstancedBindsOnlyTheIndexBuffer) {
     GLCallLog::Clear();
     device->DrawInstanced(0, 3, PrimitiveLines, 2);
     device->DrawInstanced(indices, 3, 7, 4);
-    EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("DrawArraysInstanced", GL_LINES, 0, 3, 2),
-                                         "DrawElementsInstanced(0,3,5125,p,4)"}));
+    EXPECT_EQ(GLCallLog::Calls(),
+              (Calls{GLCall("DrawArraysInstanced", GL_LINES, 0, 3, 2), "DrawElementsInstanced(0,3,5125,p,4)"}));
     device->DeleteIndexBuffer(indices);
 }
 
@@ -159,9 +162,9 @@ TEST_F(DeviceTextureBinding, FiltersRepeatedBindsButAlwaysSetsTheSampler) {
     GLCallLog::Clear();
     device->BindTexture(5, texture, 2);
     device->BindTexture(5, texture, 2);
-    EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("ActiveTexture", GL_TEXTURE0 + 2),
-                                         GLCall("BindTexture", GL_TEXTURE_2D, texture), GLCall("Uniform1i", 5, 2),
-                                         GLCall("Uniform1i", 5, 2)}));
+    EXPECT_EQ(GLCallLog::Calls(),
+              (Calls{GLCall("ActiveTexture", GL_TEXTURE0 + 2), GLCall("BindTexture", GL_TEXTURE_2D, texture),
+                     GLCall("Uniform1i", 5, 2), GLCall("Uniform1i", 5, 2)}));
     EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 2);
     EXPECT_EQ(GetInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture));
     device->DeleteTexture(texture);
@@ -205,8 +208,9 @@ TEST_F(DeviceRenderState, IssuesOnlyTheChanges) {
         {{true, 0, 0}, {GLCall("Enable", GL_DEPTH_TEST), GLCall("Enable", GL_CULL_FACE), GLCall("CullFace", GL_FRONT)}},
         {{true, 1, 0}, {GLCall("Enable", GL_CULL_FACE), GLCall("CullFace", GL_FRONT)}},
         {{true, 3, 0}, {}},
-        {{true, 2, 2}, {GLCall("Disable", GL_CULL_FACE), GLCall("Enable", GL_BLEND),
-                        GLCall("BlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)}},
+        {{true, 2, 2},
+         {GLCall("Disable", GL_CULL_FACE), GLCall("Enable", GL_BLEND),
+          GLCall("BlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)}},
         {{true, 2, 2}, {}},
         {{true, 2, 1}, {GLCall("BlendFunc", GL_ONE, GL_ONE)}},
         {{false, 2, 9}, {GLCall("Disable", GL_DEPTH_TEST)}},

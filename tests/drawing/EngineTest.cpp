@@ -37,5 +37,5 @@ TEST(Engine, StartsDeviceThenResourcesThenRunsTheHooksAndStopsBoth) {
     EXPECT_EQ(Device, nullptr);
     EXPECT_EQ(Resources, nullptr);
     EXPECT_FALSE(glIsBuffer(name));  // released through the device before it went
-    StopEngine();                     // nothing left to stop
+    StopEngine();                    // nothing left to stop
 }

@@ -77,9 +77,10 @@ TEST_F(ShaderPrograms, ListUniformsSamplersAndAttributesWithTheirLocations) {
         int valueType;
         VertexAttribute attribute;
     };
-    const ExpectedAttribute attributes[] = {
-        {"aPosition", 2, AttributePosition}, {"aTexCoord", 1, AttributeTexCoord},
-        {"aNormal", 2, AttributeNormal},     {"aWeight", 0, -1}};
+    const ExpectedAttribute attributes[] = {{"aPosition", 2, AttributePosition},
+                                            {"aTexCoord", 1, AttributeTexCoord},
+                                            {"aNormal", 2, AttributeNormal},
+                                            {"aWeight", 0, -1}};
     EXPECT_EQ(program->attributes.size(), std::size(attributes));
     for (const ExpectedAttribute& e : attributes) {
         auto it = Find(program->attributes, e.name);
@@ -235,8 +236,8 @@ TEST_F(AttributeMapping, ArraysADrawDoesNotUseAreDisabled) {
     EXPECT_EQ(device->EnabledVertexAttributes(), 0b1011u);
     GLCallLog::Clear();
     device->DisableUnusedVertexAttributes(0b0001);
-    EXPECT_EQ(GLCallLog::Calls(), (std::vector<std::string>{GLCall("DisableVertexAttribArray", 1),
-                                                            GLCall("DisableVertexAttribArray", 3)}));
+    EXPECT_EQ(GLCallLog::Calls(),
+              (std::vector<std::string>{GLCall("DisableVertexAttribArray", 1), GLCall("DisableVertexAttribArray", 3)}));
     auto enabled = [](int location) {
         GLint value = 0;
         glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);

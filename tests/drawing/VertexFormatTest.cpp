@@ -1,6 +1,6 @@
 // Layouts from attribute masks and the format tables (no OpenGL needed).
-#include "drawing/TextureFormat.h"
 #include "drawing/VertexFormat.h"
+#include "drawing/TextureFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -174,8 +174,8 @@ TEST_F(SlotFixture, DisconnectAllAnnouncesEvenWhenEmptyOnlyIfAsked) {
 
     single.DisconnectAll(true);
     multi.DisconnectAll(true);
-    EXPECT_EQ(owner.events, (std::vector<EventRecord>{{ConnectionChanged, &single, nullptr},
-                                                      {ConnectionsCleared, &multi, nullptr}}));
+    EXPECT_EQ(owner.events,
+              (std::vector<EventRecord>{{ConnectionChanged, &single, nullptr}, {ConnectionsCleared, &multi, nullptr}}));
 
     single.Connect(&a);
     multi.Connect(&a);

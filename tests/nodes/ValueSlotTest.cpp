@@ -14,7 +14,8 @@ namespace {
 TEST(ValueSlot, NewSlotAnnouncesItselfThenItsDefaultAndReadsTheDefault) {
     ProbeNode owner;
     ValueSlot<NodeTypes::Float>& slot = owner.AddValueSlot<NodeTypes::Float>(MakeSlotName("X"));
-    EXPECT_EQ(owner.events, (std::vector<EventRecord>{{SlotAdded, &slot, nullptr}, {ConnectionChanged, &slot, nullptr}}));
+    EXPECT_EQ(owner.events,
+              (std::vector<EventRecord>{{SlotAdded, &slot, nullptr}, {ConnectionChanged, &slot, nullptr}}));
     EXPECT_TRUE(slot.IsDefault());
     EXPECT_FALSE(slot.IsMulti());
     EXPECT_EQ(slot.GetConnected(), &slot.GetDefault());

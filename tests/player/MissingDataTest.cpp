@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using Edit = std::function<void(rapidjson::Document&)>;
 
-const char* const DocumentFiles[] = {"quibo.vyn",   "vodod.vyn", "greetings-hatter.vyn", "greetings2.vyn",
-                                     "szavazz.vyn", "julia.vyn", "gomb.vyn"};
+const char* const DocumentFiles[] = {"quibo.vyn", "vodod.vyn", "greetings-hatter.vyn", "greetings2.vyn", "szavazz.vyn",
+                                     "julia.vyn", "gomb.vyn"};
 
 rapidjson::Value& NodeNamed(rapidjson::Document& document, const char* name) {
     for (rapidjson::Value& node : document["nodes"].GetArray())
@@ -93,11 +93,11 @@ std::vector<std::string> PartLines(const LogCapture& log) {
 TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
     struct Case {
         const char* file;
-        Edit edit;              // null: the file is removed, or replaced by text
-        const char* part;       // the class left out
+        Edit edit;         // null: the file is removed, or replaced by text
+        const char* part;  // the class left out
         const std::type_info& type;
-        std::string missing;    // what the line says is missing, after the directory
-        float playingAt;        // a show time at which a remaining part draws
+        std::string missing;  // what the line says is missing, after the directory
+        float playingAt;      // a show time at which a remaining part draws
         const char* text = nullptr;
     };
     const Case cases[] = {
@@ -154,8 +154,8 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
 
         LogCapture log;
         const PartList parts = CreateDemoparts(data.Path());
-        EXPECT_EQ(PartLines(log),
-                  std::vector<std::string>{"[CreateDemoparts():18]: " + std::string(c.part) + " is not used: " + missing});
+        EXPECT_EQ(PartLines(log), std::vector<std::string>{"[CreateDemoparts():18]: " + std::string(c.part) +
+                                                           " is not used: " + missing});
         EXPECT_EQ(parts.size(), 6u) << c.part;
         for (Demopart* part : parts)
             EXPECT_NE(typeid(*part), c.type) << c.part;

@@ -63,7 +63,8 @@ OffscreenTarget* ShowFixture::Target() {
 
 const PartList& ShowFixture::Parts() {
     // The engine has to exist before documents load.
-    static const PartList parts = OpenEngine() == nullptr ? PartList{} : CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+    static const PartList parts =
+        OpenEngine() == nullptr ? PartList{} : CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
     return parts;
 }
 
@@ -80,6 +81,4 @@ Picture ShowFixture::Manual(float t, const std::vector<Demopart*>& parts) {
     return Read();
 }
 
-Picture ShowFixture::Read() {
-    return Target()->ReadRGB();
-}
+Picture ShowFixture::Read() { return Target()->ReadRGB(); }

@@ -66,8 +66,8 @@ Knob DrawableValue(Demopart* part, const char* drawable, const char* slotName, i
     if (slot == "Instances")
         knob.number = dynamic_cast<FloatValueNode*>(node->GetInstancesSlot().GetConnected());
     else
-        knob.vector = dynamic_cast<Vec3ValueNode*>(
-            (slot == "Move" ? node->GetMoveSlot() : node->GetRotateSlot()).GetConnected());
+        knob.vector =
+            dynamic_cast<Vec3ValueNode*>((slot == "Move" ? node->GetMoveSlot() : node->GetRotateSlot()).GetConnected());
     knob.component = component;
     return knob;
 }
@@ -87,7 +87,8 @@ Knob FloatNode(Demopart* part, const char* name) {
 // Forwards to a real part and notes each render with its local time.
 class Spy : public Demopart {
 public:
-    Spy(Demopart* inner, std::string name, std::vector<std::string>& log) : inner(inner), name(std::move(name)), log(log) {}
+    Spy(Demopart* inner, std::string name, std::vector<std::string>& log)
+        : inner(inner), name(std::move(name)), log(log) {}
     vec2 GetTimeRange() override { return inner->GetTimeRange(); }
     void Render(float localTime) override {
         log.push_back(name + " " + std::to_string(localTime));
@@ -126,7 +127,7 @@ TEST_F(ShowParts, AreCreatedInTheirOrderWithTheirWindows) {
     const std::vector<Demopart*> expected{quibo, vodod, hatter, greeting, szavazz, julia, gomb};
     EXPECT_EQ(parts, PartList(expected.begin(), expected.end()));
 
-    const vec2 windows[] = {{0.0f, 60.0f},       {-3.0f, 60.0f},        {84.0f, 107.624f}, {84.0f, 107.624f},
+    const vec2 windows[] = {{0.0f, 60.0f},      {-3.0f, 60.0f}, {84.0f, 107.624f}, {84.0f, 107.624f},
                             {107.624f, 200.0f}, {60.0f, 72.0f}, {72.0f, 84.0f}};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i]->GetTimeRange().x, windows[i].x) << typeid(*parts[i]).name();
@@ -148,10 +149,9 @@ TEST_F(ShowParts, EachFrameIsTheOpenPartsInCreationOrder) {
         bool dark = false;  // SzavazzPart has faded to black by the end
     };
     const Case cases[] = {
-        {0.0f, {quibo, vodod}},          {50.0f, {quibo, vodod}},   {59.999f, {quibo, vodod}},
-        {60.0f, {julia}},                {71.999f, {julia}},        {72.0f, {gomb}},
-        {84.0f, {hatter, greeting}},     {107.6f, {hatter, greeting}}, {107.624f, {szavazz}},
-        {112.0f, {szavazz}, true},
+        {0.0f, {quibo, vodod}}, {50.0f, {quibo, vodod}},   {59.999f, {quibo, vodod}},   {60.0f, {julia}},
+        {71.999f, {julia}},     {72.0f, {gomb}},           {84.0f, {hatter, greeting}}, {107.6f, {hatter, greeting}},
+        {107.624f, {szavazz}},  {112.0f, {szavazz}, true},
     };
     for (const Case& c : cases) {
         const Picture frame = Frame(c.t);
@@ -166,7 +166,7 @@ TEST_F(ShowParts, EachFrameIsTheOpenPartsInCreationOrder) {
 
 TEST_F(ShowParts, AtTimeZeroQuiboRendersFirstThenVododAtLocalThree) {
     std::vector<std::string> log;
-    Spy spies[] = {{quibo, "quibo", log},   {vodod, "vodod", log},     {hatter, "hatter", log},
+    Spy spies[] = {{quibo, "quibo", log},       {vodod, "vodod", log},     {hatter, "hatter", log},
                    {greeting, "greeting", log}, {szavazz, "szavazz", log}, {julia, "julia", log},
                    {gomb, "gomb", log}};
     PartList spied;
@@ -246,9 +246,8 @@ TEST_F(ShowParts, EveryPartDrawsAPictureThatMoves) {
         float times[3];  // show seconds inside the part's window
     };
     const Case cases[] = {
-        {quibo, {5.0f, 25.0f, 45.0f}},        {vodod, {48.0f, 52.0f, 58.0f}},
-        {hatter, {86.0f, 95.0f, 105.0f}},     {greeting, {86.0f, 95.0f, 105.0f}},
-        {szavazz, {108.0f, 109.5f, 111.0f}},  {julia, {61.0f, 66.0f, 71.0f}},
+        {quibo, {5.0f, 25.0f, 45.0f}},      {vodod, {48.0f, 52.0f, 58.0f}},      {hatter, {86.0f, 95.0f, 105.0f}},
+        {greeting, {86.0f, 95.0f, 105.0f}}, {szavazz, {108.0f, 109.5f, 111.0f}}, {julia, {61.0f, 66.0f, 71.0f}},
         {gomb, {73.0f, 78.0f, 83.0f}},
     };
     for (const Case& c : cases) {

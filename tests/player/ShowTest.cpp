@@ -1,9 +1,9 @@
 // The frame loop driven at chosen show times, with no window and no OpenGL.
+#include "player/Show.h"
 #include "base/TimeListeners.h"
 #include "drawing/DrawingNull.h"
 #include "drawing/Engine.h"
 #include "player/Demopart.h"
-#include "player/Show.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "LogCapture.h"
 #include "RenderTestKit.h"
 
-#include "drawing/ResourceManager.h"
 #include "drawing/Engine.h"
+#include "drawing/ResourceManager.h"
 
 #include <GL/glew.h>
 
@@ -31,41 +31,37 @@ const char* const RowStub =
     "  gl_Position = vec4(aPosition + vec3(20.0 * float(gl_InstanceID), 0.0, 0.0), 1.0) * gTransformation;\n"
     "}\n";
 
-const char* const TwoTexturesStub =
-    ":name \"two\"\n"
-    ":param sampler2D first\n"
-    ":param sampler2D second\n"
-    ":output vec4 fragColor\n"
-    "SHADER {\n"
-    "  fragColor = texture(first, vec2(0.5)) + texture(second, vec2(0.5));\n"
-    "}\n";
+const char* const TwoTexturesStub = ":name \"two\"\n"
+                                    ":param sampler2D first\n"
+                                    ":param sampler2D second\n"
+                                    ":output vec4 fragColor\n"
+                                    "SHADER {\n"
+                                    "  fragColor = texture(first, vec2(0.5)) + texture(second, vec2(0.5));\n"
+                                    "}\n";
 
-const char* const BrokenStub =
-    ":name \"broken\"\n"
-    ":output vec4 fragColor\n"
-    "SHADER {\n"
-    "  fragColor = nothingOfThisName;\n"
-    "}\n";
+const char* const BrokenStub = ":name \"broken\"\n"
+                               ":output vec4 fragColor\n"
+                               "SHADER {\n"
+                               "  fragColor = nothingOfThisName;\n"
+                               "}\n";
 
 // Reads a vertex input without letting the compiler drop it: an input left
 // at its constant (0, 0, 0, 1) adds nothing.
-const char* const NormalStub =
-    ":name \"normal\"\n"
-    ":input vec3 aPosition\n"
-    ":input vec3 aNormal\n"
-    ":global mat4 gTransformation\n"
-    "SHADER {\n"
-    "  gl_Position = vec4(aPosition + step(100.0, abs(aNormal)), 1.0) * gTransformation;\n"
-    "}\n";
+const char* const NormalStub = ":name \"normal\"\n"
+                               ":input vec3 aPosition\n"
+                               ":input vec3 aNormal\n"
+                               ":global mat4 gTransformation\n"
+                               "SHADER {\n"
+                               "  gl_Position = vec4(aPosition + step(100.0, abs(aNormal)), 1.0) * gTransformation;\n"
+                               "}\n";
 
-const char* const WeirdStub =
-    ":name \"weird\"\n"
-    ":input vec3 aPosition\n"
-    ":input vec3 aWeird\n"
-    ":global mat4 gTransformation\n"
-    "SHADER {\n"
-    "  gl_Position = vec4(aPosition + step(100.0, abs(aWeird)), 1.0) * gTransformation;\n"
-    "}\n";
+const char* const WeirdStub = ":name \"weird\"\n"
+                              ":input vec3 aPosition\n"
+                              ":input vec3 aWeird\n"
+                              ":global mat4 gTransformation\n"
+                              "SHADER {\n"
+                              "  gl_Position = vec4(aPosition + step(100.0, abs(aWeird)), 1.0) * gTransformation;\n"
+                              "}\n";
 
 bool Near(const Rgb& a, const Rgb& b) {
     return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
@@ -83,7 +79,8 @@ std::vector<float> Widen(const std::vector<float>& positions, int extra, float v
 
 // The engine never releases texture records; a test gives its own back.
 struct TestTexture {
-    explicit TestTexture(const unsigned char (&bgra)[4]) : record(Resources->CreateTexture(1, 1, TextureFormatRGBA8, bgra)) {}
+    explicit TestTexture(const unsigned char (&bgra)[4])
+        : record(Resources->CreateTexture(1, 1, TextureFormatRGBA8, bgra)) {}
     ~TestTexture() {
         Device->DeleteTexture(record->texture);
         delete record;
@@ -240,8 +237,8 @@ TEST_F(DrawTest, ChildrenDrawUnlessTheParentMaterialHasNoPass) {
          [](PaintedTriangle& p) { p.fragment->GetSourceSlot().GetDefault().SetValue(BrokenStub); }, true},
         {"no material", [](PaintedTriangle& p) { p.drawable->GetMaterialSlot().Connect(nullptr); }, true},
         {"mesh holding no buffer", [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(nullptr); }, true},
-        {"mesh buffer without format", [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(Resources->CreateVertexBuffer()); },
-         true},
+        {"mesh buffer without format",
+         [](PaintedTriangle& p) { p.mesh->SetVertexBuffer(Resources->CreateVertexBuffer()); }, true},
         {"mesh buffer without GPU storage",
          [](PaintedTriangle& p) {
              VertexBuffer* empty = Resources->CreateVertexBuffer();
@@ -286,7 +283,8 @@ TEST_F(DrawTest, AnAttributeTheMeshLacksIsLeftOutAndTheDrawGoesOn) {
     RenderWithDefaultCamera({kit.drawable.get()});
     ASSERT_TRUE(kit.pass->IsValid());
     const auto& attributes = kit.pass->GetAttributes();
-    auto normal = std::find_if(attributes.begin(), attributes.end(), [](const AttributeInfo& a) { return a.name == "aNormal"; });
+    auto normal =
+        std::find_if(attributes.begin(), attributes.end(), [](const AttributeInfo& a) { return a.name == "aNormal"; });
     ASSERT_NE(normal, attributes.end());
     EXPECT_EQ(std::count(device->enabledLocations.begin(), device->enabledLocations.end(), normal->location), 0);
     EXPECT_FALSE(ArrayEnabled(normal->location));
@@ -325,7 +323,8 @@ TEST_F(DrawTest, AnUnrecognisedVertexInputIsNeverPointed) {
     RenderWithDefaultCamera({kit.drawable.get()});
     EXPECT_TRUE(log.Has("[DrawingOpenGL::CreateShaderFromSource():244]: Unrecognized vertex attribute name: aWeird"));
     const auto& attributes = kit.pass->GetAttributes();
-    auto weird = std::find_if(attributes.begin(), attributes.end(), [](const AttributeInfo& a) { return a.name == "aWeird"; });
+    auto weird =
+        std::find_if(attributes.begin(), attributes.end(), [](const AttributeInfo& a) { return a.name == "aWeird"; });
     ASSERT_NE(weird, attributes.end());
     EXPECT_EQ(std::count(device->enabledLocations.begin(), device->enabledLocations.end(), weird->location), 0);
     EXPECT_FALSE(ArrayEnabled(weird->location));

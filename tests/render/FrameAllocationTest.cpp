@@ -21,15 +21,14 @@ private:
     DrawingAPI* saved;
 };
 
-const char* const TexturedStub =
-    ":name \"textured\"\n"
-    ":param sampler2D image\n"
-    ":param vec4 colour\n"
-    ":output vec4 fragColor\n"
-    ":global float gTime\n"
-    "SHADER {\n"
-    "  fragColor = texture(image, vec2(0.5)) * colour + vec4(gTime * 0.0);\n"
-    "}\n";
+const char* const TexturedStub = ":name \"textured\"\n"
+                                 ":param sampler2D image\n"
+                                 ":param vec4 colour\n"
+                                 ":output vec4 fragColor\n"
+                                 ":global float gTime\n"
+                                 "SHADER {\n"
+                                 "  fragColor = texture(image, vec2(0.5)) * colour + vec4(gTime * 0.0);\n"
+                                 "}\n";
 
 }  // namespace
 

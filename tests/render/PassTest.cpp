@@ -13,31 +13,28 @@
 
 namespace {
 
-const char* const LevelStub =
-    ":name \"level\"\n"
-    ":param float level\n"
-    ":output vec4 fragColor\n"
-    ":global mat4 gTransformation\n"
-    "SHADER {\n"
-    "  fragColor = vec4(level) + gTransformation[3] * 0.001;\n"
-    "}\n";
+const char* const LevelStub = ":name \"level\"\n"
+                              ":param float level\n"
+                              ":output vec4 fragColor\n"
+                              ":global mat4 gTransformation\n"
+                              "SHADER {\n"
+                              "  fragColor = vec4(level) + gTransformation[3] * 0.001;\n"
+                              "}\n";
 
-const char* const StrayStub =
-    ":name \"stray\"\n"
-    ":output vec4 fragColor\n"
-    "uniform vec4 stray;\n"
-    "uniform sampler2D strayMap;\n"
-    "SHADER {\n"
-    "  fragColor = stray + texture(strayMap, vec2(0.5));\n"
-    "}\n";
+const char* const StrayStub = ":name \"stray\"\n"
+                              ":output vec4 fragColor\n"
+                              "uniform vec4 stray;\n"
+                              "uniform sampler2D strayMap;\n"
+                              "SHADER {\n"
+                              "  fragColor = stray + texture(strayMap, vec2(0.5));\n"
+                              "}\n";
 
-const char* const BrokenStub =
-    ":name \"broken\"\n"
-    ":param float level\n"
-    ":output vec4 fragColor\n"
-    "SHADER {\n"
-    "  fragColor = nothingOfThisName * level;\n"
-    "}\n";
+const char* const BrokenStub = ":name \"broken\"\n"
+                               ":param float level\n"
+                               ":output vec4 fragColor\n"
+                               "SHADER {\n"
+                               "  fragColor = nothingOfThisName * level;\n"
+                               "}\n";
 
 const std::string BuildLine = "[Pass::Operate():79]: Building render pipeline...";
 const std::string FailLine = "[Pass::Operate():116]: Missing shader compilation result.";
@@ -74,11 +71,13 @@ TEST_F(PassTest, BindsNodeUniformsAndOneRecordForAGlobalOfBothStages) {
 
     const auto& bindings = kit.pass.GetUniformBindings();
     ASSERT_EQ(bindings.size(), 2u);
-    auto global = std::find_if(bindings.begin(), bindings.end(), [](const UniformBinding& b) { return b.globalIndex == 3; });
+    auto global =
+        std::find_if(bindings.begin(), bindings.end(), [](const UniformBinding& b) { return b.globalIndex == 3; });
     ASSERT_NE(global, bindings.end());
     EXPECT_EQ(global->node, nullptr);
     EXPECT_EQ(global->valueType, NodeTypes::Mat4);
-    auto fed = std::find_if(bindings.begin(), bindings.end(), [&](const UniformBinding& b) { return b.node == &level; });
+    auto fed =
+        std::find_if(bindings.begin(), bindings.end(), [&](const UniformBinding& b) { return b.node == &level; });
     ASSERT_NE(fed, bindings.end());
     EXPECT_EQ(fed->globalIndex, 13);
     EXPECT_EQ(fed->valueType, NodeTypes::Float);

@@ -101,8 +101,18 @@ TEST(DrawableTest, InstanceCountTruncatesAndNeverLeavesTheSafeRange) {
         int count;
     };
     const Case cases[] = {
-        {1.0f, 1}, {2.9f, 2}, {0.0f, 0}, {0.99f, 0}, {-0.5f, 0}, {-1.0f, 0}, {-3e9f, 0}, {NaN, 0}, {-Inf, 0},
-        {16777215.0f, 16777215}, {16777216.0f, Drawable::MaxInstances}, {3e9f, Drawable::MaxInstances},
+        {1.0f, 1},
+        {2.9f, 2},
+        {0.0f, 0},
+        {0.99f, 0},
+        {-0.5f, 0},
+        {-1.0f, 0},
+        {-3e9f, 0},
+        {NaN, 0},
+        {-Inf, 0},
+        {16777215.0f, 16777215},
+        {16777216.0f, Drawable::MaxInstances},
+        {3e9f, Drawable::MaxInstances},
         {Inf, Drawable::MaxInstances},
     };
     for (const Case& c : cases)

@@ -76,8 +76,8 @@ public:
     void* MapIndexBuffer(unsigned int buffer) override { return real.MapIndexBuffer(buffer); }
     void UnmapIndexBuffer(unsigned int buffer) override { real.UnmapIndexBuffer(buffer); }
     void BindIndexBuffer(unsigned int buffer) override { real.BindIndexBuffer(buffer); }
-    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer,
-                     const AttributeMapper* mapper, PrimitiveType primitive) override {
+    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer, const AttributeMapper* mapper,
+                     PrimitiveType primitive) override {
         real.DrawIndexed(indexBuffer, indexCount, vertexBuffer, mapper, primitive);
     }
     void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
@@ -92,8 +92,7 @@ public:
         return real.CreateTexture(width, height, format);
     }
     void DeleteTexture(unsigned int texture) override { real.DeleteTexture(texture); }
-    void UploadTexture(unsigned int texture, int width, int height, TextureFormat format,
-                       const void* pixels) override {
+    void UploadTexture(unsigned int texture, int width, int height, TextureFormat format, const void* pixels) override {
         real.UploadTexture(texture, width, height, format, pixels);
     }
     void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,

@@ -24,8 +24,7 @@ TEST(RenderRegistryTest, EveryClassIsCreatedByNameWithItsSlots) {
         {"Scene", NodeTypes::Scene, {"Drawables", "Camera"}},
         {"Camera",
          NodeTypes::Camera,
-         {"Field of view", "Far Z", "Near Z", "Distance", "Target", "Orientation", "Shake", "ShakeTime",
-          "ShakeSpeed"}},
+         {"Field of view", "Far Z", "Near Z", "Distance", "Target", "Orientation", "Shake", "ShakeTime", "ShakeSpeed"}},
     };
     for (const Case& c : cases) {
         NodeClass* factory = NodeRegistry::Get().Find(c.name);

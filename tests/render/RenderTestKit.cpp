@@ -45,21 +45,19 @@ RecordingDevice* Recorder() { return Engine().recorder.get(); }
 
 DrawingAPI* RealDevice() { return Engine().real; }
 
-const char* const PlaceStub =
-    ":name \"place\"\n"
-    ":input vec3 aPosition\n"
-    ":global mat4 gTransformation\n"
-    "SHADER {\n"
-    "  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n"
-    "}\n";
+const char* const PlaceStub = ":name \"place\"\n"
+                              ":input vec3 aPosition\n"
+                              ":global mat4 gTransformation\n"
+                              "SHADER {\n"
+                              "  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n"
+                              "}\n";
 
-const char* const PaintStub =
-    ":name \"paint\"\n"
-    ":param vec4 colour\n"
-    ":output vec4 fragColor\n"
-    "SHADER {\n"
-    "  fragColor = colour;\n"
-    "}\n";
+const char* const PaintStub = ":name \"paint\"\n"
+                              ":param vec4 colour\n"
+                              ":output vec4 fragColor\n"
+                              "SHADER {\n"
+                              "  fragColor = colour;\n"
+                              "}\n";
 
 std::unique_ptr<StubNode> MakeStub(const std::string& text) {
     auto stub = std::make_unique<StubNode>();
@@ -88,14 +86,11 @@ std::vector<float> Triangle(const vec3& c, float size) {
     return {c.x - h, c.y - size / 3.0f, c.z, c.x + h, c.y - size / 3.0f, c.z, c.x, c.y + 2.0f * size / 3.0f, c.z};
 }
 
-PaintedTriangle::PaintedTriangle(const vec4& rgba, const vec3& centre, const char* vertexText,
-                                 const char* fragmentText, float size)
-    : vertex(MakeStub(vertexText)),
-      fragment(MakeStub(fragmentText)),
-      colour(std::make_unique<StaticValueNode<NodeTypes::Vec4>>(rgba)),
-      pass(std::make_unique<Pass>()),
-      material(std::make_unique<Material>()),
-      mesh(MakeMesh(1, Triangle(centre, size))),
+PaintedTriangle::PaintedTriangle(const vec4& rgba, const vec3& centre, const char* vertexText, const char* fragmentText,
+                                 float size)
+    : vertex(MakeStub(vertexText)), fragment(MakeStub(fragmentText)),
+      colour(std::make_unique<StaticValueNode<NodeTypes::Vec4>>(rgba)), pass(std::make_unique<Pass>()),
+      material(std::make_unique<Material>()), mesh(MakeMesh(1, Triangle(centre, size))),
       drawable(std::make_unique<Drawable>()) {
     if (Slot* slot = fragment->GetParamSlot("colour"))
         slot->Connect(colour.get());

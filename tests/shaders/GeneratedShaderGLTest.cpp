@@ -28,9 +28,8 @@ struct TintGraph {
     StaticValueNode<NodeTypes::Texture> texture;
     StubNode wave, tint;
     TintGraph() {
-        SetText(wave,
-                ":name \"wave\"\r\n:returns float\r\n:param float speed\r\n:global float gTime\r\n"
-                "SHADER {\r\n  return sin(gTime * speed);\r\n}\r\n");
+        SetText(wave, ":name \"wave\"\r\n:returns float\r\n:param float speed\r\n:global float gTime\r\n"
+                      "SHADER {\r\n  return sin(gTime * speed);\r\n}\r\n");
         SetText(tint,
                 ":name \"tint\"\r\n:param sampler2D image\r\n:param float amount\r\n:input vec2 vTexCoord\r\n"
                 ":output vec4 fragColor\r\nSHADER {\r\n  fragColor = texture(image, vTexCoord) * amount;\r\n}\r\n");
@@ -86,9 +85,8 @@ TEST_F(GeneratedShaders, GeneratedVertexAndFragmentLinkTogether) {
 TEST_F(GeneratedShaders, CycleIsRejectedByTheCompiler) {
     StubNode a, root;
     SetText(a, ":name \"a\"\n:returns float\n:param float x\nSHADER { return x; }\n");
-    SetText(root,
-            ":name \"root\"\n:returns float\n:param float y\n:output vec4 fragColor\n"
-            "SHADER { fragColor = vec4(y); return y; }\n");
+    SetText(root, ":name \"root\"\n:returns float\n:param float y\n:output vec4 fragColor\n"
+                  "SHADER { fragColor = vec4(y); return y; }\n");
     a.GetParamSlot("x")->Connect(&root);
     root.GetParamSlot("y")->Connect(&a);
     auto fragment = ShaderBuilder::FromStub(&root, "fragment");

@@ -45,24 +45,22 @@ std::vector<std::string> LevelsAndTexts(const LogCapture& log) {
     return out;
 }
 
-const char* kWave =
-    ":name \"wave\"\r\n"
-    ":returns float\r\n"
-    ":param float speed\r\n"
-    ":global float gTime\r\n"
-    "SHADER {\r\n"
-    "  return sin(gTime * speed);\r\n"
-    "}\r\n";
+const char* kWave = ":name \"wave\"\r\n"
+                    ":returns float\r\n"
+                    ":param float speed\r\n"
+                    ":global float gTime\r\n"
+                    "SHADER {\r\n"
+                    "  return sin(gTime * speed);\r\n"
+                    "}\r\n";
 
-const char* kTint =
-    ":name \"tint\"\r\n"
-    ":param sampler2D image\r\n"
-    ":param float amount\r\n"
-    ":input vec2 vTexCoord\r\n"
-    ":output vec4 fragColor\r\n"
-    "SHADER {\r\n"
-    "  fragColor = texture(image, vTexCoord) * amount;\r\n"
-    "}\r\n";
+const char* kTint = ":name \"tint\"\r\n"
+                    ":param sampler2D image\r\n"
+                    ":param float amount\r\n"
+                    ":input vec2 vTexCoord\r\n"
+                    ":output vec4 fragColor\r\n"
+                    "SHADER {\r\n"
+                    "  fragColor = texture(image, vTexCoord) * amount;\r\n"
+                    "}\r\n";
 
 // The two-stub graph: a texture and the wave stub feed the tint stub.
 struct TintGraph {
@@ -100,16 +98,15 @@ TEST(ShaderBuilder, LoneStubWithoutParameters) {
     SetText(stub, ":name \"solo\"\nSHADER { }\n");
     auto result = ShaderBuilder::FromStub(&stub, "vertex");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->source,
-              "#version 150\n"
-              "\n"
-              "#define SHADER void _func_1()\n"
-              "SHADER { }\n"
-              "#undef SHADER\n"
-              "\n"
-              "void main() {\n"
-              "  _func_1();\n"
-              "}\n");
+    EXPECT_EQ(result->source, "#version 150\n"
+                              "\n"
+                              "#define SHADER void _func_1()\n"
+                              "SHADER { }\n"
+                              "#undef SHADER\n"
+                              "\n"
+                              "void main() {\n"
+                              "  _func_1();\n"
+                              "}\n");
     EXPECT_TRUE(result->inputs.empty() && result->outputs.empty() && result->uniforms.empty() &&
                 result->samplers.empty());
 }
@@ -122,9 +119,8 @@ TEST(ShaderBuilder, SharedNodesAreWalkedOnce) {
     StaticValueNode<NodeTypes::Texture> texA, texB;
     StubNode source, root;
     SetText(source, ":name \"src\"\n:returns vec3\n:param vec3 base\n:param sampler2D t\nSHADER { return base; }\n");
-    SetText(root,
-            ":name \"root\"\n:returns vec4\n:param vec3 a\n:param sampler2D s1\n:param vec3 b\n:param vec3 c\n"
-            ":param sampler2D s2\nSHADER { return vec4(a + b + c, 1.0); }\n");
+    SetText(root, ":name \"root\"\n:returns vec4\n:param vec3 a\n:param sampler2D s1\n:param vec3 b\n:param vec3 c\n"
+                  ":param sampler2D s2\nSHADER { return vec4(a + b + c, 1.0); }\n");
     ASSERT_TRUE(source.GetParamSlot("base")->Connect(&shared));
     ASSERT_TRUE(source.GetParamSlot("t")->Connect(&texA));
     ASSERT_TRUE(root.GetParamSlot("a")->Connect(&source));
@@ -135,30 +131,29 @@ TEST(ShaderBuilder, SharedNodesAreWalkedOnce) {
 
     auto result = ShaderBuilder::FromStub(&root, "v");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->source,
-              "#version 150\n"
-              "uniform vec3 v_uniform_1;\n"
-              "uniform sampler2D v_uniform_2;\n"
-              "uniform sampler2D v_uniform_3;\n"
-              "\n"
-              "#define t v_uniform_2\n"
-              "#define SHADER vec3 _func_1(vec3 base)\n"
-              "SHADER { return base; }\n"
-              "#undef SHADER\n"
-              "#undef t\n"
-              "\n"
-              "#define s1 v_uniform_3\n"
-              "#define s2 v_uniform_3\n"
-              "#define SHADER vec4 _func_2(vec3 a, vec3 b, vec3 c)\n"
-              "SHADER { return vec4(a + b + c, 1.0); }\n"
-              "#undef SHADER\n"
-              "#undef s1\n"
-              "#undef s2\n"
-              "\n"
-              "void main() {\n"
-              "  vec3 _var_1 = _func_1(v_uniform_1);\n"
-              "  vec4 _var_2 = _func_2(_var_1, _var_1, v_uniform_1);\n"
-              "}\n");
+    EXPECT_EQ(result->source, "#version 150\n"
+                              "uniform vec3 v_uniform_1;\n"
+                              "uniform sampler2D v_uniform_2;\n"
+                              "uniform sampler2D v_uniform_3;\n"
+                              "\n"
+                              "#define t v_uniform_2\n"
+                              "#define SHADER vec3 _func_1(vec3 base)\n"
+                              "SHADER { return base; }\n"
+                              "#undef SHADER\n"
+                              "#undef t\n"
+                              "\n"
+                              "#define s1 v_uniform_3\n"
+                              "#define s2 v_uniform_3\n"
+                              "#define SHADER vec4 _func_2(vec3 a, vec3 b, vec3 c)\n"
+                              "SHADER { return vec4(a + b + c, 1.0); }\n"
+                              "#undef SHADER\n"
+                              "#undef s1\n"
+                              "#undef s2\n"
+                              "\n"
+                              "void main() {\n"
+                              "  vec3 _var_1 = _func_1(v_uniform_1);\n"
+                              "  vec4 _var_2 = _func_2(_var_1, _var_1, v_uniform_1);\n"
+                              "}\n");
     EXPECT_EQ(UniformsOf(result->uniforms), (std::vector<U>{{2, "v_uniform_1", &shared, 13}}));
     EXPECT_EQ(UniformsOf(result->samplers),
               (std::vector<U>{{7, "v_uniform_2", &texA, 13}, {7, "v_uniform_3", &texB, 13}}));
@@ -168,25 +163,22 @@ TEST(ShaderBuilder, SharedNodesAreWalkedOnce) {
 // stub in dependency order deciding the type, and sorted by name.
 TEST(ShaderBuilder, MergingOfDeclarations) {
     StubNode first, root;
-    SetText(first,
-            ":name \"first\"\n:returns float\n:global float gTime\n:input vec2 vTexCoord\n:input vec3 aNormal\n"
-            ":output vec4 color\nSHADER { return gTime; }\n");
-    SetText(root,
-            ":name \"root\"\n:param float x\n:global float gTime\n:global mat4 gView\n:input vec3 vTexCoord\n"
-            ":input vec4 aColor\n:output vec4 color\nSHADER { color = vec4(x); }\n");
+    SetText(first, ":name \"first\"\n:returns float\n:global float gTime\n:input vec2 vTexCoord\n:input vec3 aNormal\n"
+                   ":output vec4 color\nSHADER { return gTime; }\n");
+    SetText(root, ":name \"root\"\n:param float x\n:global float gTime\n:global mat4 gView\n:input vec3 vTexCoord\n"
+                  ":input vec4 aColor\n:output vec4 color\nSHADER { color = vec4(x); }\n");
     ASSERT_TRUE(root.GetParamSlot("x")->Connect(&first));
     auto result = ShaderBuilder::FromStub(&root, "fragment");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->source.substr(0, result->source.find("\n\n") + 1),
-              "#version 150\n"
-              "in vec4 aColor;\n"
-              "in vec3 aNormal;\n"
-              "in vec2 vTexCoord;\n"
-              "out vec4 color;\n"
-              "out vec4 color;\n"
-              "uniform float gTime;\n"
-              "uniform float gTime;\n"
-              "uniform mat4 gView;\n");
+    EXPECT_EQ(result->source.substr(0, result->source.find("\n\n") + 1), "#version 150\n"
+                                                                         "in vec4 aColor;\n"
+                                                                         "in vec3 aNormal;\n"
+                                                                         "in vec2 vTexCoord;\n"
+                                                                         "out vec4 color;\n"
+                                                                         "out vec4 color;\n"
+                                                                         "uniform float gTime;\n"
+                                                                         "uniform float gTime;\n"
+                                                                         "uniform mat4 gView;\n");
     EXPECT_EQ(VarsOf(result->inputs), (Vars{{3, "aColor"}, {2, "aNormal"}, {1, "vTexCoord"}}));
     EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "color"}, {3, "color"}}));
     EXPECT_EQ(UniformsOf(result->uniforms),
@@ -215,8 +207,9 @@ TEST(ShaderBuilder, AbsentRootOrMetadata) {
     EXPECT_EQ(result->source, "");
     EXPECT_TRUE(result->inputs.empty() && result->outputs.empty() && result->uniforms.empty() &&
                 result->samplers.empty());
-    EXPECT_EQ(LevelsAndTexts(log), (std::vector<std::string>{"2 [ShaderBuilder::FromStub():6]: stub is nullptr",
-                                                             "2 [ShaderBuilder::ShaderBuilder():19]: stub has no metadata."}));
+    EXPECT_EQ(LevelsAndTexts(log),
+              (std::vector<std::string>{"2 [ShaderBuilder::FromStub():6]: stub is nullptr",
+                                        "2 [ShaderBuilder::ShaderBuilder():19]: stub has no metadata."}));
 }
 
 TEST(ShaderBuilder, SlotWithoutSourceIsAnIncompleteGraph) {
@@ -292,6 +285,7 @@ TEST(ShaderBuilder, TypeStrings) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_STREQ(ShaderBuilder::GetTypeString(6), "UNKNOWN_TYPE");
     EXPECT_STREQ(ShaderBuilder::GetTypeString(-1), "UNKNOWN_TYPE");
-    EXPECT_EQ(LevelsAndTexts(log), (std::vector<std::string>{"2 [ShaderBuilder::GetTypeString():287]: Unhandled type: 6",
-                                                             "2 [ShaderBuilder::GetTypeString():287]: Unhandled type: -1"}));
+    EXPECT_EQ(LevelsAndTexts(log),
+              (std::vector<std::string>{"2 [ShaderBuilder::GetTypeString():287]: Unhandled type: 6",
+                                        "2 [ShaderBuilder::GetTypeString():287]: Unhandled type: -1"}));
 }

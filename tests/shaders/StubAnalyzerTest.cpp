@@ -29,19 +29,18 @@ std::vector<std::string> LevelsAndTexts(const LogCapture& log) {
 }  // namespace
 
 TEST(StubAnalyzer, RippleExample) {
-    const char* text =
-        ":name \"ripple\"\r\n"
-        ":returns vec4\r\n"
-        ":param sampler2D image\r\n"
-        ":param vec2 uv\r\n"
-        ":param float strength   // 0..1\r\n"
-        ":input vec2 vTexCoord\r\n"
-        ":output vec4 fragColor\r\n"
-        ":global float gTime\r\n"
-        "SHADER {\r\n"
-        "  vec2 d = uv + strength * vec2(sin(gTime), cos(gTime));\r\n"
-        "  return texture(image, d);\r\n"
-        "}\r\n";
+    const char* text = ":name \"ripple\"\r\n"
+                       ":returns vec4\r\n"
+                       ":param sampler2D image\r\n"
+                       ":param vec2 uv\r\n"
+                       ":param float strength   // 0..1\r\n"
+                       ":input vec2 vTexCoord\r\n"
+                       ":output vec4 fragColor\r\n"
+                       ":global float gTime\r\n"
+                       "SHADER {\r\n"
+                       "  vec2 d = uv + strength * vec2(sin(gTime), cos(gTime));\r\n"
+                       "  return texture(image, d);\r\n"
+                       "}\r\n";
     LogCapture log;
     auto m = StubAnalyzer::FromText(text);
     ASSERT_NE(m, nullptr);
@@ -55,11 +54,10 @@ TEST(StubAnalyzer, RippleExample) {
     EXPECT_EQ(m->globals[0].index, 0);
     EXPECT_EQ(VarsOf(m->inputs), (Vars{{1, "vTexCoord"}}));
     EXPECT_EQ(VarsOf(m->outputs), (Vars{{3, "fragColor"}}));
-    EXPECT_EQ(m->source,
-              "SHADER {\n"
-              "  vec2 d = uv + strength * vec2(sin(gTime), cos(gTime));\n"
-              "  return texture(image, d);\n"
-              "}\n");
+    EXPECT_EQ(m->source, "SHADER {\n"
+                         "  vec2 d = uv + strength * vec2(sin(gTime), cos(gTime));\n"
+                         "  return texture(image, d);\n"
+                         "}\n");
     // Parameter records keep declaration order in address order.
     EXPECT_LT(&m->parameters[0], &m->parameters[1]);
     EXPECT_LT(&m->parameters[1], &m->parameters[2]);
@@ -110,8 +108,10 @@ TEST(StubAnalyzer, MetadataMessages) {
         {":input vec2", {"2 [StubAnalyzer::AnalyzeVariable():102]: line 2: Wrong syntax"}},
         {":output vec4", {"2 [StubAnalyzer::AnalyzeVariable():102]: line 2: Wrong syntax"}},
         {":global float", {"2 [StubAnalyzer::AnalyzeGlobal():115]: line 2: Wrong syntax"}},
-        {":global vec2 gTime", {"2 [StubAnalyzer::AnalyzeGlobal():132]: line 2: wrong type for global uniform 'gTime'."}},
-        {":global float gtime", {"2 [StubAnalyzer::AnalyzeGlobal():124]: line 2: Unrecognized global uniform 'gtime'."}},
+        {":global vec2 gTime",
+         {"2 [StubAnalyzer::AnalyzeGlobal():132]: line 2: wrong type for global uniform 'gTime'."}},
+        {":global float gtime",
+         {"2 [StubAnalyzer::AnalyzeGlobal():124]: line 2: Unrecognized global uniform 'gtime'."}},
         {":global float \"gTime\"",
          {"2 [StubAnalyzer::AnalyzeGlobal():124]: line 2: Unrecognized global uniform 'gTime'."}},
         {":global Float gTime",
@@ -132,15 +132,14 @@ TEST(StubAnalyzer, MetadataMessages) {
 
 TEST(StubAnalyzer, WhatFaultyLinesStillContribute) {
     LogCapture log;
-    auto m = StubAnalyzer::FromText(
-        ":name \"first\"\r\n"
-        ":returns vec4\r\n"
-        ":returns Vec4\r\n"
-        ":param Float x\r\n"
-        ":input bogus vIn extra tokens\r\n"
-        ":output vec4 \"quoted\" // comment\r\n"
-        ":global float gTime // comment\r\n"
-        ":name \"\"\r\n");
+    auto m = StubAnalyzer::FromText(":name \"first\"\r\n"
+                                    ":returns vec4\r\n"
+                                    ":returns Vec4\r\n"
+                                    ":param Float x\r\n"
+                                    ":input bogus vIn extra tokens\r\n"
+                                    ":output vec4 \"quoted\" // comment\r\n"
+                                    ":global float gTime // comment\r\n"
+                                    ":name \"\"\r\n");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(log.Count(LogError), 3);
     EXPECT_EQ(m->name, "");  // a later name line replaces an earlier one, and empty is valid
@@ -169,9 +168,18 @@ TEST(StubAnalyzer, TypesAndGlobalsTable) {
     EXPECT_EQ(m->returnType, 5);
     EXPECT_EQ(VarsOf(m->parameters), (Vars{{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {5, "e"}, {7, "f"}, {18, "g"}}));
     const std::vector<std::pair<int, std::string>> expected = {
-        {0, "gTime"},          {5, "gView"},           {5, "gProjection"},        {5, "gTransformation"},
-        {1, "gNoiseMapSize"},  {1, "gNoiseMapSizeRecip"}, {1, "gRenderTargetSize"}, {1, "gRenderTargetSizeRecip"},
-        {1, "gViewportSize"},  {1, "gPixelSize"},      {3, "gDiffuseColor"},      {3, "gAmbientColor"},
+        {0, "gTime"},
+        {5, "gView"},
+        {5, "gProjection"},
+        {5, "gTransformation"},
+        {1, "gNoiseMapSize"},
+        {1, "gNoiseMapSizeRecip"},
+        {1, "gRenderTargetSize"},
+        {1, "gRenderTargetSizeRecip"},
+        {1, "gViewportSize"},
+        {1, "gPixelSize"},
+        {3, "gDiffuseColor"},
+        {3, "gAmbientColor"},
         {0, "gDepthBias"},
     };
     ASSERT_EQ(m->globals.size(), expected.size());
@@ -184,20 +192,20 @@ TEST(StubAnalyzer, TypesAndGlobalsTable) {
 
 TEST(StubAnalyzer, BodyKeepsLinesAndDropsBlankOnes) {
     LogCapture log;
-    auto m = StubAnalyzer::FromText(
-        "\t:name \"b\"\r\n"
-        "//! marker line\r\n"
-        "\r\n"
-        "   \t\r\n"
-        "  // comment line\r\n"
-        "\tx = a ? b\r\n"
-        "      : c;\r\n"
-        "last");
+    auto m = StubAnalyzer::FromText("\t:name \"b\"\r\n"
+                                    "//! marker line\r\n"
+                                    "\r\n"
+                                    "   \t\r\n"
+                                    "  // comment line\r\n"
+                                    "\tx = a ? b\r\n"
+                                    "      : c;\r\n"
+                                    "last");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->source, "//! marker line\n  // comment line\n\tx = a ? b\nlast\n");
     // The continuation line that starts with a colon is taken for metadata.
-    EXPECT_EQ(LevelsAndTexts(log),
-              std::vector<std::string>{"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 7: unknown metadata type 'c'."});
+    EXPECT_EQ(
+        LevelsAndTexts(log),
+        std::vector<std::string>{"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 7: unknown metadata type 'c'."});
 }
 
 TEST(StubAnalyzer, LineFeedOnlyTextReportsLineOne) {
@@ -213,7 +221,8 @@ TEST(StubAnalyzer, LineFeedOnlyTextReportsLineOne) {
 // Duplicates are not the analyzer's business: both records are kept, in order.
 TEST(StubAnalyzer, DuplicateNamesAreKept) {
     LogCapture log;
-    auto m = StubAnalyzer::FromText(":name \"d\"\n:param float a\n:param vec3 a\n:global float gTime\n:global float gTime\n");
+    auto m = StubAnalyzer::FromText(
+        ":name \"d\"\n:param float a\n:param vec3 a\n:global float gTime\n:global float gTime\n");
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(VarsOf(m->parameters), (Vars{{0, "a"}, {2, "a"}}));

@@ -54,9 +54,8 @@ TEST(StubNode, RegisteredAndEmptyAtFirst) {
 
 TEST(StubNode, OneSlotPerParameterOfASlottedType) {
     StubNode stub;
-    SetText(stub,
-            ":name \"p\"\n:param float f\n:param vec2 v2\n:param vec3 v3\n:param vec4 v4\n"
-            ":param sampler2D tex\n:param mat4 m\n:param void nothing\n");
+    SetText(stub, ":name \"p\"\n:param float f\n:param vec2 v2\n:param vec3 v3\n:param vec4 v4\n"
+                  ":param sampler2D tex\n:param mat4 m\n:param void nothing\n");
     ASSERT_NE(stub.GetMetadata(), nullptr);
     EXPECT_EQ(SlotNames(stub), (std::vector<std::string>{"f", "v2", "v3", "v4", "tex"}));
     const std::vector<std::pair<std::string, NodeType>> typed = {{"f", 0}, {"v2", 1}, {"v3", 2}, {"v4", 3}, {"tex", 7}};

@@ -44,16 +44,34 @@ TEST(Tokenizer, TokensOfOneLine) {
         {"\"a\\\"b\"", {{TokenQuoted, "a\\\"b"}}},
         {"x\"y\"z", {{TokenWord, "x"}, {TokenQuoted, "y"}, {TokenWord, "z"}}},
         {"float vec2 vec3 mat4 sampler2D void returns param input output global",
-         {{TokenFloat, "float"}, {TokenVec2, "vec2"}, {TokenVec3, "vec3"}, {TokenMat4, "mat4"},
-          {TokenSampler2D, "sampler2D"}, {TokenVoid, "void"}, {TokenReturns, "returns"}, {TokenParam, "param"},
-          {TokenInput, "input"}, {TokenOutput, "output"}, {TokenGlobal, "global"}}},
+         {{TokenFloat, "float"},
+          {TokenVec2, "vec2"},
+          {TokenVec3, "vec3"},
+          {TokenMat4, "mat4"},
+          {TokenSampler2D, "sampler2D"},
+          {TokenVoid, "void"},
+          {TokenReturns, "returns"},
+          {TokenParam, "param"},
+          {TokenInput, "input"},
+          {TokenOutput, "output"},
+          {TokenGlobal, "global"}}},
         {"section min max def scale linear logarithmic uniform using auto option ui macro choice",
-         {{TokenSection, "section"}, {TokenMin, "min"}, {TokenMax, "max"}, {TokenDef, "def"},
-          {TokenScale, "scale"}, {TokenLinear, "linear"}, {TokenLogarithmic, "logarithmic"},
-          {TokenUniform, "uniform"}, {TokenUsing, "using"}, {TokenAuto, "auto"}, {TokenOption, "option"},
-          {TokenUi, "ui"}, {TokenMacro, "macro"}, {TokenChoice, "choice"}}},
-        {"logarithmic logarithmicx sampler2Dx", {{TokenLogarithmic, "logarithmic"}, {TokenWord, "logarithmicx"},
-                                                 {TokenWord, "sampler2Dx"}}},
+         {{TokenSection, "section"},
+          {TokenMin, "min"},
+          {TokenMax, "max"},
+          {TokenDef, "def"},
+          {TokenScale, "scale"},
+          {TokenLinear, "linear"},
+          {TokenLogarithmic, "logarithmic"},
+          {TokenUniform, "uniform"},
+          {TokenUsing, "using"},
+          {TokenAuto, "auto"},
+          {TokenOption, "option"},
+          {TokenUi, "ui"},
+          {TokenMacro, "macro"},
+          {TokenChoice, "choice"}}},
+        {"logarithmic logarithmicx sampler2Dx",
+         {{TokenLogarithmic, "logarithmic"}, {TokenWord, "logarithmicx"}, {TokenWord, "sampler2Dx"}}},
         {"a;;b", {{TokenWord, "a"}, {TokenSemicolon, ";"}, {TokenSemicolon, ";"}, {TokenWord, "b"}}},
         {"\xC3\xA9t\xC3\xA9", {{TokenWord, "\xC3\xA9t\xC3\xA9"}}},
     };
@@ -138,13 +156,13 @@ TEST(Tokenizer, UnfinishedQuoteTextStaysWithinItsBytes) {
         int messages;
     };
     const std::vector<Case> cases = {
-        {"\"", 1, "", 1},             // lone quote at the end of the text
-        {"\"\n", 1, "", 1},           // lone quote at the end of a line
-        {"\"abc", 4, "abc", 1},       // no closing quote: everything after the opening one
+        {"\"", 1, "", 1},              // lone quote at the end of the text
+        {"\"\n", 1, "", 1},            // lone quote at the end of a line
+        {"\"abc", 4, "abc", 1},        // no closing quote: everything after the opening one
         {"\"a\\\"\n", 4, "a\\\"", 1},  // the last quote is escaped, so still open
-        {"\"a\\", 2, "a", 1},         // backslash right before the end of the text
+        {"\"a\\", 2, "a", 1},          // backslash right before the end of the text
         {"\"a\\\\\"", 5, "a\\\\", 0},  // an escaped backslash, then a real closing quote
-        {"\"\"", 2, "", 0},           // empty but closed
+        {"\"\"", 2, "", 0},            // empty but closed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -172,13 +190,13 @@ TEST(Tokenizer, BackslashBeforeLineBreakEndsTheQuoteBeforeIt) {
 TEST(Tokenizer, LookupNameMatchesWholeEntriesExactly) {
     const char* text = "vec4 floats Float name";
     EXPECT_EQ(LookupName(Keywords, text, 4), TokenVec4);
-    EXPECT_EQ(LookupName(Keywords, text, 3), -1);        // "vec" is a prefix only
-    EXPECT_EQ(LookupName(Keywords, text + 5, 6), -1);    // "floats" is longer than "float"
+    EXPECT_EQ(LookupName(Keywords, text, 3), -1);      // "vec" is a prefix only
+    EXPECT_EQ(LookupName(Keywords, text + 5, 6), -1);  // "floats" is longer than "float"
     EXPECT_EQ(LookupName(Keywords, text + 5, 5), TokenFloat);
-    EXPECT_EQ(LookupName(Keywords, text + 12, 5), -1);   // case-sensitive
+    EXPECT_EQ(LookupName(Keywords, text + 12, 5), -1);  // case-sensitive
     EXPECT_EQ(LookupName(Keywords, text + 18, 4), TokenName);
     EXPECT_EQ(LookupName(Keywords, "//!", 3), TokenMarker);
-    EXPECT_EQ(LookupName(Keywords, "", 0), -1);          // the terminator's empty text never matches
+    EXPECT_EQ(LookupName(Keywords, "", 0), -1);  // the terminator's empty text never matches
 }
 
 TEST(Tokenizer, KeywordTableOrderAndTerminator) {

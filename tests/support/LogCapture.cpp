@@ -8,9 +8,7 @@ LogCapture::LogCapture() { Logger::Get().AddListener(Logger::Listener::Bind<&Log
 
 LogCapture::~LogCapture() { Logger::Get().RemoveListener(Logger::Listener::Bind<&LogCapture::OnLine>(this)); }
 
-void LogCapture::OnLine(LogLevel level, const wchar_t* line) {
-    lines.push_back({level, line, LineToUtf8(line)});
-}
+void LogCapture::OnLine(LogLevel level, const wchar_t* line) { lines.push_back({level, line, LineToUtf8(line)}); }
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> out;

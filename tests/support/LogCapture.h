@@ -8,8 +8,8 @@
 
 struct CapturedLine {
     LogLevel level;
-    std::wstring text;   // as dispatched
-    std::string utf8;    // as the stderr listener would print it
+    std::wstring text;  // as dispatched
+    std::string utf8;   // as the stderr listener would print it
 };
 
 class LogCapture {

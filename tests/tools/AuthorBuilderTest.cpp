@@ -21,7 +21,8 @@ namespace {
 
 const rapidjson::Value& NodeById(const rapidjson::Document& d, int id) {
     for (const auto& n : d["nodes"].GetArray())
-        if (n["id"].GetInt() == id) return n;
+        if (n["id"].GetInt() == id)
+            return n;
     static rapidjson::Value none;
     ADD_FAILURE() << "no node " << id;
     return none;
@@ -39,7 +40,8 @@ TEST(AuthorBase64, EncodesKnownVectorsAndRoundTripsThroughTheEngineDecoder) {
         EXPECT_EQ(EncodeBase64(std::vector<uint8_t>(s.begin(), s.end())), c.out) << c.in;
     }
     std::vector<uint8_t> all;
-    for (int i = 0; i < 256; ++i) all.push_back(uint8_t(i));
+    for (int i = 0; i < 256; ++i)
+        all.push_back(uint8_t(i));
     for (size_t cut : {size_t(256), size_t(255), size_t(254)}) {
         const std::vector<uint8_t> part(all.begin(), all.begin() + long(cut));
         EXPECT_EQ(DecodeBase64(EncodeBase64(part)), std::string(part.begin(), part.end()));
@@ -76,7 +78,8 @@ TEST(AuthorDocumentBuilder, WritesRootGraphValuesAndSlotsInTheDocumentShapes) {
     const auto& listed = NodeById(d, doc.GraphNode())["slots"]["nodes"].GetArray();
     ASSERT_EQ(listed.Size(), 5u);
     const int order[] = {f, stub, cam, tex, scene};
-    for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(listed[i].GetInt(), order[i]);
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(listed[i].GetInt(), order[i]);
 
     EXPECT_FLOAT_EQ(float(NodeById(d, f)["value"].GetDouble()), 0.1f);
     EXPECT_STREQ(NodeById(d, f)["name"].GetString(), "ido");
@@ -122,7 +125,8 @@ TEST(AuthorDocumentBuilder, FloatsRoundTripExactlyAndIntegersStayIntegers) {
     EXPECT_TRUE(node["vertexcount"].IsInt());
     const auto& v = node["vertices"].GetArray();
     ASSERT_EQ(v.Size(), values.size());
-    for (unsigned i = 0; i < v.Size(); ++i) EXPECT_EQ(float(v[i].GetDouble()), values[i]) << i;
+    for (unsigned i = 0; i < v.Size(); ++i)
+        EXPECT_EQ(float(v[i].GetDouble()), values[i]) << i;
 }
 
 TEST(AuthorMeshes, LayoutFollowsTheAttributeMaskAndEveryTriangleIsWhole) {
@@ -149,8 +153,8 @@ TEST(AuthorMeshes, LayoutFollowsTheAttributeMaskAndEveryTriangleIsWhole) {
 
 TEST(AuthorMeshes, SurfacesSitWhereTheirParametersSay) {
     for (const Vertex& v : MakeSphere(2.0f, 12, 6, kPosition | kNormal).vertices) {
-        const float r = std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
-                                  v.position.z * v.position.z);
+        const float r =
+            std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y + v.position.z * v.position.z);
         EXPECT_NEAR(r, 2.0f, 1e-4f);
     }
     for (const Vertex& v : MakeRoundedBox(vec3(3, 2, 1), 0.5f, 4, kPosition | kNormal).vertices) {
@@ -185,7 +189,7 @@ TEST(AuthorFont, EveryCharacterOfTheSetHasAGlyphAndTextIsCentredQuads) {
     // "I" is a solid bar: the distance field is inside (> 0.5) at the middle
     // of its quad and outside (< 0.5) at the quad's corner.
     const Mesh text = LayoutText(font, {{"I~I", 10.0f, 0.0f}}, 3.0f);
-    ASSERT_EQ(text.VertexCount(), 12);   // two quads; "~" is skipped
+    ASSERT_EQ(text.VertexCount(), 12);  // two quads; "~" is skipped
     float minX = 1e9f, maxX = -1e9f;
     for (const Vertex& v : text.vertices) {
         minX = std::min(minX, v.position.x);
@@ -199,8 +203,8 @@ TEST(AuthorFont, EveryCharacterOfTheSetHasAGlyphAndTextIsCentredQuads) {
         const int y = std::clamp(int(v * float(atlas.height)), 0, atlas.height - 1);
         return atlas.bgra[(size_t(y) * size_t(atlas.width) + size_t(x)) * 4 + 3];
     };
-    const Vertex& a = text.vertices[0];   // bottom-left corner of the first quad
-    const Vertex& c = text.vertices[2];   // top-right corner
+    const Vertex& a = text.vertices[0];  // bottom-left corner of the first quad
+    const Vertex& c = text.vertices[2];  // top-right corner
     EXPECT_GT(alphaAt((a.texCoord.x + c.texCoord.x) / 2, (a.texCoord.y + c.texCoord.y) / 2), 128);
     EXPECT_LT(alphaAt(a.texCoord.x + 0.001f, a.texCoord.y + 0.001f), 128);
 }

@@ -43,11 +43,13 @@ protected:
             Parsed& p = (*docs)[nd.fileName];
             p.json = nd.build(assets).ToJson();
             p.dom.Parse(p.json.c_str());
-            if (p.dom.HasParseError()) continue;
+            if (p.dom.HasParseError())
+                continue;
             for (const auto& n : p.dom["nodes"].GetArray()) {
                 p.byId[n["id"].GetInt()] = &n;
                 // The parts take the first node of a name, as the player does.
-                if (n.HasMember("name")) p.byName.emplace(n["name"].GetString(), &n);
+                if (n.HasMember("name"))
+                    p.byName.emplace(n["name"].GetString(), &n);
                 if (std::string(n["node"].GetString()) == "Stub")
                     p.stubs[n["id"].GetInt()] = StubAnalyzer::FromText(n["source"].GetString());
             }
@@ -71,7 +73,8 @@ std::map<std::string, Parsed>* ShowDocuments::docs = nullptr;
 std::string ClassOf(const rapidjson::Value& n) { return n["node"].GetString(); }
 
 const rapidjson::Value* SlotOf(const rapidjson::Value& n, const char* slot) {
-    if (!n.HasMember("slots") || !n["slots"].HasMember(slot)) return nullptr;
+    if (!n.HasMember("slots") || !n["slots"].HasMember(slot))
+        return nullptr;
     return &n["slots"][slot];
 }
 
@@ -79,10 +82,13 @@ const rapidjson::Value* SlotOf(const rapidjson::Value& n, const char* slot) {
 // a node slot.
 std::vector<int> Connected(const rapidjson::Value& member) {
     std::vector<int> ids;
-    if (member.IsInt()) ids.push_back(member.GetInt());
+    if (member.IsInt())
+        ids.push_back(member.GetInt());
     if (member.IsArray())
-        for (const auto& v : member.GetArray()) ids.push_back(v.GetInt());
-    if (member.IsObject() && member.HasMember("id")) ids.push_back(member["id"].GetInt());
+        for (const auto& v : member.GetArray())
+            ids.push_back(v.GetInt());
+    if (member.IsObject() && member.HasMember("id"))
+        ids.push_back(member["id"].GetInt());
     return ids;
 }
 
@@ -91,7 +97,8 @@ std::vector<int> StageStubs(const Parsed& p, int root) {
     std::vector<int> order{root};
     for (size_t i = 0; i < order.size(); ++i) {
         const rapidjson::Value& n = *p.byId.at(order[i]);
-        if (!n.HasMember("slots")) continue;
+        if (!n.HasMember("slots"))
+            continue;
         for (const auto& m : n["slots"].GetObject())
             for (int id : Connected(m.value))
                 if (ClassOf(*p.byId.at(id)) == "Stub" && std::find(order.begin(), order.end(), id) == order.end())
@@ -100,9 +107,9 @@ std::vector<int> StageStubs(const Parsed& p, int root) {
     return order;
 }
 
-const char* const kClasses[] = {"Document", "Graph",  "Scene", "Camera",  "Pass",   "Material",
-                                "Drawable", "Static Mesh", "Stub", "Time", "Floats To Vec3", "Float",
-                                "Vec3",     "Vec4",   "Matrix4", "String", "Texture"};
+const char* const kClasses[] = {"Document", "Graph",       "Scene",   "Camera", "Pass",           "Material",
+                                "Drawable", "Static Mesh", "Stub",    "Time",   "Floats To Vec3", "Float",
+                                "Vec3",     "Vec4",        "Matrix4", "String", "Texture"};
 
 int StrideOf(int mask) { return (mask & 1 ? 12 : 0) + (mask & 2 ? 8 : 0) + (mask & 4 ? 12 : 0) + (mask & 8 ? 12 : 0); }
 
@@ -138,7 +145,8 @@ TEST_F(ShowDocuments, EachIsOneDocumentWithOneGraphListingEveryNodeOnce) {
         const std::vector<int> listed = Connected(*SlotOf(*p.byId.at(graphId), "nodes"));
         EXPECT_EQ(std::set<int>(listed.begin(), listed.end()).size(), listed.size());
         EXPECT_EQ(listed.size(), count - 2);
-        for (int id : listed) EXPECT_NE(ClassOf(*p.byId.at(id)), "Document");
+        for (int id : listed)
+            EXPECT_NE(ClassOf(*p.byId.at(id)), "Document");
         std::set<std::string> names;
         for (const auto& [id, n] : p.byId) {
             if (n->HasMember("name")) {
@@ -160,23 +168,16 @@ TEST_F(ShowDocuments, NamedNodesAndAnimatedSlotsAreThereWithTheirValueTypes) {
         const char* file;
         const char* name;
         const char* cls;
-        const char* slot;   // null: the node itself is written
-        int components;     // 1 float, 3 vec3
+        const char* slot;  // null: the node itself is written
+        int components;    // 1 float, 3 vec3
     } cases[] = {
-        {"quibo.vyn", "kamera", "Camera", "Orientation", 3},
-        {"quibo.vyn", "quibostub", "Stub", "Dist", 1},
-        {"quibo.vyn", "quibostub", "Stub", "Ratio", 1},
-        {"quibo.vyn", "napstub", "Stub", "Ratio", 1},
-        {"quibo.vyn", "quibo", "Drawable", "Instances", 1},
-        {"vodod.vyn", "vodod-proxy", "Drawable", "Move", 3},
-        {"vodod.vyn", "doravu", "Drawable", "Rotate", 3},
-        {"vodod.vyn", "vodod-stub", "Stub", "Time", 1},
-        {"vodod.vyn", "rarazururi-proxy", "Drawable", "Move", 3},
-        {"vodod.vyn", "rarazururi", "Drawable", "Rotate", 3},
-        {"vodod.vyn", "rarazururi-stub", "Stub", "Time", 1},
-        {"vodod.vyn", "brenvik-proxy", "Drawable", "Move", 3},
-        {"vodod.vyn", "brenvik", "Drawable", "Rotate", 3},
-        {"vodod.vyn", "brenvik-stub", "Stub", "Time", 1},
+        {"quibo.vyn", "kamera", "Camera", "Orientation", 3},      {"quibo.vyn", "quibostub", "Stub", "Dist", 1},
+        {"quibo.vyn", "quibostub", "Stub", "Ratio", 1},           {"quibo.vyn", "napstub", "Stub", "Ratio", 1},
+        {"quibo.vyn", "quibo", "Drawable", "Instances", 1},       {"vodod.vyn", "vodod-proxy", "Drawable", "Move", 3},
+        {"vodod.vyn", "doravu", "Drawable", "Rotate", 3},         {"vodod.vyn", "vodod-stub", "Stub", "Time", 1},
+        {"vodod.vyn", "rarazururi-proxy", "Drawable", "Move", 3}, {"vodod.vyn", "rarazururi", "Drawable", "Rotate", 3},
+        {"vodod.vyn", "rarazururi-stub", "Stub", "Time", 1},      {"vodod.vyn", "brenvik-proxy", "Drawable", "Move", 3},
+        {"vodod.vyn", "brenvik", "Drawable", "Rotate", 3},        {"vodod.vyn", "brenvik-stub", "Stub", "Time", 1},
         {"greetings2.vyn", "ido", "Float", nullptr, 1},
     };
     for (const auto& c : cases) {
@@ -235,10 +236,12 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
                 }
                 ASSERT_TRUE(param.type == StubTypeFloat || param.type == StubTypeVec3 || param.type == StubTypeVec4)
                     << param.name;
-                if (!s) continue;   // reads its own default value
+                if (!s)
+                    continue;  // reads its own default value
                 ASSERT_TRUE(s->IsObject()) << param.name;
                 ASSERT_TRUE(s->HasMember("default"));
-                if (!s->HasMember("id")) continue;
+                if (!s->HasMember("id"))
+                    continue;
                 const rapidjson::Value& source = *p.byId.at((*s)["id"].GetInt());
                 const std::string cls = ClassOf(source);
                 if (cls == "Stub") {
@@ -266,20 +269,24 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
 // an output declared twice in one stage, a fragment input no vertex output
 // feeds, a vertex input that is not a vertex attribute of the mesh.
 TEST_F(ShowDocuments, PassesHaveStagesThatFitTogetherAndMeshesThatFeedThem) {
-    const std::map<std::string, std::pair<int, int>> attributes = {
-        {"aPosition", {StubTypeVec3, 1}}, {"aTexCoord", {StubTypeVec2, 2}},
-        {"aNormal", {StubTypeVec3, 4}},   {"aBinormal", {StubTypeVec3, 8}}};
+    const std::map<std::string, std::pair<int, int>> attributes = {{"aPosition", {StubTypeVec3, 1}},
+                                                                   {"aTexCoord", {StubTypeVec2, 2}},
+                                                                   {"aNormal", {StubTypeVec3, 4}},
+                                                                   {"aBinormal", {StubTypeVec3, 8}}};
     for (const auto& [file, p] : *docs) {
         SCOPED_TRACE(file);
         std::map<int, int> passOfMaterial;
         for (const auto& [id, n] : p.byId)
-            if (ClassOf(*n) == "Material") passOfMaterial[id] = Connected(*SlotOf(*n, "Solid Pass"))[0];
+            if (ClassOf(*n) == "Material")
+                passOfMaterial[id] = Connected(*SlotOf(*n, "Solid Pass"))[0];
         for (const auto& [id, n] : p.byId) {
-            if (ClassOf(*n) != "Drawable") continue;
+            if (ClassOf(*n) != "Drawable")
+                continue;
             const rapidjson::Value* meshSlot = SlotOf(*n, "Mesh");
             const rapidjson::Value* materialSlot = SlotOf(*n, "Material");
             ASSERT_EQ(meshSlot == nullptr, materialSlot == nullptr) << "drawable " << id;
-            if (!meshSlot) continue;
+            if (!meshSlot)
+                continue;
             const rapidjson::Value& mesh = *p.byId.at(meshSlot->GetInt());
             ASSERT_EQ(ClassOf(mesh), "Static Mesh");
             const int mask = mesh["format"].GetInt();
@@ -297,10 +304,12 @@ TEST_F(ShowDocuments, PassesHaveStagesThatFitTogetherAndMeshesThatFeedThem) {
                 bool writesColour = false;
                 for (int s : stubs) {
                     const StubMetadata& m = *p.stubs.at(s);
-                    for (const StubGlobal& g : m.globals) EXPECT_TRUE(globals.insert(g.name).second) << g.name;
+                    for (const StubGlobal& g : m.globals)
+                        EXPECT_TRUE(globals.insert(g.name).second) << g.name;
                     for (const StubVariable& o : m.outputs) {
                         EXPECT_TRUE(outputs.insert(o.name).second) << o.name;
-                        if (std::string(stage) == "Vertex shader") varyings[o.name] = o.type;
+                        if (std::string(stage) == "Vertex shader")
+                            varyings[o.name] = o.type;
                         writesColour |= o.type == StubTypeVec4;
                     }
                     for (const StubVariable& in : m.inputs) {
@@ -327,7 +336,8 @@ TEST_F(ShowDocuments, TexturesDecodeToTheirSize) {
     int textures = 0;
     for (const auto& [file, p] : *docs)
         for (const auto& [id, n] : p.byId) {
-            if (ClassOf(*n) != "Texture") continue;
+            if (ClassOf(*n) != "Texture")
+                continue;
             ++textures;
             EXPECT_STREQ((*n)["type"].GetString(), "RGBA8");
             EXPECT_EQ(DecodeBase64((*n)["base64"].GetString()).size(),
@@ -339,7 +349,8 @@ TEST_F(ShowDocuments, TexturesDecodeToTheirSize) {
 
 TEST_F(ShowDocuments, BuildingAgainGivesTheSameBytes) {
     const Assets assets{*font, *noise};
-    for (const NamedDocument& nd : kDocuments) EXPECT_EQ(nd.build(assets).ToJson(), docs->at(nd.fileName).json) << nd.fileName;
+    for (const NamedDocument& nd : kDocuments)
+        EXPECT_EQ(nd.build(assets).ToJson(), docs->at(nd.fileName).json) << nd.fileName;
     // A font atlas drawn a second time is the same image.
     const FontAtlas again(VYN_AUTHOR_FONT, kFontCharacters, kFontPixelSize, kFontSpread, kFontAtlasSize);
     EXPECT_TRUE(again.Valid());

@@ -16,7 +16,7 @@
 namespace {
 
 const std::string Mp3Path = std::string(VYN_DATA_DIR) + "/013b.mp3";
-constexpr int Rate = 44100;   // the rate the file must have; decoding keeps it
+constexpr int Rate = 44100;  // the rate the file must have; decoding keeps it
 
 // Standard output of a shell command.
 std::string RunCommand(const std::string& command) {
@@ -60,7 +60,7 @@ protected:
     static double Rms(double from, double to) {
         const size_t a = size_t(from * Rate), b = std::min(Frames(), size_t(to * Rate));
         if (b <= a)
-            return 0;   // a file too short for the span
+            return 0;  // a file too short for the span
         double sum = 0;
         for (size_t i = a * 2; i < b * 2; ++i)
             sum += double((*samples)[i]) * double((*samples)[i]);
@@ -74,9 +74,10 @@ bool Mp3File::haveFfmpeg = false;
 }  // namespace
 
 TEST_F(Mp3File, IsStereoAt44100HzAnd192Kbits) {
-    const std::string info = RunCommand("ffprobe -v error -select_streams a:0 -show_entries "
-                                 "stream=codec_name,sample_rate,channels,bit_rate -of default=noprint_wrappers=1 '" +
-                                 Mp3Path + "'");
+    const std::string info =
+        RunCommand("ffprobe -v error -select_streams a:0 -show_entries "
+                   "stream=codec_name,sample_rate,channels,bit_rate -of default=noprint_wrappers=1 '" +
+                   Mp3Path + "'");
     std::map<std::string, std::string> fields;
     size_t start = 0;
     while (start < info.size()) {
@@ -105,7 +106,7 @@ TEST_F(Mp3File, LastsTheShowAndPeaksBelowFullScale) {
 }
 
 TEST_F(Mp3File, HasNoSilenceLongerThanASecondBeforeTheEnding) {
-    const size_t window = Rate / 100;   // 10 ms
+    const size_t window = Rate / 100;  // 10 ms
     const size_t ending = std::min(Frames(), size_t(111.0 * Rate));
     double longest = 0, run = 0;
     for (size_t start = 0; start + window <= ending; start += window) {

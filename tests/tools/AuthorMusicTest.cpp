@@ -23,7 +23,8 @@ protected:
     static double Rms(double from, double to) {
         const size_t a = size_t(from * kSampleRate), b = size_t(to * kSampleRate);
         double sum = 0;
-        for (size_t i = a * 2; i < b * 2; ++i) sum += double((*pcm)[i]) * double((*pcm)[i]);
+        for (size_t i = a * 2; i < b * 2; ++i)
+            sum += double((*pcm)[i]) * double((*pcm)[i]);
         return std::sqrt(sum / double((b - a) * 2));
     }
 };
@@ -44,20 +45,22 @@ TEST_F(Soundtrack, LastsTheWholeShowWithAPeakBelowFullScale) {
 }
 
 TEST_F(Soundtrack, HasNoSilenceLongerThanASecondBeforeTheEnding) {
-    const size_t window = kSampleRate / 100;   // 10 ms
+    const size_t window = kSampleRate / 100;  // 10 ms
     const size_t frames = pcm->size() / 2;
     const size_t ending = size_t(111.0 * kSampleRate);
     double longest = 0, run = 0;
     for (size_t start = 0; start + window <= ending; start += window) {
         float peak = 0;
-        for (size_t i = start * 2; i < (start + window) * 2; ++i) peak = std::max(peak, std::fabs((*pcm)[i]));
+        for (size_t i = start * 2; i < (start + window) * 2; ++i)
+            peak = std::max(peak, std::fabs((*pcm)[i]));
         run = peak < 0.001f ? run + 0.01 : 0;
         longest = std::max(longest, run);
     }
     EXPECT_LT(longest, 1.0);
     // And it does end: the last 50 ms are silent.
     float tail = 0;
-    for (size_t i = (frames - kSampleRate / 20) * 2; i < frames * 2; ++i) tail = std::max(tail, std::fabs((*pcm)[i]));
+    for (size_t i = (frames - kSampleRate / 20) * 2; i < frames * 2; ++i)
+        tail = std::max(tail, std::fabs((*pcm)[i]));
     EXPECT_LT(tail, 0.001f);
 }
 
@@ -67,7 +70,8 @@ TEST_F(Soundtrack, LoudnessStaysWithinAFewDecibelsAcrossSections) {
     // fade.
     const double spans[][2] = {{7, 12}, {14, 59}, {61, 71}, {73, 83}, {85, 106.6}, {108, 110}};
     std::vector<double> db;
-    for (const auto& s : spans) db.push_back(20 * std::log10(Rms(s[0], s[1])));
+    for (const auto& s : spans)
+        db.push_back(20 * std::log10(Rms(s[0], s[1])));
     const double lo = *std::min_element(db.begin(), db.end()), hi = *std::max_element(db.begin(), db.end());
     EXPECT_LT(hi - lo, 4.0) << "section loudness " << lo << " .. " << hi << " dBFS";
     EXPECT_GT(lo, -24.0);
@@ -80,7 +84,7 @@ TEST_F(Soundtrack, EncodesToConstantBitRateMp3) {
     ASSERT_TRUE(EncodeMp3(second, kSampleRate, b));
     EXPECT_EQ(a, b);
     ASSERT_GT(a.size(), 4u);
-    EXPECT_EQ(uint8_t(a[0]), 0xFF);            // frame sync, no ID3 tag in front
-    EXPECT_EQ(uint8_t(a[2]) >> 4, 0xB);       // bit-rate index 11: 192 kbit/s in MPEG-1 layer III
+    EXPECT_EQ(uint8_t(a[0]), 0xFF);      // frame sync, no ID3 tag in front
+    EXPECT_EQ(uint8_t(a[2]) >> 4, 0xB);  // bit-rate index 11: 192 kbit/s in MPEG-1 layer III
     EXPECT_NEAR(double(a.size()), 192000.0 / 8.0, 192000.0 / 8.0 * 0.1);
 }

@@ -86,7 +86,8 @@ DocumentBuilder::Node& DocumentBuilder::At(NodeId node) {
 DocumentBuilder::Slot& DocumentBuilder::SlotOf(NodeId node, const std::string& slot) {
     Node& n = At(node);
     for (Slot& s : n.slots)
-        if (s.name == slot) return s;
+        if (s.name == slot)
+            return s;
     n.slots.push_back(Slot{slot, {}, {}, {}, false});
     return n.slots.back();
 }
@@ -119,8 +120,7 @@ void DocumentBuilder::SetSlotDefault(NodeId node, const std::string& slot, const
     SlotOf(node, slot).defaultValue = value;
 }
 
-void DocumentBuilder::ConnectValue(NodeId node, const std::string& slot, NodeId source,
-                                   const SlotDefault& fallback) {
+void DocumentBuilder::ConnectValue(NodeId node, const std::string& slot, NodeId source, const SlotDefault& fallback) {
     At(source);
     Slot& s = SlotOf(node, slot);
     s.defaultValue = fallback;
@@ -135,7 +135,8 @@ void DocumentBuilder::Connect(NodeId node, const std::string& slot, NodeId sourc
 }
 
 void DocumentBuilder::ConnectList(NodeId node, const std::string& slot, const std::vector<NodeId>& sources) {
-    for (NodeId id : sources) At(id);
+    for (NodeId id : sources)
+        At(id);
     Slot& s = SlotOf(node, slot);
     s.nodes = sources;
     s.isList = true;
@@ -195,7 +196,8 @@ std::string DocumentBuilder::ToJson() const {
             w.Int(n.meshVertexCount);
             w.Key("vertices");
             w.StartArray();
-            for (float f : n.meshVertices) WriteFloat(w, f);
+            for (float f : n.meshVertices)
+                WriteFloat(w, f);
             w.EndArray();
         }
         if (n.stubSource) {
@@ -220,7 +222,8 @@ std::string DocumentBuilder::ToJson() const {
                     w.EndObject();
                 } else if (s.isList) {
                     w.StartArray();
-                    for (NodeId id : s.nodes) w.Int(id);
+                    for (NodeId id : s.nodes)
+                        w.Int(id);
                     w.EndArray();
                 } else {
                     w.Int(s.nodes.empty() ? 0 : s.nodes.front());

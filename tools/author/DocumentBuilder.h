@@ -61,9 +61,9 @@ private:
     struct Slot {
         std::string name;
         std::optional<SlotDefault> defaultValue;
-        std::optional<NodeId> valueSource;   // "id" of a value slot
-        std::vector<NodeId> nodes;           // node slots
-        bool isList = false;                 // node slot written as an array
+        std::optional<NodeId> valueSource;  // "id" of a value slot
+        std::vector<NodeId> nodes;          // node slots
+        bool isList = false;                // node slot written as an array
     };
     struct Node {
         NodeId id = 0;
@@ -79,14 +79,14 @@ private:
         std::vector<float> meshVertices;
         bool hasMesh = false;
         std::optional<std::string> stubSource;
-        std::vector<Slot> slots;   // in the order they were first set
+        std::vector<Slot> slots;  // in the order they were first set
     };
 
     Node& At(NodeId node);
     Slot& SlotOf(NodeId node, const std::string& slot);
     NodeId Create(const std::string& className, const std::string& name);
 
-    std::vector<Node> nodes;   // index = id - 1
+    std::vector<Node> nodes;  // index = id - 1
     std::vector<NodeId> graphNodes;
     NodeId documentId = 0, graphId = 0;
 };

@@ -24,10 +24,12 @@ void DistanceTransform1D(const std::vector<float>& f, std::vector<float>& d, int
         for (;;) {
             s = ((f[size_t(q)] + float(q * q)) - (f[size_t(v[size_t(k)])] + float(v[size_t(k)] * v[size_t(k)]))) /
                 float(2 * q - 2 * v[size_t(k)]);
-            if (s > z[size_t(k)] || k == 0) break;
+            if (s > z[size_t(k)] || k == 0)
+                break;
             --k;
         }
-        if (s <= z[size_t(k)]) s = z[size_t(k)];
+        if (s <= z[size_t(k)])
+            s = z[size_t(k)];
         ++k;
         v[size_t(k)] = q;
         z[size_t(k)] = s;
@@ -35,7 +37,8 @@ void DistanceTransform1D(const std::vector<float>& f, std::vector<float>& d, int
     }
     k = 0;
     for (int q = 0; q < n; ++q) {
-        while (z[size_t(k) + 1] < float(q)) ++k;
+        while (z[size_t(k) + 1] < float(q))
+            ++k;
         const float dq = float(q - v[size_t(k)]);
         d[size_t(q)] = dq * dq + f[size_t(v[size_t(k)])];
     }
@@ -45,18 +48,23 @@ void DistanceTransform1D(const std::vector<float>& f, std::vector<float>& d, int
 std::vector<float> SquaredDistance(const std::vector<bool>& feature, int w, int h) {
     const float inf = 1e20f;
     std::vector<float> grid(size_t(w) * size_t(h));
-    for (size_t i = 0; i < grid.size(); ++i) grid[i] = feature[i] ? 0.0f : inf;
+    for (size_t i = 0; i < grid.size(); ++i)
+        grid[i] = feature[i] ? 0.0f : inf;
     const int n = std::max(w, h);
     std::vector<float> f(static_cast<size_t>(n)), d(static_cast<size_t>(n));
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[size_t(y)] = grid[size_t(y * w + x)];
+        for (int y = 0; y < h; ++y)
+            f[size_t(y)] = grid[size_t(y * w + x)];
         DistanceTransform1D(f, d, h);
-        for (int y = 0; y < h; ++y) grid[size_t(y * w + x)] = d[size_t(y)];
+        for (int y = 0; y < h; ++y)
+            grid[size_t(y * w + x)] = d[size_t(y)];
     }
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) f[size_t(x)] = grid[size_t(y * w + x)];
+        for (int x = 0; x < w; ++x)
+            f[size_t(x)] = grid[size_t(y * w + x)];
         DistanceTransform1D(f, d, w);
-        for (int x = 0; x < w; ++x) grid[size_t(y * w + x)] = d[size_t(x)];
+        for (int x = 0; x < w; ++x)
+            grid[size_t(y * w + x)] = d[size_t(x)];
     }
     return grid;
 }
@@ -67,7 +75,8 @@ FontAtlas::FontAtlas(const std::string& fontPath, const std::string& characters,
                      int atlasSize)
     : image(atlasSize, atlasSize) {
     FT_Library library;
-    if (FT_Init_FreeType(&library)) return;
+    if (FT_Init_FreeType(&library))
+        return;
     FT_Face face;
     if (FT_New_Face(library, fontPath.c_str(), 0, &face)) {
         FT_Done_FreeType(library);
@@ -78,10 +87,11 @@ FontAtlas::FontAtlas(const std::string& fontPath, const std::string& characters,
     constexpr int kOversample = 4;
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize * kOversample));
     const float em = float(pixelSize);
-    int penX = 1, penY = 1, rowHeight = 0;   // top-down placement in the atlas
+    int penX = 1, penY = 1, rowHeight = 0;  // top-down placement in the atlas
     bool fits = true;
     for (char c : characters) {
-        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER)) continue;
+        if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER))
+            continue;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         Glyph g;
@@ -152,7 +162,8 @@ const Glyph* FontAtlas::Find(char c) const {
 float TextWidth(const FontAtlas& font, const std::string& text, float height) {
     float w = 0;
     for (char c : text)
-        if (const Glyph* g = font.Find(c)) w += g->advance;
+        if (const Glyph* g = font.Find(c))
+            w += g->advance;
     return w * height;
 }
 
@@ -166,7 +177,8 @@ Mesh LayoutText(const FontAtlas& font, const std::vector<TextLine>& lines, float
         int index = 0;
         for (char c : tl.text) {
             const Glyph* g = font.Find(c);
-            if (!g) continue;
+            if (!g)
+                continue;
             if (g->width > 0) {
                 const float x0 = pen + g->left * tl.height, x1 = x0 + g->width * tl.height;
                 const float y0 = tl.baseline + g->bottom * tl.height, y1 = y0 + g->height * tl.height;

@@ -19,10 +19,10 @@
 namespace author {
 
 struct Glyph {
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;   // atlas rectangle, v up
-    float left = 0, bottom = 0;              // quad offset from the pen, in ems
-    float width = 0, height = 0;             // quad size, in ems
-    float advance = 0;                       // in ems
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas rectangle, v up
+    float left = 0, bottom = 0;            // quad offset from the pen, in ems
+    float width = 0, height = 0;           // quad size, in ems
+    float advance = 0;                     // in ems
 };
 
 class FontAtlas {
@@ -42,8 +42,8 @@ private:
 
 struct TextLine {
     std::string text;
-    float height;     // em size in world units
-    float baseline;   // y of the baseline
+    float height;    // em size in world units
+    float baseline;  // y of the baseline
 };
 
 // Quads centred on x = 0, one per visible character, in a mesh with all four

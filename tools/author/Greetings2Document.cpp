@@ -13,10 +13,10 @@ namespace author {
 namespace {
 
 const char* const kGroups[16] = {
-    "Cobalt Walrus",   "Velvet Sine",      "Quartz Hamster",  "Paprika Vector",
-    "Lumen Oxbow",     "Turmix Crew",      "Glitter Fjord",   "Moonbeam Tractor",
-    "Octal Otters",    "Neon Pelican",     "Fuzzy Lattice",   "Kettledrum Society",
-    "Saffron Polygon", "Midnight Abacus",  "Ravioli Raytracers", "Silent Theremin",
+    "Cobalt Walrus",   "Velvet Sine",     "Quartz Hamster",     "Paprika Vector",
+    "Lumen Oxbow",     "Turmix Crew",     "Glitter Fjord",      "Moonbeam Tractor",
+    "Octal Otters",    "Neon Pelican",    "Fuzzy Lattice",      "Kettledrum Society",
+    "Saffron Polygon", "Midnight Abacus", "Ravioli Raytracers", "Silent Theremin",
 };
 
 const char* const kGreetingVertex = R"GLSL(:name "greeting vertex"
@@ -143,17 +143,17 @@ DocumentBuilder BuildGreetings2(const Assets& assets) {
     const NodeId namesFragment = AddStub(doc, LitFragmentStub(kGreetingFragment));
     doc.ConnectValue(namesFragment, "ido", ido, 0.0f);
     doc.Connect(namesFragment, "font", font);
-    const NodeId greetings = AddDrawable(doc, "greetings", AddMesh(doc, names),
-                                         AddMaterial(doc, namesVertex, namesFragment, "greetings"));
+    const NodeId greetings =
+        AddDrawable(doc, "greetings", AddMesh(doc, names), AddMaterial(doc, namesVertex, namesFragment, "greetings"));
 
     const NodeId headerVertex = AddStub(doc, kHeaderVertex);
     doc.ConnectValue(headerVertex, "ido", ido, 0.0f);
     const NodeId headerFragment = AddStub(doc, LitFragmentStub(kHeaderFragment));
     doc.ConnectValue(headerFragment, "ido", ido, 0.0f);
     doc.Connect(headerFragment, "font", font);
-    const NodeId header = AddDrawable(doc, "header",
-                                      AddMesh(doc, LayoutText(assets.font, {{"greetings to", 5.0f, 16.0f}}, 0.0f)),
-                                      AddMaterial(doc, headerVertex, headerFragment, "header"));
+    const NodeId header =
+        AddDrawable(doc, "header", AddMesh(doc, LayoutText(assets.font, {{"greetings to", 5.0f, 16.0f}}, 0.0f)),
+                    AddMaterial(doc, headerVertex, headerFragment, "header"));
 
     AddScene(doc, camera, {header, greetings});
     return doc;

@@ -53,7 +53,8 @@ Image MakeNoiseImage(int size, uint32_t seed) {
                 float sum = 0, amp = 0.5f, norm = 0;
                 for (int o = 0; o < 4; ++o, cells *= 2, amp *= 0.5f) {
                     const float scale = float(cells) / float(size);
-                    sum += amp * LatticeNoise(float(x) * scale, float(y) * scale, cells, seed + uint32_t(c * 101 + o * 7));
+                    sum +=
+                        amp * LatticeNoise(float(x) * scale, float(y) * scale, cells, seed + uint32_t(c * 101 + o * 7));
                     norm += amp;
                 }
                 ch[c] = sum / norm;

@@ -10,7 +10,7 @@ namespace author {
 
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> bgra;   // bottom row first
+    std::vector<uint8_t> bgra;  // bottom row first
 
     Image(int w, int h) : width(w), height(h), bgra(size_t(w) * size_t(h) * 4, 0) {}
     void Set(int x, int y, float r, float g, float b, float a);

@@ -64,9 +64,8 @@ DocumentBuilder BuildJulia(const Assets&) {
 
     const NodeId fragment = AddStub(doc, LitFragmentStub(kJuliaFragment));
     doc.ConnectValue(fragment, "orbit", orbit, vec3(0, 0, 0));
-    const NodeId fractal =
-        AddDrawable(doc, "fractal", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
-                    AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.5f)), fragment, "fractal"));
+    const NodeId fractal = AddDrawable(doc, "fractal", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
+                                       AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.5f)), fragment, "fractal"));
     AddScene(doc, camera, {fractal});
     return doc;
 }

@@ -27,10 +27,14 @@ void AddQuad(Mesh& m, const Vertex& a, const Vertex& b, const Vertex& c, const V
 
 int Mesh::Stride() const {
     int s = 0;
-    if (mask & kPosition) s += 12;
-    if (mask & kTexCoord) s += 8;
-    if (mask & kNormal) s += 12;
-    if (mask & kBinormal) s += 12;
+    if (mask & kPosition)
+        s += 12;
+    if (mask & kTexCoord)
+        s += 8;
+    if (mask & kNormal)
+        s += 12;
+    if (mask & kBinormal)
+        s += 12;
     return s;
 }
 
@@ -38,10 +42,14 @@ std::vector<float> Mesh::Flatten() const {
     std::vector<float> out;
     out.reserve(vertices.size() * size_t(Stride() / 4));
     for (const Vertex& v : vertices) {
-        if (mask & kPosition) out.insert(out.end(), {v.position.x, v.position.y, v.position.z});
-        if (mask & kTexCoord) out.insert(out.end(), {v.texCoord.x, v.texCoord.y});
-        if (mask & kNormal) out.insert(out.end(), {v.normal.x, v.normal.y, v.normal.z});
-        if (mask & kBinormal) out.insert(out.end(), {v.binormal.x, v.binormal.y, v.binormal.z});
+        if (mask & kPosition)
+            out.insert(out.end(), {v.position.x, v.position.y, v.position.z});
+        if (mask & kTexCoord)
+            out.insert(out.end(), {v.texCoord.x, v.texCoord.y});
+        if (mask & kNormal)
+            out.insert(out.end(), {v.normal.x, v.normal.y, v.normal.z});
+        if (mask & kBinormal)
+            out.insert(out.end(), {v.binormal.x, v.binormal.y, v.binormal.z});
     }
     return out;
 }
@@ -55,7 +63,8 @@ void Mesh::AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 void Mesh::Append(const Mesh& other) { vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end()); }
 
 void Mesh::Translate(const vec3& offset) {
-    for (Vertex& v : vertices) v.position = Add(v.position, offset);
+    for (Vertex& v : vertices)
+        v.position = Add(v.position, offset);
 }
 
 Mesh MakeSphere(float radius, int slices, int stacks, int mask) {
@@ -72,7 +81,8 @@ Mesh MakeSphere(float radius, int slices, int stacks, int mask) {
         return vx;
     };
     for (int j = 0; j < stacks; ++j)
-        for (int i = 0; i < slices; ++i) AddQuad(m, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+        for (int i = 0; i < slices; ++i)
+            AddQuad(m, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
     return m;
 }
 
@@ -91,7 +101,8 @@ Mesh MakeTorus(float ringRadius, float tubeRadius, int segments, int sides, int 
         return vx;
     };
     for (int i = 0; i < segments; ++i)
-        for (int j = 0; j < sides; ++j) AddQuad(m, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+        for (int j = 0; j < sides; ++j)
+            AddQuad(m, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
     return m;
 }
 
@@ -144,7 +155,8 @@ Mesh MakePlane(float sizeX, float sizeZ, int divisions, float uvScale, int mask)
         return vx;
     };
     for (int i = 0; i < divisions; ++i)
-        for (int j = 0; j < divisions; ++j) AddQuad(m, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+        for (int j = 0; j < divisions; ++j)
+            AddQuad(m, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
     return m;
 }
 

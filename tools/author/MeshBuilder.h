@@ -29,9 +29,9 @@ struct Vertex {
 
 struct Mesh {
     int mask = kPosition | kTexCoord | kNormal;
-    std::vector<Vertex> vertices;   // three per triangle
+    std::vector<Vertex> vertices;  // three per triangle
 
-    int Stride() const;   // bytes
+    int Stride() const;  // bytes
     int VertexCount() const { return int(vertices.size()); }
     std::vector<float> Flatten() const;
     void AddTriangle(const Vertex& a, const Vertex& b, const Vertex& c);

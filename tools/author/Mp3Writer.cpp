@@ -8,7 +8,8 @@ namespace author {
 
 bool EncodeMp3(const std::vector<float>& interleaved, int sampleRate, std::string& out) {
     lame_global_flags* lame = lame_init();
-    if (!lame) return false;
+    if (!lame)
+        return false;
     lame_set_in_samplerate(lame, sampleRate);
     lame_set_out_samplerate(lame, sampleRate);
     lame_set_num_channels(lame, 2);
@@ -34,8 +35,8 @@ bool EncodeMp3(const std::vector<float>& interleaved, int sampleRate, std::strin
             right[size_t(i)] = interleaved[size_t(start + i) * 2 + 1];
         }
         // lame's float entry expects samples in -1..1.
-        const int written = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, buffer.data(),
-                                                          int(buffer.size()));
+        const int written =
+            lame_encode_buffer_ieee_float(lame, left.data(), right.data(), n, buffer.data(), int(buffer.size()));
         if (written < 0)
             ok = false;
         else

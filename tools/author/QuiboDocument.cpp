@@ -337,9 +337,9 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     const NodeId ringsFragment = AddStub(doc, Fragment(kRingsFragment));
     doc.ConnectValue(ringsFragment, "sun", nap, 0.0f);
     doc.ConnectValue(ringsFragment, "time", time, 0.0f);
-    const NodeId rings = AddDrawable(
-        doc, "rings", AddMesh(doc, MakeTorus(9.5f, 0.26f, 96, 8, kPosition | kTexCoord | kNormal)),
-        AddMaterial(doc, ringsVertex, ringsFragment, "rings"));
+    const NodeId rings =
+        AddDrawable(doc, "rings", AddMesh(doc, MakeTorus(9.5f, 0.26f, 96, 8, kPosition | kTexCoord | kNormal)),
+                    AddMaterial(doc, ringsVertex, ringsFragment, "rings"));
     doc.SetSlotDefault(rings, "Instances", 3.0f);
 
     // quibo itself.

@@ -17,7 +17,7 @@ constexpr double kStep = kBeat / 4;
 constexpr double kBar = kBeat * 4;
 constexpr double kDrop = 13.1;
 constexpr double kEnd = 107.624;
-constexpr double kFadeStart = 110.0;   // with the picture's fade to black
+constexpr double kFadeStart = 110.0;  // with the picture's fade to black
 
 size_t Frame(double t) { return size_t(std::llround(std::max(t, 0.0) * kSR)); }
 
@@ -27,8 +27,8 @@ double Smoothstep(double a, double b, double x) {
 }
 
 struct Chord {
-    int bass;       // MIDI note of the bass line
-    int notes[4];   // pad voicing
+    int bass;      // MIDI note of the bass line
+    int notes[4];  // pad voicing
 };
 
 const Chord kAm{45, {57, 60, 64, 71}};
@@ -44,8 +44,8 @@ const Chord kBreak[4] = {kDm, kAm, kF, kE};
 class Song {
 public:
     explicit Song(size_t frames)
-        : drums(frames), bass(frames), pads(frames), synths(frames), fx(frames), reverbSend(frames),
-          delaySend(frames), noise(0x5eed1234u) {}
+        : drums(frames), bass(frames), pads(frames), synths(frames), fx(frames), reverbSend(frames), delaySend(frames),
+          noise(0x5eed1234u) {}
 
     Stereo drums, bass, pads, synths, fx, reverbSend, delaySend;
     std::vector<double> kickTimes;
@@ -85,7 +85,8 @@ public:
             const double t = double(i) / kSR;
             double env = std::exp(-t * 16.0);
             for (double burst : {0.0, 0.011, 0.022})
-                if (t >= burst && t < burst + 0.01) env = std::max(env, std::exp(-(t - burst) * 120.0));
+                if (t >= burst && t < burst + 0.01)
+                    env = std::max(env, std::exp(-(t - burst) * 120.0));
             const double v = bp.Process(noise.Next(), 1300.0, 0.35, kSR).band * env * 1.6 * gain;
             drums.Add(f0 + i, v * 0.9, v);
             reverbSend.Add(f0 + i, v * 0.5, v * 0.5);
@@ -163,7 +164,8 @@ public:
                 double wobble = 1.0;
                 for (size_t i = 0; i < n; ++i) {
                     const double t = double(i) / kSR;
-                    if (i % 64 == 0) wobble = 1.0 + 0.25 * std::sin(kTwoPi * 0.3 * (t0 + t) + k);
+                    if (i % 64 == 0)
+                        wobble = 1.0 + 0.25 * std::sin(kTwoPi * 0.3 * (t0 + t) + k);
                     const double y =
                         lp.Process(osc.Saw(hz * detune, kSR), cutoff * wobble, 0.15, kSR).low * amp.At(t, gate) * gain;
                     pads.Add(f0 + i, y * l, y * r);
@@ -243,7 +245,8 @@ void Arpeggio(Song& s, double barStart, const Chord& c, double gain, double brig
     }
     for (int step = 0; step < 16; ++step) {
         const double t = barStart + step * kStep;
-        if (t >= end) break;
+        if (t >= end)
+            break;
         s.Pluck(t, tones[order[step]], gain * (step % 4 == 0 ? 1.0 : 0.75), (step % 2 ? 0.45 : -0.45), brightness);
     }
 }
@@ -254,15 +257,15 @@ struct MelodyNote {
 };
 // Four bars over Am F C G.
 const MelodyNote kMelody[] = {
-    {0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72},   {3, 1, 69},     {4, 1.5, 72},   {5.5, 0.5, 74}, {6, 2, 76},
-    {8, 1, 79},   {9, 1, 76},     {10, 1, 74},  {11, 0.5, 72},  {11.5, 0.5, 74}, {12, 2, 71},   {14, 1, 74},
-    {15, 1, 67},
+    {0, 1.5, 76}, {1.5, 0.5, 74}, {2, 1, 72},    {3, 1, 69},      {4, 1.5, 72}, {5.5, 0.5, 74}, {6, 2, 76},  {8, 1, 79},
+    {9, 1, 76},   {10, 1, 74},    {11, 0.5, 72}, {11.5, 0.5, 74}, {12, 2, 71},  {14, 1, 74},    {15, 1, 67},
 };
 
 void Melody(Song& s, double phraseStart, double gain, double end, int transpose = 0) {
     for (const MelodyNote& n : kMelody) {
         const double t = phraseStart + n.beat * kBeat;
-        if (t >= end) break;
+        if (t >= end)
+            break;
         s.Lead(t, n.length * kBeat * 0.92, n.midi + transpose, gain * (transpose ? 0.8 : 1.0));
     }
 }
@@ -270,17 +273,24 @@ void Melody(Song& s, double phraseStart, double gain, double end, int transpose 
 void Groove(Song& s, double barStart, int bar, double end, bool heavy) {
     for (int step = 0; step < 16; ++step) {
         const double t = barStart + step * kStep;
-        if (t >= end) break;
+        if (t >= end)
+            break;
         if (heavy) {
-            if (step % 4 == 0) s.Kick(t, 0.95);
-            if (step == 4 || step == 12) s.Clap(t, 0.55);
+            if (step % 4 == 0)
+                s.Kick(t, 0.95);
+            if (step == 4 || step == 12)
+                s.Clap(t, 0.55);
             s.Hat(t, step % 2 ? 0.12 : 0.2, false);
-            if (step % 4 == 2) s.Hat(t, 0.16, true);
+            if (step % 4 == 2)
+                s.Hat(t, 0.16, true);
         } else {
-            if (step == 0 || step == 10 || (bar % 2 == 1 && step == 7)) s.Kick(t, 0.95);
-            if (step == 4 || step == 12) s.Snare(t, 0.6);
+            if (step == 0 || step == 10 || (bar % 2 == 1 && step == 7))
+                s.Kick(t, 0.95);
+            if (step == 4 || step == 12)
+                s.Snare(t, 0.6);
             s.Hat(t, step % 2 ? 0.07 : 0.2, false);
-            if (bar % 2 == 1 && step == 14) s.Hat(t, 0.14, true);
+            if (bar % 2 == 1 && step == 14)
+                s.Hat(t, 0.14, true);
         }
     }
 }
@@ -289,8 +299,10 @@ void BassLine(Song& s, double barStart, const Chord& c, double end, double drive
     static const int pattern[16] = {0, -1, 0, 12, 0, -1, 0, 12, 0, -1, 0, 12, 0, 12, 0, -1};
     for (int step = 0; step < 16; ++step) {
         const double t = barStart + step * kStep;
-        if (t >= end) break;
-        if (pattern[step] < 0) continue;
+        if (t >= end)
+            break;
+        if (pattern[step] < 0)
+            continue;
         s.Bass(t, kStep * 1.6, c.bass + pattern[step], 0.5, drive);
     }
 }
@@ -299,21 +311,25 @@ void BuildUp(Song& s) {
     for (int m = -9; m <= -1; ++m) {
         const double start = kDrop + m * kBar;
         const Chord& c = kMain[((m % 4) + 4) % 4];
-        const double rise = double(m + 9) / 8.0;   // 0 .. 1 over the build-up
+        const double rise = double(m + 9) / 8.0;  // 0 .. 1 over the build-up
         s.Pad(start, kBar * 0.98, c.notes, 4, 0.05 + 0.04 * rise, 500.0 + 2500.0 * rise * rise);
-        if (m >= -6) Arpeggio(s, start, c, 0.06 + 0.06 * rise, 0.2 + 0.6 * rise, kDrop);
+        if (m >= -6)
+            Arpeggio(s, start, c, 0.06 + 0.06 * rise, 0.2 + 0.6 * rise, kDrop);
         if (m >= -4) {
             s.Bass(start, kBar * 0.95, c.bass, 0.35, 0.3 * rise);
-            for (int b = 0; b < 4; ++b) s.Kick(start + b * kBeat, 0.55 + 0.3 * rise);
+            for (int b = 0; b < 4; ++b)
+                s.Kick(start + b * kBeat, 0.55 + 0.3 * rise);
         }
         if (m >= -3)
-            for (int e = 0; e < 8; ++e) s.Hat(start + e * 2 * kStep, 0.08 + 0.08 * rise, false);
+            for (int e = 0; e < 8; ++e)
+                s.Hat(start + e * 2 * kStep, 0.08 + 0.08 * rise, false);
     }
     // Snare roll over the last two bars, doubling its rate.
     for (int step = 0; step < 32; ++step) {
         const double t = kDrop - 2 * kBar + step * kStep;
         const int every = step < 16 ? 4 : (step < 24 ? 2 : 1);
-        if (step % every == 0) s.Snare(t, 0.2 + 0.4 * step / 32.0);
+        if (step % every == 0)
+            s.Snare(t, 0.2 + 0.4 * step / 32.0);
     }
     s.Riser(kDrop - 4.0, kDrop, 0.5);
 }
@@ -321,7 +337,8 @@ void BuildUp(Song& s) {
 // A bar where drums and bass drop out under a riser, before a new section.
 void BreakBar(Song& s, double b, const Chord& c, double end) {
     s.Pad(b, kBar * 0.98, c.notes, 4, 0.08, 2600.0);
-    for (int e = 0; e < 8; ++e) s.Hat(b + e * 2 * kStep, 0.1, false);
+    for (int e = 0; e < 8; ++e)
+        s.Hat(b + e * 2 * kStep, 0.1, false);
     s.Riser(b, b + kBar, 0.45);
     Arpeggio(s, b, c, 0.09, 0.9, end);
 }
@@ -331,9 +348,11 @@ void MainSection(Song& s, double start, double end, bool lead, int breakBar) {
     s.Crash(start, 0.35);
     for (int bar = 0;; ++bar) {
         const double b = start + bar * kBar;
-        if (b >= end) break;
+        if (b >= end)
+            break;
         const Chord& c = kMain[bar % 4];
-        if (bar > 0 && (bar % 8 == 0 || bar == breakBar + 1)) s.Crash(b, 0.25);
+        if (bar > 0 && (bar % 8 == 0 || bar == breakBar + 1))
+            s.Crash(b, 0.25);
         if (bar == breakBar) {
             BreakBar(s, b, c, end);
             continue;
@@ -345,7 +364,8 @@ void MainSection(Song& s, double start, double end, bool lead, int breakBar) {
         const double sweep = (b > 27.5 && b < 40.5) ? 0.5 + 0.5 * std::sin((b - 27.5) * 1.2) : 0.55;
         Arpeggio(s, b, c, 0.075, sweep, end, (bar / 8) % 2);
         // Every other phrase of the lead an octave up.
-        if (lead && bar % 4 == 0) Melody(s, b, 0.11, end, (bar / 4) % 2 ? 12 : 0);
+        if (lead && bar % 4 == 0)
+            Melody(s, b, 0.11, end, (bar / 4) % 2 ? 12 : 0);
     }
 }
 
@@ -353,19 +373,22 @@ void Breakdown(Song& s, double start, double end) {
     s.Crash(start, 0.2);
     for (int bar = 0;; ++bar) {
         const double b = start + bar * kBar;
-        if (b >= end) break;
+        if (b >= end)
+            break;
         const Chord& c = kBreak[bar % 4];
         s.Pad(b, kBar * 0.98, c.notes, 4, 0.085, 2200.0);
         s.Bass(b, kBar * 0.95, c.bass, 0.4, 0.0);
         static const int bellSteps[6] = {0, 3, 6, 8, 11, 14};
         for (int k = 0; k < 6; ++k) {
             const double t = b + bellSteps[k] * kStep;
-            if (t < end) s.Bell(t, c.notes[k % 4] + 12 + (k >= 3 ? 12 : 0), 0.07, k % 2 ? 0.6 : -0.6);
+            if (t < end)
+                s.Bell(t, c.notes[k % 4] + 12 + (k >= 3 ? 12 : 0), 0.07, k % 2 ? 0.6 : -0.6);
         }
         if (bar >= 4)
             for (int step = 0; step < 16; ++step) {
                 const double t = b + step * kStep;
-                if (t < end) s.Hat(t, step % 4 == 2 ? 0.14 : 0.05, false);
+                if (t < end)
+                    s.Hat(t, step % 4 == 2 ? 0.14 : 0.05, false);
             }
     }
     s.Riser(end - 2.5, end, 0.35);
@@ -375,7 +398,8 @@ void Heavy(Song& s, double start, double end) {
     s.Crash(start, 0.4);
     for (int bar = 0;; ++bar) {
         const double b = start + bar * kBar;
-        if (b >= end) break;
+        if (b >= end)
+            break;
         const Chord& c = kMain[bar % 4];
         // Its last bar breaks, announcing the greetings.
         if (b + kBar >= end - 1e-6) {
@@ -400,8 +424,10 @@ void Ending(Song& s, double start) {
     static const int chord[5] = {57, 60, 64, 71, 76};
     s.Pad(start, hold, chord, 5, 0.085, 2400.0);
     static const int bells[8] = {69, 72, 76, 79, 81, 84, 88, 81};
-    for (int k = 0; k < 8; ++k) s.Bell(start + k * kBeat * 0.5, bells[k], 0.06, k % 2 ? 0.5 : -0.5);
-    for (int k = 0; k < 3; ++k) s.Bell(start + 4 * kBeat + k * kBeat, bells[k + 2] - 12, 0.05, k % 2 ? -0.3 : 0.3);
+    for (int k = 0; k < 8; ++k)
+        s.Bell(start + k * kBeat * 0.5, bells[k], 0.06, k % 2 ? 0.5 : -0.5);
+    for (int k = 0; k < 3; ++k)
+        s.Bell(start + 4 * kBeat + k * kBeat, bells[k + 2] - 12, 0.05, k % 2 ? -0.3 : 0.3);
 }
 
 // Level each stretch towards a steady loudness with a centred 1.5 s window,
@@ -409,7 +435,8 @@ void Ending(Song& s, double start) {
 void Level(std::vector<double>& l, std::vector<double>& r) {
     const size_t n = l.size();
     std::vector<double> prefix(n + 1, 0.0);
-    for (size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + (l[i] * l[i] + r[i] * r[i]) * 0.5;
+    for (size_t i = 0; i < n; ++i)
+        prefix[i + 1] = prefix[i] + (l[i] * l[i] + r[i] * r[i]) * 0.5;
     const size_t half = Frame(0.75), hold = Frame(kFadeStart);
     const double target = 0.18;
     double gain = 1.0, held = 1.0;
@@ -432,7 +459,7 @@ void Level(std::vector<double>& l, std::vector<double>& r) {
 
 std::vector<float> SynthesizeSoundtrack() {
     const size_t frames = Frame(kShowSeconds);
-    Song s(frames + Frame(4.0));   // room for tails that pass the end
+    Song s(frames + Frame(4.0));  // room for tails that pass the end
 
     BuildUp(s);
     // The sunrise (36 s) gets a one-bar break just before it.
@@ -442,7 +469,8 @@ std::vector<float> SynthesizeSoundtrack() {
     MainSection(s, kSectionStarts[4], kSectionStarts[5], true, -1);
     Ending(s, kSectionStarts[5]);
     // The second half of the opening carries the lead too, under the credits.
-    for (double b = kDrop + 22 * kBar; b + 4 * kBar <= kSectionStarts[2] + 1e-9; b += 4 * kBar) Melody(s, b, 0.1, 60.0);
+    for (double b = kDrop + 22 * kBar; b + 4 * kBar <= kSectionStarts[2] + 1e-9; b += 4 * kBar)
+        Melody(s, b, 0.1, 60.0);
 
     // Kick-driven ducking of the sustained parts.
     std::vector<double> duck(s.pads.Frames(), 1.0);
@@ -462,8 +490,8 @@ std::vector<float> SynthesizeSoundtrack() {
         const double d = duck[i];
         double ml = s.drums.left[i] + s.bass.left[i] * d + (s.pads.left[i] + s.synths.left[i]) * d + s.fx.left[i] +
                     wet.left[i] * 0.7;
-        double mr = s.drums.right[i] + s.bass.right[i] * d + (s.pads.right[i] + s.synths.right[i]) * d +
-                    s.fx.right[i] + wet.right[i] * 0.7;
+        double mr = s.drums.right[i] + s.bass.right[i] * d + (s.pads.right[i] + s.synths.right[i]) * d + s.fx.right[i] +
+                    wet.right[i] * 0.7;
         l[i] = dcl.Process(ml, 22.0, 0.0, kSR).high;
         r[i] = dcr.Process(mr, 22.0, 0.0, kSR).high;
     }
@@ -477,7 +505,8 @@ std::vector<float> SynthesizeSoundtrack() {
         const double fade = 1.0 - Smoothstep(kFadeStart, 111.8, t);
         for (double* v : {&l[i], &r[i]}) {
             const double a = std::fabs(*v);
-            if (a > 0.7) *v = std::copysign(0.7 + 0.3 * std::tanh((a - 0.7) / 0.3), *v);
+            if (a > 0.7)
+                *v = std::copysign(0.7 + 0.3 * std::tanh((a - 0.7) / 0.3), *v);
             *v *= fade;
             peak = std::max(peak, std::fabs(*v));
         }

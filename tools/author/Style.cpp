@@ -94,8 +94,10 @@ NodeId AddMaterial(DocumentBuilder& doc, NodeId vertexStub, NodeId fragmentStub,
 
 NodeId AddDrawable(DocumentBuilder& doc, const std::string& name, NodeId mesh, NodeId material) {
     const NodeId id = doc.AddNode("Drawable", name);
-    if (mesh) doc.Connect(id, "Mesh", mesh);
-    if (material) doc.Connect(id, "Material", material);
+    if (mesh)
+        doc.Connect(id, "Mesh", mesh);
+    if (material)
+        doc.Connect(id, "Material", material);
     return id;
 }
 
@@ -120,7 +122,8 @@ NodeId AddScene(DocumentBuilder& doc, NodeId camera, const std::vector<NodeId>& 
 
 std::string WithHelpers(const std::string& stub, const std::string& helpers) {
     const size_t body = stub.find("SHADER {");
-    if (body == std::string::npos) return stub + helpers;
+    if (body == std::string::npos)
+        return stub + helpers;
     return stub.substr(0, body) + helpers + stub.substr(body);
 }
 

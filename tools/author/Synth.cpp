@@ -110,13 +110,17 @@ Filter::Out Filter::Process(double x, double cutoffHz, double resonance, double 
 
 double Envelope::At(double t, double gate) const {
     auto held = [&](double u) {
-        if (u < 0) return 0.0;
-        if (u < attack) return u / attack;
+        if (u < 0)
+            return 0.0;
+        if (u < attack)
+            return u / attack;
         const double d = (u - attack) / std::max(decay, 1e-6);
         return sustain + (1.0 - sustain) * std::exp(-4.0 * d);
     };
-    if (t < gate) return held(t);
-    if (t >= gate + release) return 0.0;
+    if (t < gate)
+        return held(t);
+    if (t >= gate + release)
+        return 0.0;
     return held(gate) * (1.0 - (t - gate) / std::max(release, 1e-6));
 }
 
@@ -147,15 +151,19 @@ void Reverb(const Stereo& in, Stereo& out, double roomSize, double damping, doub
     for (int side = 0; side < 2; ++side) {
         const int spread = side * 23;
         std::vector<Comb> combs;
-        for (int t : combTuning) combs.emplace_back(size_t(double(t + spread) * scale));
+        for (int t : combTuning)
+            combs.emplace_back(size_t(double(t + spread) * scale));
         std::vector<AllPass> passes;
-        for (int t : allPassTuning) passes.emplace_back(size_t(double(t + spread) * scale));
+        for (int t : allPassTuning)
+            passes.emplace_back(size_t(double(t + spread) * scale));
         const double feedback = 0.7 + 0.28 * roomSize;
         for (size_t n = 0; n < in.Frames(); ++n) {
             const double x = (double(in.left[n]) + double(in.right[n])) * 0.015;
             double y = 0;
-            for (Comb& c : combs) y += c.Process(x, feedback, damping);
-            for (AllPass& p : passes) y = p.Process(y);
+            for (Comb& c : combs)
+                y += c.Process(x, feedback, damping);
+            for (AllPass& p : passes)
+                y = p.Process(y);
             if (side == 0)
                 out.left[n] += float(y);
             else

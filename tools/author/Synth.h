@@ -33,7 +33,7 @@ public:
     double Sine(double hz, double sampleRate);
 
 private:
-    double phase;   // 0..1
+    double phase;  // 0..1
 };
 
 // Topology-preserving state-variable filter (trapezoidal integration).
@@ -42,7 +42,7 @@ public:
     struct Out {
         double low, band, high;
     };
-    Out Process(double x, double cutoffHz, double resonance, double sampleRate);   // resonance 0..~0.95
+    Out Process(double x, double cutoffHz, double resonance, double sampleRate);  // resonance 0..~0.95
 
 private:
     double ic1 = 0, ic2 = 0;

@@ -121,21 +121,20 @@ DocumentBuilder BuildSzavazz(const Assets& assets) {
     const NodeId sunDisc = doc.AddNode("Vec3", "sun disc");
     doc.SetVec3(sunDisc, vec3(0.0f, 0.16f, 0.26f));
     doc.ConnectValue(backdropFragment, "sunDisc", sunDisc, vec3(0, 0, 0));
-    const NodeId backdrop = AddDrawable(doc, "sunset", quadMesh,
-                                        AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.9999f)),
-                                                    backdropFragment, "sunset"));
+    const NodeId backdrop =
+        AddDrawable(doc, "sunset", quadMesh,
+                    AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.9999f)), backdropFragment, "sunset"));
 
-    const Mesh text = LayoutText(assets.font,
-                                 {{"vyn", 22.0f, 4.0f}, {"thanks for watching", 5.5f, -6.0f},
-                                  {"now go and vote!", 4.0f, -13.0f}},
-                                 0.0f);
+    const Mesh text = LayoutText(
+        assets.font, {{"vyn", 22.0f, 4.0f}, {"thanks for watching", 5.5f, -6.0f}, {"now go and vote!", 4.0f, -13.0f}},
+        0.0f);
     const NodeId textVertex = AddStub(doc, kTextVertex);
     doc.ConnectValue(textVertex, "time", time, 0.0f);
     const NodeId textFragment = AddStub(doc, LitFragmentStub(kTextFragment));
     doc.ConnectValue(textFragment, "time", time, 0.0f);
     doc.Connect(textFragment, "font", font);
-    const NodeId message = AddDrawable(doc, "message", AddMesh(doc, text),
-                                       AddMaterial(doc, textVertex, textFragment, "message"));
+    const NodeId message =
+        AddDrawable(doc, "message", AddMesh(doc, text), AddMaterial(doc, textVertex, textFragment, "message"));
 
     const NodeId fadeFragment = AddStub(doc, kFadeFragment);
     doc.ConnectValue(fadeFragment, "time", time, 0.0f);

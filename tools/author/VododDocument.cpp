@@ -104,7 +104,7 @@ struct Logo {
     const char* logo;
     const char* stub;
     const char* role;
-    float x;   // across the frame, world units
+    float x;  // across the frame, world units
 };
 
 const Logo kLogos[3] = {

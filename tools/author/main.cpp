@@ -33,8 +33,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 bool WriteDocuments(const std::filesystem::path& dir) {
-    const author::FontAtlas font(VYN_AUTHOR_FONT, author::kFontCharacters, author::kFontPixelSize,
-                                 author::kFontSpread, author::kFontAtlasSize);
+    const author::FontAtlas font(VYN_AUTHOR_FONT, author::kFontCharacters, author::kFontPixelSize, author::kFontSpread,
+                                 author::kFontAtlasSize);
     if (!font.Valid()) {
         std::fprintf(stderr, "vyn-author: cannot build the font atlas from %s\n", VYN_AUTHOR_FONT);
         return false;
@@ -42,7 +42,8 @@ bool WriteDocuments(const std::filesystem::path& dir) {
     const author::Image noise = author::MakeNoiseImage(256, 1337);
     const author::Assets assets{font, noise};
     for (const author::NamedDocument& d : author::kDocuments)
-        if (!WriteFile(dir / d.fileName, d.build(assets).ToJson())) return false;
+        if (!WriteFile(dir / d.fileName, d.build(assets).ToJson()))
+            return false;
     return true;
 }
 
@@ -77,7 +78,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vyn-author: cannot create %s\n", dirArg.c_str());
         return 1;
     }
-    if ((mode == "all" || mode == "documents") && !WriteDocuments(dir)) return 1;
-    if ((mode == "all" || mode == "music") && !WriteMusic(dir)) return 1;
+    if ((mode == "all" || mode == "documents") && !WriteDocuments(dir))
+        return 1;
+    if ((mode == "all" || mode == "music") && !WriteMusic(dir))
+        return 1;
     return 0;
 }

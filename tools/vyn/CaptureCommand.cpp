@@ -31,9 +31,7 @@ bool EndsWithMp4(const std::string& path) {
 }
 
 // Command-line text is UTF-8; document paths are wide, one code point each.
-std::wstring Widen(const std::string& text) {
-    return fs::path(text).wstring();
-}
+std::wstring Widen(const std::string& text) { return fs::path(text).wstring(); }
 
 // Where the frames go: numbered PNG files in a directory, or ffmpeg.
 class FrameSink {

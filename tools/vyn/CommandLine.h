@@ -18,13 +18,13 @@ enum class ToolCommand { Help, Check, Shaders, Render, Capture };
 struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     std::vector<std::string> files;
-    float time = 0.0f;         // seconds, broadcast before rendering
-    std::string out;           // PNG path (render); directory or .mp4 path (capture)
-    int width = 1280;          // pixels
-    int height = 720;          // pixels
-    int fps = 60;              // capture: frames per second
-    double from = 0.0;         // capture: show time of the first frame, seconds
-    double to = 112.0;         // capture: frames are taken before this show time, seconds
+    float time = 0.0f;                   // seconds, broadcast before rendering
+    std::string out;                     // PNG path (render); directory or .mp4 path (capture)
+    int width = 1280;                    // pixels
+    int height = 720;                    // pixels
+    int fps = 60;                        // capture: frames per second
+    double from = 0.0;                   // capture: show time of the first frame, seconds
+    double to = 112.0;                   // capture: frames are taken before this show time, seconds
     std::string dataDirectory = "data";  // capture: where the show's documents are
 };
 

@@ -16,20 +16,31 @@ extern char** environ;
 
 std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
     std::vector<std::string> args = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
-        "-f", "rawvideo", "-pixel_format", "rgb24",
-        "-video_size", std::to_string(s.width) + "x" + std::to_string(s.height),
-        "-framerate", std::to_string(s.fps), "-i", "pipe:0",
+        "ffmpeg",
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "rawvideo",
+        "-pixel_format",
+        "rgb24",
+        "-video_size",
+        std::to_string(s.width) + "x" + std::to_string(s.height),
+        "-framerate",
+        std::to_string(s.fps),
+        "-i",
+        "pipe:0",
     };
     if (!s.soundtrack.empty()) {
         char start[32];
         std::snprintf(start, sizeof start, "%.6f", s.start);
-        args.insert(args.end(), {"-ss", start, "-i", s.soundtrack, "-map", "0:v", "-map", "1:a",
-                                 "-c:a", "aac", "-b:a", "192k", "-shortest"});
+        args.insert(args.end(), {"-ss", start, "-i", s.soundtrack, "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a",
+                                 "192k", "-shortest"});
     }
     // H.264 in 4:2:0 wants even sides; an odd side gets one black line.
-    args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                             "-crf", "18", "-movflags", "+faststart", s.path});
+    args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf",
+                             "18", "-movflags", "+faststart", s.path});
     return args;
 }
 

@@ -78,10 +78,8 @@ TEST(CaptureFrames, CountIsTheFrameTimesBeforeTheEnd) {
 }
 
 TEST(CaptureProgress, ShowsFramesRateAndTimeLeft) {
-    EXPECT_EQ(ProgressBar::Format(120, 6720, 10.0),
-              "[--------------------]   120/6720 frames  12.0 fps  09:10 left");
-    EXPECT_EQ(ProgressBar::Format(3360, 6720, 100.0),
-              "[##########----------]  3360/6720 frames  33.6 fps  01:40 left");
+    EXPECT_EQ(ProgressBar::Format(120, 6720, 10.0), "[--------------------]   120/6720 frames  12.0 fps  09:10 left");
+    EXPECT_EQ(ProgressBar::Format(3360, 6720, 100.0), "[##########----------]  3360/6720 frames  33.6 fps  01:40 left");
     EXPECT_EQ(ProgressBar::Format(0, 10, 0.0), "[--------------------]     0/10 frames  -- fps  --:-- left");
     EXPECT_EQ(ProgressBar::Format(10, 10, 2.0), "[####################]    10/10 frames  5.0 fps  00:00 left");
 }
@@ -147,9 +145,10 @@ TEST_F(VynCapture, AnMp4HasTheVideoAndTheSoundtrack) {
 
 TEST_F(VynCapture, WithoutFfmpegAnMp4IsRefusedClearly) {
     const ToolRun run = Capture("--fps 10 --from 0 --to 1 --size 64x36 --out '" + (dir / "show.mp4").string() + "'",
-                            "PATH=/nonexistent");
+                                "PATH=/nonexistent");
     EXPECT_EQ(run.status, ExitFailed);
-    EXPECT_NE(run.err.find("]: ffmpeg was not found on PATH: install it (Debian package \"ffmpeg\")"), std::string::npos)
+    EXPECT_NE(run.err.find("]: ffmpeg was not found on PATH: install it (Debian package \"ffmpeg\")"),
+              std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(dir / "show.mp4"));
 }
@@ -157,8 +156,8 @@ TEST_F(VynCapture, WithoutFfmpegAnMp4IsRefusedClearly) {
 TEST_F(VynCapture, UnusableCommandLinesAreRefused) {
     const std::string out = " --out '" + (dir / "frames").string() + "'";
     const char* const cases[] = {
-        "--to 113", "--from -1", "--from 5 --to 5", "--fps 0", "--fps 1001", "--fps 2.5", "--size 0x5", "--from",
-        "--frobnicate", "extra",
+        "--to 113",  "--from -1",  "--from 5 --to 5", "--fps 0",      "--fps 1001",
+        "--fps 2.5", "--size 0x5", "--from",          "--frobnicate", "extra",
     };
     for (const char* arguments : cases)
         EXPECT_EQ(Capture(arguments + out).status, ExitUsage) << arguments;

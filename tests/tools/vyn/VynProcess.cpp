@@ -26,8 +26,8 @@ std::string Slurp(const std::filesystem::path& path) {
 ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment) {
     const std::filesystem::path out = scratch / "stdout.txt";
     const std::filesystem::path err = scratch / "stderr.txt";
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + VYN_TOOL_PATH +
-                                "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + VYN_TOOL_PATH + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -16,17 +16,14 @@ std::string Slurp(const std::filesystem::path& path);
 
 // Runs `vyn ARGUMENTS` with its output captured in files under scratch.
 // environment: assignments put before the program, e.g. "PATH=/none".
-ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch,
-               const std::string& environment = "");
+ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment = "");
 
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgb;  // rows top first, 3 bytes a pixel
 
-    const unsigned char* At(int x, int y) const {
-        return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
-    }
+    const unsigned char* At(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
 };
 
 // An empty image when the file cannot be read as a PNG.

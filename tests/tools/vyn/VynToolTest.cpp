@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,14 +37,18 @@ protected:
     fs::path dir;
 };
 
-const char* const Minimal = R"({"nodes": [{"node": "Document", "id": 1, "slots": {"graphs": [2]}}, {"node": "Graph", "id": 2}]})";
+const char* const Minimal =
+    R"({"nodes": [{"node": "Document", "id": 1, "slots": {"graphs": [2]}}, {"node": "Graph", "id": 2}]})";
 
 TEST_F(VynTool, CheckSummariesAndExitStatus) {
     const std::string good = Write("good.vyn", fixtures::SquareScene());
     const std::string minimal = Write("minimal.vyn", Minimal);
-    const std::string slot = Write("slot.vyn", R"({"nodes": [{"node": "Document", "id": 1, "slots": {"graphs": [2], "graph": [2]}}, {"node": "Graph", "id": 2}]})");
+    const std::string slot = Write(
+        "slot.vyn",
+        R"({"nodes": [{"node": "Document", "id": 1, "slots": {"graphs": [2], "graph": [2]}}, {"node": "Graph", "id": 2}]})");
     const std::string noGraph = Write("nograph.vyn", R"({"nodes": [{"node": "Document", "id": 1}]})");
-    const std::string broken = Write("broken.vyn", R"({"nodes": [{"node": "Document", "id": 1}, {"node": "Floaty", "id": 2}]})");
+    const std::string broken =
+        Write("broken.vyn", R"({"nodes": [{"node": "Document", "id": 1}, {"node": "Floaty", "id": 2}]})");
     const std::string missing = (dir / "missing.vyn").string();
 
     ToolRun run = Vyn("check '" + good + "' '" + minimal + "'");
@@ -84,34 +87,32 @@ TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
 
 TEST_F(VynTool, ShadersPrintsEveryPassInGraphOrder) {
     const std::string file = Write("two.vyn", fixtures::TwoPasses());
-    const std::string place =
-        "#version 150\n"
-        "in vec3 aPosition;\n"
-        "uniform mat4 gTransformation;\n"
-        "\n"
-        "#define SHADER void _func_1()\n"
-        "SHADER {\n"
-        "  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n"
-        "}\n"
-        "#undef SHADER\n"
-        "\n"
-        "void main() {\n"
-        "  _func_1();\n"
-        "}\n";
+    const std::string place = "#version 150\n"
+                              "in vec3 aPosition;\n"
+                              "uniform mat4 gTransformation;\n"
+                              "\n"
+                              "#define SHADER void _func_1()\n"
+                              "SHADER {\n"
+                              "  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n"
+                              "}\n"
+                              "#undef SHADER\n"
+                              "\n"
+                              "void main() {\n"
+                              "  _func_1();\n"
+                              "}\n";
     const std::string tint = WorkedExampleFragmentText;
-    const std::string flat =
-        "#version 150\n"
-        "out vec4 fragColor;\n"
-        "\n"
-        "#define SHADER void _func_1()\n"
-        "SHADER {\n"
-        "  fragColor = vec4(1.0);\n"
-        "}\n"
-        "#undef SHADER\n"
-        "\n"
-        "void main() {\n"
-        "  _func_1();\n"
-        "}\n";
+    const std::string flat = "#version 150\n"
+                             "out vec4 fragColor;\n"
+                             "\n"
+                             "#define SHADER void _func_1()\n"
+                             "SHADER {\n"
+                             "  fragColor = vec4(1.0);\n"
+                             "}\n"
+                             "#undef SHADER\n"
+                             "\n"
+                             "void main() {\n"
+                             "  _func_1();\n"
+                             "}\n";
     const ToolRun run = Vyn("shaders '" + file + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "// pass 1 vertex \"tinted\"\n" + place + "// pass 1 fragment\n" + tint + "// pass 2 vertex\n" +
@@ -134,7 +135,6 @@ TEST_F(VynTool, ShadersWithAMissingStageOrDocument) {
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
 }
-
 
 TEST_F(VynTool, RenderDrawsTheSceneAtTheGivenTimeTopRowFirst) {
     const std::string file = Write("square.vyn", fixtures::SquareScene());
@@ -193,9 +193,10 @@ TEST_F(VynTool, HelpAndUsage) {
     EXPECT_EQ(run.out.rfind("usage: vyn COMMAND", 0), 0u);
     EXPECT_NE(run.out.find("vyn render FILE --time T --out FILE.png [--size WxH]"), std::string::npos);
 
-    for (const char* arguments : {"", "frobnicate x", "check", "shaders a b", "render a --out b.png",
-                                  "render a --time 1", "render a --time x --out b.png",
-                                  "render a --time 1 --out b.png --size 0x10", "render a --time 1 --out b.png --size 64"}) {
+    for (const char* arguments :
+         {"", "frobnicate x", "check", "shaders a b", "render a --out b.png", "render a --time 1",
+          "render a --time x --out b.png", "render a --time 1 --out b.png --size 0x10",
+          "render a --time 1 --out b.png --size 64"}) {
         run = Vyn(arguments);
         EXPECT_EQ(run.status, 3) << arguments;
         EXPECT_TRUE(run.out.empty()) << arguments;
