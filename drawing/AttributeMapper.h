@@ -20,7 +20,7 @@ struct AttributeBinding {
 
 class AttributeMapperOpenGL : public AttributeMapper {
 public:
-    AttributeMapperOpenGL(const GLFunctions& gl, int stride) : gl(gl), stride(stride) {}
+    AttributeMapperOpenGL(const GLFunctions& functions, int vertexStride) : gl(functions), stride(vertexStride) {}
 
     void Add(const AttributeBinding& binding) { bindings.push_back(binding); }
     int Stride() const { return stride; }

@@ -48,7 +48,7 @@ private:
 template <typename C>
 class NodeClassOf : public NodeClass {
 public:
-    explicit NodeClassOf(std::string name) : NodeClass(std::move(name), typeid(C)) {}
+    explicit NodeClassOf(std::string displayName) : NodeClass(std::move(displayName), typeid(C)) {}
 
     Node* Clone(const Node* source) const override {
         const C* typed = dynamic_cast<const C*>(source);

@@ -18,8 +18,8 @@
 template <NodeType N, typename C>
 class TypedSlot : public Slot {
 public:
-    TypedSlot(Node* owner, SlotName name, bool multi, bool listed, bool keyed)
-        : Slot(N, owner, std::move(name), multi, listed, keyed) {}
+    TypedSlot(Node* slotOwner, SlotName slotName, bool multiSource, bool listed, bool keyed)
+        : Slot(N, slotOwner, std::move(slotName), multiSource, listed, keyed) {}
 
     C* GetSource() const { return dynamic_cast<C*>(GetConnected()); }
     C* GetSourceAt(std::size_t i) const {

@@ -20,8 +20,8 @@ constexpr auto ConnectPrefix() {
 }  // namespace
 
 template <NodeType N>
-ValueSlot<N>::ValueSlot(Node* owner, SlotName name, bool /*multi*/, bool listed, bool keyed)
-    : Slot(N, owner, std::move(name), false, listed, keyed) {
+ValueSlot<N>::ValueSlot(Node* slotOwner, SlotName slotName, bool /*multi*/, bool listed, bool keyed)
+    : Slot(N, slotOwner, std::move(slotName), false, listed, keyed) {
     ValueSlot::Connect(&defaultNode);
 }
 

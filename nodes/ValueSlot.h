@@ -30,7 +30,7 @@ public:
     static_assert(N == 0 || N == 1 || N == 2 || N == 3 || N == 6 || N == 7, "no value slot of this type");
     using Value = ValueType<N>;
 
-    ValueSlot(Node* owner, SlotName name, bool multi = false, bool listed = true, bool keyed = true);
+    ValueSlot(Node* slotOwner, SlotName slotName, bool multi = false, bool listed = true, bool keyed = true);
     ~ValueSlot() override;
 
     bool Connect(Node* node) override;
@@ -54,7 +54,7 @@ class ValueStubSlot : public ValueSlot<N> {
 public:
     static_assert(N >= 0 && N <= 3, "no stub slot of this type");
 
-    ValueStubSlot(Node* owner, SlotName name) : ValueSlot<N>(owner, std::move(name), false, true, true) {}
+    ValueStubSlot(Node* slotOwner, SlotName slotName) : ValueSlot<N>(slotOwner, std::move(slotName), false, true, true) {}
 
     bool Accepts(NodeType nodeType) const override { return nodeType == NodeTypes::Stub || nodeType == N; }
 };

@@ -22,8 +22,8 @@ namespace {
 
 class WindowShowHost : public ShowHost {
 public:
-    WindowShowHost(PlatformWindow& window, std::uint32_t startMilliseconds)
-        : window(window), start(startMilliseconds) {}
+    WindowShowHost(PlatformWindow& showWindow, std::uint32_t startMilliseconds)
+        : window(showWindow), start(startMilliseconds) {}
 
     float ShowTime() override { return ShowSeconds(start, ClockMilliseconds()); }
     void HandleOneEvent() override { window.HandleOneEvent(); }

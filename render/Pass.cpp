@@ -186,8 +186,8 @@ void Pass::Apply(const GlobalUniformBlock& block) {
     }
     for (std::size_t unit = 0; unit < textureBindings.size(); ++unit) {
         const UniformBinding& binding = textureBindings[unit];
-        const unsigned int name = IsGlobal(binding.globalIndex) ? 0 : TextureName(binding.node);
-        Device->BindTexture(binding.location, name, static_cast<int>(unit));
+        const unsigned int texture = IsGlobal(binding.globalIndex) ? 0 : TextureName(binding.node);
+        Device->BindTexture(binding.location, texture, static_cast<int>(unit));
     }
 }
 

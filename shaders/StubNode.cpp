@@ -43,8 +43,8 @@ std::optional<Slot*> StubNode::LookupParamSlot(const StubVariable* parameter) co
     return it->second;
 }
 
-Slot* StubNode::GetParamSlot(const std::string& name) const {
-    auto it = paramSlotsByName.find(name);
+Slot* StubNode::GetParamSlot(const std::string& parameterName) const {
+    auto it = paramSlotsByName.find(parameterName);
     return it == paramSlotsByName.end() ? nullptr : it->second;
 }
 
@@ -82,18 +82,18 @@ void StubNode::AnnounceShaderChanged() {
 }
 
 Slot* StubNode::CreateParamSlot(const StubVariable& parameter) {
-    SlotName name = MakeSlotName(parameter.name);
+    SlotName slotName = MakeSlotName(parameter.name);
     switch (parameter.type) {
     case StubTypeFloat:
-        return new ValueStubSlot<NodeTypes::Float>(this, std::move(name));
+        return new ValueStubSlot<NodeTypes::Float>(this, std::move(slotName));
     case StubTypeVec2:
-        return new ValueStubSlot<NodeTypes::Vec2>(this, std::move(name));
+        return new ValueStubSlot<NodeTypes::Vec2>(this, std::move(slotName));
     case StubTypeVec3:
-        return new ValueStubSlot<NodeTypes::Vec3>(this, std::move(name));
+        return new ValueStubSlot<NodeTypes::Vec3>(this, std::move(slotName));
     case StubTypeVec4:
-        return new ValueStubSlot<NodeTypes::Vec4>(this, std::move(name));
+        return new ValueStubSlot<NodeTypes::Vec4>(this, std::move(slotName));
     case StubTypeTexture:
-        return new ValueSlot<NodeTypes::Texture>(this, std::move(name), false, true, true);
+        return new ValueSlot<NodeTypes::Texture>(this, std::move(slotName), false, true, true);
     default:
         return nullptr;
     }

@@ -18,8 +18,8 @@ struct EventRecord {
 
 class ProbeNode : public Node {
 public:
-    explicit ProbeNode(NodeType type = NodeTypes::Scene, std::vector<Node*>* operateLog = nullptr)
-        : Node(type), log(operateLog) {}
+    explicit ProbeNode(NodeType nodeType = NodeTypes::Scene, std::vector<Node*>* operateLog = nullptr)
+        : Node(nodeType), log(operateLog) {}
     // Owned slots go before the Node part, as with member slots.
     ~ProbeNode() override { owned.clear(); }
 
@@ -34,13 +34,13 @@ public:
         Node::OnSlotEvent(event, slot, node);
     }
 
-    Slot& AddSlot(NodeType type, bool multi, bool listed = true, bool keyed = true, SlotName name = {}) {
-        owned.push_back(std::make_unique<Slot>(type, this, std::move(name), multi, listed, keyed));
+    Slot& AddSlot(NodeType slotType, bool multi, bool listed = true, bool keyed = true, SlotName slotName = {}) {
+        owned.push_back(std::make_unique<Slot>(slotType, this, std::move(slotName), multi, listed, keyed));
         return *owned.back();
     }
     template <NodeType N>
-    ValueSlot<N>& AddValueSlot(SlotName name = {}) {
-        auto slot = std::make_unique<ValueSlot<N>>(this, std::move(name));
+    ValueSlot<N>& AddValueSlot(SlotName slotName = {}) {
+        auto slot = std::make_unique<ValueSlot<N>>(this, std::move(slotName));
         auto& ref = *slot;
         owned.push_back(std::move(slot));
         return ref;

@@ -87,8 +87,8 @@ Knob FloatNode(Demopart* part, const char* name) {
 // Forwards to a real part and notes each render with its local time.
 class Spy : public Demopart {
 public:
-    Spy(Demopart* inner, std::string name, std::vector<std::string>& log)
-        : inner(inner), name(std::move(name)), log(log) {}
+    Spy(Demopart* spied, std::string partName, std::vector<std::string>& calls)
+        : inner(spied), name(std::move(partName)), log(calls) {}
     vec2 GetTimeRange() override { return inner->GetTimeRange(); }
     void Render(float localTime) override {
         log.push_back(name + " " + std::to_string(localTime));

@@ -26,7 +26,7 @@ public:
 
 class RecordingPart : public Demopart {
 public:
-    RecordingPart(const char* name, float start, float end) : name(name), window(start, end) {}
+    RecordingPart(const char* partName, float start, float end) : name(partName), window(start, end) {}
     vec2 GetTimeRange() override { return window; }
     void Render(float localTime) override { events.push_back(name + " " + std::to_string(localTime)); }
 

@@ -12,7 +12,7 @@ struct HeardEvent {
 
 class EventLog {
 public:
-    explicit EventLog(Node& node) : node(node) { node.AddListener(Node::Listener::Bind<&EventLog::On>(this)); }
+    explicit EventLog(Node& watched) : node(watched) { node.AddListener(Node::Listener::Bind<&EventLog::On>(this)); }
     ~EventLog() { node.RemoveListener(Node::Listener::Bind<&EventLog::On>(this)); }
 
     // Events of this code, through any slot or through the one given.

@@ -75,9 +75,9 @@ TEST(StubAnalyzer, NamelessStubLogsErrorThenSource) {
         LogCapture log;
         EXPECT_EQ(StubAnalyzer::FromText(text), nullptr);
         ASSERT_GE(log.Lines().size(), 2u);
-        auto texts = LevelsAndTexts(log);
-        EXPECT_EQ(texts[texts.size() - 2], "2 [StubAnalyzer::FromText():7]: Shader stub has no name.");
-        EXPECT_EQ(texts.back(), std::string("1 [StubAnalyzer::FromText():8]: source:\n") + text);
+        auto lines = LevelsAndTexts(log);
+        EXPECT_EQ(lines[lines.size() - 2], "2 [StubAnalyzer::FromText():7]: Shader stub has no name.");
+        EXPECT_EQ(lines.back(), std::string("1 [StubAnalyzer::FromText():8]: source:\n") + text);
     }
     LogCapture log;
     EXPECT_EQ(StubAnalyzer::FromText(nullptr), nullptr);

@@ -24,7 +24,7 @@ public:
     int Height() const { return height; }
 
 private:
-    OffscreenTarget(int width, int height) : width(width), height(height) {}
+    OffscreenTarget(int pixelsWide, int pixelsHigh) : width(pixelsWide), height(pixelsHigh) {}
 
     int width;
     int height;

@@ -11,8 +11,8 @@ constexpr int BarWidth = 20;  // characters
 
 }  // namespace
 
-ProgressBar::ProgressBar(int total)
-    : total(total), enabled(isatty(STDERR_FILENO) != 0), start(Clock::now()), lastDraw(start) {}
+ProgressBar::ProgressBar(int frameCount)
+    : total(frameCount), enabled(isatty(STDERR_FILENO) != 0), start(Clock::now()), lastDraw(start) {}
 
 void ProgressBar::Update(int done) {
     if (!enabled)

@@ -43,7 +43,7 @@ public:
     bool Finish();
 
 private:
-    VideoPipe(pid_t process, int input) : process(process), input(input) {}
+    VideoPipe(pid_t encoder, int pipeInput) : process(encoder), input(pipeInput) {}
 
     pid_t process;
     int input;  // write end of ffmpeg's standard input; -1 once closed
