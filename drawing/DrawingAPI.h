@@ -95,4 +95,12 @@ public:
     // pointing its own attributes so that it never reads an array left
     // enabled by an earlier draw.
     virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
+
+    // Why the last CreateShaderFromSource returned null, so a caller that
+    // knows where the text came from can point at its own lines. A device
+    // that compiles nothing never has a failure to tell.
+    virtual const ShaderFailure& LastShaderFailure() const {
+        static const ShaderFailure none;
+        return none;
+    }
 };

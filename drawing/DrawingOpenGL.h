@@ -71,6 +71,7 @@ public:
     void Clear(bool color, bool depth, std::uint32_t rgb) override;
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
+    const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
 
     void SetBlendMode(BlendMode mode);
     void SetClearColor(std::uint32_t rgb);
@@ -101,4 +102,5 @@ private:
     bool blending = false;
     std::uint32_t clearColor = 0;  // packed 0xRRGGBB
     std::uint64_t enabledAttributes = 0;
+    ShaderFailure shaderFailure;
 };
