@@ -19,9 +19,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Camera;
 class Document;
+class KeyframeTrack;
 class Drawable;
 class Node;
 class SceneNode;
@@ -32,6 +34,13 @@ class StaticValueNode;
 
 using FloatValueNode = StaticValueNode<NodeTypes::Float>;
 using Vec3ValueNode = StaticValueNode<NodeTypes::Vec3>;
+
+// A track a part animates with, named after what it drives, e.g.
+// "kamera Orientation x"; for tools that show the show.
+struct NamedTrack {
+    std::string name;
+    KeyframeTrack* track;  // owned by the part
+};
 
 class Demopart {
 public:
@@ -51,6 +60,10 @@ public:
     Node* FindNode(std::string_view name) const;
 
     Document* GetDocument() const { return document; }
+    // The document as named in messages, e.g. "data/quibo.vyn"; empty before
+    // LoadDocument.
+    const std::string& DocumentName() const { return documentName; }
+    const std::vector<NamedTrack>& Tracks() const { return tracks; }
     bool IsComplete() const { return missing.empty(); }
     // What made the part incomplete, e.g. "no node \"kamera\" in data/quibo.vyn".
     const std::string& Missing() const { return missing; }
@@ -71,6 +84,8 @@ protected:
     Vec3ValueNode* RequireVec3Behind(Node* owner, Slot& slot);
 
     void RecordMissing(const std::string& what);
+    // Lists a track among Tracks(); the track must live as long as the part.
+    void NameTrack(std::string name, KeyframeTrack& track) { tracks.push_back({std::move(name), &track}); }
 
 private:
     Node* RequireNode(std::string_view name);
@@ -83,6 +98,7 @@ private:
     std::string documentName;
     Document* document = nullptr;  // owned by nobody, lives until the program ends
     std::string missing;           // empty while the part is complete
+    std::vector<NamedTrack> tracks;
 };
 
 // Helpers shared by the part classes.

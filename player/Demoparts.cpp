@@ -12,27 +12,37 @@
 namespace {
 
 template <class Part>
-void AddPart(PartList& parts, const char* className, const std::wstring& dataDirectory) {
-    std::unique_ptr<Part> part = std::make_unique<Part>(dataDirectory);
-    if (!part->IsComplete()) {
-        Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", className, part->Missing().c_str());
-        return;
-    }
-    parts.push_back(part.release());
+std::unique_ptr<Demopart> Make(const std::wstring& dataDirectory) {
+    return std::make_unique<Part>(dataDirectory);
 }
 
 }  // namespace
 
+const std::vector<DemopartMaker>& DemopartMakers() {
+    static const std::vector<DemopartMaker> makers = {
+        {"QuiboPart", Make<QuiboPart>},
+        {"VododPart", Make<VododPart>},
+        {"GreetingHatterPart", Make<GreetingHatterPart>},
+        {"GreetingPart", Make<GreetingPart>},
+        {"SzavazzPart", Make<SzavazzPart>},
+        {"JuliaPart", Make<JuliaPart>},
+        {"GombPart", Make<GombPart>},
+    };
+    return makers;
+}
+
 PartList CreateDemoparts(const std::wstring& dataDirectory) {
     PartList parts;
-    parts.reserve(7);
-    AddPart<QuiboPart>(parts, "QuiboPart", dataDirectory);
-    AddPart<VododPart>(parts, "VododPart", dataDirectory);
-    AddPart<GreetingHatterPart>(parts, "GreetingHatterPart", dataDirectory);
-    AddPart<GreetingPart>(parts, "GreetingPart", dataDirectory);
-    AddPart<SzavazzPart>(parts, "SzavazzPart", dataDirectory);
-    AddPart<JuliaPart>(parts, "JuliaPart", dataDirectory);
-    AddPart<GombPart>(parts, "GombPart", dataDirectory);
+    parts.reserve(DemopartMakers().size());
+    for (const DemopartMaker& maker : DemopartMakers()) {
+        std::unique_ptr<Demopart> part = maker.make(dataDirectory);
+        if (!part->IsComplete()) {
+            Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", maker.className,
+                        part->Missing().c_str());
+            continue;
+        }
+        parts.push_back(part.release());
+    }
     if (parts.empty())
         Logger::Log(LogError, L"[CreateDemoparts():37]: ", "No demo part could be created: there is nothing to show");
     return parts;

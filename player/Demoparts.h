@@ -3,7 +3,9 @@
 
 #include "player/Show.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 // Creates QuiboPart, VododPart, GreetingHatterPart, GreetingPart,
 // SzavazzPart, JuliaPart and GombPart in that order, each fully constructed
@@ -15,3 +17,13 @@
 // missing; the rest of the show plays. When no part is left, one more error
 // line says so and the list is empty. The parts live until the program ends.
 PartList CreateDemoparts(const std::wstring& dataDirectory = L"data");
+
+// How each part of the timeline is made, in creation order: its class name
+// and a function that makes it anew, its document loaded, complete or not.
+// CreateDemoparts makes the show from these; a live session remakes one part
+// when its document is saved.
+struct DemopartMaker {
+    const char* className;
+    std::unique_ptr<Demopart> (*make)(const std::wstring& dataDirectory);
+};
+const std::vector<DemopartMaker>& DemopartMakers();

@@ -20,6 +20,7 @@ QuiboPart::QuiboPart(const std::wstring& dataDirectory) {
     orientationXTrack.AddKey(8.0f, 3.4f);
     orientationXTrack.AddKey(36.0f, 3.4f);
     orientationXTrack.AddKey(45.0f, 3.04f);
+    NameTrack("kamera Orientation x", orientationXTrack);
 
     StubNode* stub = RequireStub("quibostub");
     dist = RequireFloatParameter(stub, "Dist");
@@ -27,14 +28,17 @@ QuiboPart::QuiboPart(const std::wstring& dataDirectory) {
     distTrack.AddKey(16.0f, 3.15f);
     distTrack.AddKey(45.0f, 3.15f);
     distTrack.AddKey(48.0f, 0.0f);
+    NameTrack("quibostub Dist", distTrack);
 
     ratio = RequireFloatParameter(stub, "Ratio");
     ratioTrack.AddKey(28.0f, 4.5f);
     ratioTrack.AddKey(40.0f, -0.5f);
+    NameTrack("quibostub Ratio", ratioTrack);
 
     napRatio = RequireFloatParameter(RequireStub("napstub"), "Ratio");
     napRatioTrack.AddKey(36.0f, 0.0f);
     napRatioTrack.AddKey(45.0f, 1.0f);
+    NameTrack("napstub Ratio", napRatioTrack);
 
     if (Drawable* quibo = RequireDrawable("quibo"))
         instances = RequireFloatBehind(quibo, quibo->GetInstancesSlot());
@@ -42,6 +46,7 @@ QuiboPart::QuiboPart(const std::wstring& dataDirectory) {
     instancesTrack.AddKey(13.1f, 1.5f)->linear = true;
     instancesTrack.AddKey(47.1f, 1.5f)->linear = true;
     instancesTrack.AddKey(47.2f, 0.0f)->linear = true;
+    NameTrack("quibo Instances", instancesTrack);
 }
 
 vec2 QuiboPart::GetTimeRange() { return PartWindows::Quibo; }

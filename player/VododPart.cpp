@@ -42,15 +42,18 @@ void VododPart::BuildGroup(LogoGroup& group, const GroupKeys& keys) {
         group.move = RequireVec3Behind(proxy, proxy->GetMoveSlot());
     group.moveY.AddKey(keys.move[0][0], keys.move[0][1]);
     group.moveY.AddKey(keys.move[1][0], keys.move[1][1]);
+    NameTrack(std::string(keys.proxy) + " Move y", group.moveY);
 
     if (Drawable* logo = RequireDrawable(keys.logo))
         group.rotate = RequireVec3Behind(logo, logo->GetRotateSlot());
     group.rotateZ.AddKey(keys.rotate[0][0], keys.rotate[0][1]);
     group.rotateZ.AddKey(keys.rotate[1][0], keys.rotate[1][1]);
+    NameTrack(std::string(keys.logo) + " Rotate z", group.rotateZ);
 
     group.time = RequireFloatParameter(RequireStub(keys.stub), "Time");
     group.stubTime.AddKey(keys.time[0][0], keys.time[0][1])->linear = true;
     group.stubTime.AddKey(keys.time[1][0], keys.time[1][1]);
+    NameTrack(std::string(keys.stub) + " Time", group.stubTime);
 }
 
 vec2 VododPart::GetTimeRange() { return PartWindows::Vodod; }
