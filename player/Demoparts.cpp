@@ -31,17 +31,22 @@ const std::vector<DemopartMaker>& DemopartMakers() {
     return makers;
 }
 
+std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory) {
+    std::unique_ptr<Demopart> part = maker.make(dataDirectory);
+    if (!part->IsComplete()) {
+        Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", maker.className,
+                    part->Missing().c_str());
+        return nullptr;
+    }
+    return part;
+}
+
 PartList CreateDemoparts(const std::wstring& dataDirectory) {
     PartList parts;
     parts.reserve(DemopartMakers().size());
     for (const DemopartMaker& maker : DemopartMakers()) {
-        std::unique_ptr<Demopart> part = maker.make(dataDirectory);
-        if (!part->IsComplete()) {
-            Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", maker.className,
-                        part->Missing().c_str());
-            continue;
-        }
-        parts.push_back(part.release());
+        if (std::unique_ptr<Demopart> part = CreateDemopart(maker, dataDirectory))
+            parts.push_back(part.release());
     }
     if (parts.empty())
         Logger::Log(LogError, L"[CreateDemoparts():37]: ", "No demo part could be created: there is nothing to show");

@@ -27,3 +27,7 @@ struct DemopartMaker {
     std::unique_ptr<Demopart> (*make)(const std::wstring& dataDirectory);
 };
 const std::vector<DemopartMaker>& DemopartMakers();
+
+// Makes one part; null, after the error line saying what it is missing, when
+// it is incomplete.
+std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory);

@@ -1,6 +1,7 @@
 #include "tools/vyn/CommandLine.h"
 
 #include "player/Show.h"
+#include "tools/vyn/LiveCommand.h"
 
 #include <cerrno>
 #include <cmath>
@@ -35,11 +36,6 @@ bool ParseSide(const std::string& text, int& value) {
         return false;
     value = parsed;
     return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    return x != std::string::npos && ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
 }
 
 ParsedCommandLine Error(std::string message) {
@@ -80,14 +76,6 @@ ParsedCommandLine ParseRender(const std::vector<std::string>& arguments) {
     if (options.out.empty())
         return Error("render: needs --out");
     return parsed;
-}
-
-bool ParseSeconds(const std::string& text, double& value) {
-    float parsed = 0.0f;
-    if (!ParseFloat(text, parsed))
-        return false;
-    value = std::strtod(text.c_str(), nullptr);
-    return true;
 }
 
 bool ParseFps(const std::string& text, int& value) {
@@ -131,6 +119,19 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
+}
+
+bool ParseSeconds(const std::string& text, double& value) {
+    float parsed = 0.0f;
+    if (!ParseFloat(text, parsed))
+        return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty())
         return Error("no command given");
@@ -144,6 +145,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return ParseRender(arguments);
     if (command == "capture")
         return ParseCapture(arguments);
+    if (command == "live")
+        return ParseLive(arguments);
 
     ParsedCommandLine parsed;
     ToolOptions& options = parsed.options;
@@ -188,6 +191,12 @@ const char* HelpText() {
            "      documents from DIR (default \"data\"). A directory receives\n"
            "      frame-000000.png, frame-000001.png ...; FILE.mp4 is encoded by ffmpeg\n"
            "      with the soundtrack DIR/013b.mp3 from S. Shows progress on a terminal.\n"
+           "  vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen]\n"
+           "      Plays the show in a window (default 1280x720) from show time T, with\n"
+           "      its music, and reloads a document of DIR (default \"data\") when it is\n"
+           "      saved. Keys: Space pause, Left/Right 1 s (Shift 10 s), Page Up/Down\n"
+           "      parts, Home start, [ ] loop start/end, \\ no loop, F fullscreen,\n"
+           "      Tab overlay, Escape quit.\n"
            "  vyn --help\n"
            "      Prints this text.\n"
            "\n"

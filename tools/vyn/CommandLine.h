@@ -6,6 +6,7 @@
 //   vyn shaders FILE
 //   vyn render FILE --time T --out FILE.png [--size WxH]
 //   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
+//   vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen]
 //
 // Options may come in any order after the command. A new command adds a
 // value to ToolCommand, a branch to ParseCommandLine and a line to the help.
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, Check, Shaders, Render, Capture };
+enum class ToolCommand { Help, Check, Shaders, Render, Capture, Live };
 
 struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
@@ -25,7 +26,8 @@ struct ToolOptions {
     int fps = 60;                        // capture: frames per second
     double from = 0.0;                   // capture: show time of the first frame, seconds
     double to = 112.0;                   // capture: frames are taken before this show time, seconds
-    std::string dataDirectory = "data";  // capture: where the show's documents are
+    std::string dataDirectory = "data";  // capture, live: where the show's documents are
+    bool fullscreen = false;             // live
 };
 
 struct ParsedCommandLine {
@@ -34,6 +36,10 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Shared by the parsers of the commands: false for text that is not one.
+bool ParseSize(const std::string& text, int& width, int& height);
+bool ParseSeconds(const std::string& text, double& value);
 
 // The --help text, lines ending in "\n".
 const char* HelpText();

@@ -8,6 +8,7 @@
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/CommandLine.h"
+#include "tools/vyn/LiveCommand.h"
 #include "tools/vyn/RenderCommand.h"
 #include "tools/vyn/ShadersCommand.h"
 
@@ -27,6 +28,8 @@ int RunCommand(const ToolOptions& options) {
         return RunRender(options);
     case ToolCommand::Capture:
         return RunCapture(options);
+    case ToolCommand::Live:
+        break;  // opens its own window, below
     case ToolCommand::Help:
         break;
     }
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return ExitOk;
     }
+
+    if (parsed.options.command == ToolCommand::Live)
+        return RunLiveCommand(parsed.options);
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
     if (window == nullptr)

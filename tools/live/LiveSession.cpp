@@ -1,0 +1,156 @@
+#include "tools/live/LiveSession.h"
+
+#include "base/Logger.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "platform/FileWatcher.h"
+#include "platform/Music.h"
+#include "platform/Window.h"
+#include "player/Demopart.h"
+#include "player/Show.h"
+#include "tools/live/Overlay.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+LiveSession::LiveSession(const LiveOptions& liveOptions, PlatformWindow& showWindow, Music* music)
+    : options(liveOptions), window(showWindow), parts(std::filesystem::path(liveOptions.dataDirectory).wstring(), log),
+      clock(music), fullscreen(liveOptions.fullscreen) {}
+
+LiveSession::~LiveSession() = default;
+
+bool LiveSession::Start() {
+    if (!parts.Create())
+        return false;
+    std::vector<double> starts;
+    for (Demopart* part : parts.List())
+        starts.push_back(part->GetTimeRange().x);
+    transport = std::make_unique<Transport>(clock, std::move(starts), ShowLength);
+    transport->SetFullscreen(fullscreen);
+    watcher = FileWatcher::Watch(options.dataDirectory);
+    if (watcher == nullptr)
+        Logger::Log(LogWarning, L"[LiveSession::Start():33]: ", "Saved documents will not be reloaded");
+    overlay = Overlay::Create(window.Handle(), window.Context());
+    transport->SeekTo(options.from);
+    clock.Start(transport->Time());
+    return true;
+}
+
+bool LiveSession::HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            closed = true;
+        if (overlay != nullptr && transport->OverlayVisible() && overlay->HandleEvent(event))
+            continue;
+        transport->HandleEvent(event);
+    }
+    ApplyFullscreen();
+    return !closed && !transport->QuitRequested();
+}
+
+void LiveSession::ApplyFullscreen() {
+    if (transport->Fullscreen() == fullscreen)
+        return;
+    fullscreen = transport->Fullscreen();
+    SDL_SetWindowFullscreen(window.Handle(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void LiveSession::ReloadSavedFiles() {
+    if (watcher == nullptr)
+        return;
+    for (const std::string& file : watcher->Poll(ShowClock::MonotonicSeconds())) {
+        if (parts.Reload(file) == LiveParts::Outcome::NotUsed)
+            continue;
+        std::vector<double> starts;
+        for (Demopart* part : parts.List())
+            starts.push_back(part->GetTimeRange().x);
+        transport->SetPartStarts(std::move(starts));
+    }
+}
+
+double LiveSession::DrawFrame() {
+    const double begin = ShowClock::MonotonicSeconds();
+    const double t = transport->Advance();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Device->SetViewport(0, 0, width, height, 0.0f, 1.0f);
+    ViewportSize = vec2(static_cast<float>(width), static_cast<float>(height));
+    RenderShowFrame(parts.List(), static_cast<float>(t));
+
+    if (overlay != nullptr && transport->OverlayVisible()) {
+        OverlayView view;
+        view.time = t;
+        view.paused = clock.Paused();
+        view.loopStart = transport->LoopStart();
+        view.loopEnd = transport->LoopEnd();
+        view.parts = &parts;
+        view.frames = &frames;
+        view.log = &log;
+        if (std::optional<double> seek = overlay->Draw(view))
+            transport->SeekTo(*seek);
+    }
+
+    std::uint32_t drawn = 0;
+    const auto& slots = parts.Slots();
+    for (std::size_t i = 0; i < slots.size() && i < 32; ++i) {
+        if (slots[i].part == nullptr)
+            continue;
+        const vec2 range = slots[i].part->GetTimeRange();
+        if (range.x <= t && t < range.y)
+            drawn |= 1u << i;
+    }
+    frames.Record(static_cast<float>((ShowClock::MonotonicSeconds() - begin) * 1000.0), drawn);
+    return t;
+}
+
+void LiveSession::Present() { window.Present(); }
+
+bool LiveSession::Step() {
+    if (!HandleEvents())
+        return false;
+    ReloadSavedFiles();
+    DrawFrame();
+    Present();
+    return true;
+}
+
+int RunLive(const LiveOptions& options) {
+    Music music;
+    const bool audio = music.Start();
+    if (!audio)
+        Logger::Log(LogWarning, L"[RunLive():113]: ", "No audio: the show runs without music");
+    const std::string soundtrack = (std::filesystem::path(options.dataDirectory) / "013b.mp3").string();
+    music.OpenStream(soundtrack.c_str());
+    if (audio && !music.HasStream())
+        Logger::Log(LogWarning, L"[RunLive():117]: ", "No music at %s: the show runs silently", soundtrack.c_str());
+
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = false;  // the session switches to desktop fullscreen itself
+    windowOptions.resizable = true;
+    std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
+    if (window == nullptr)
+        return 4;
+    SDL_SetWindowTitle(window->Handle(), "vyn live");
+    StartEngine();
+    Device->ResetState();
+    int status = 0;
+    {
+        LiveSession session(options, *window, &music);
+        if (session.Start()) {
+            while (session.Step()) {
+            }
+        } else {
+            status = 2;
+        }
+    }
+    StopEngine();
+    music.Free();
+    return status;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// vyn live: the show in a resizable window, played through the same
+// per-frame function as the player and vyn capture (RenderShowFrame), with
+// its music on a clock the transport keys move, documents reloaded when
+// saved, and an overlay on Tab.
+//
+// One frame (Step): every pending window event goes to the overlay (when it
+// is shown) and the transport; saved files are reloaded; the clock gives the
+// show time; the frame is drawn at the window's size, the overlay over it,
+// and presented.
+//
+// What this does NOT do: open the window or start the engine (RunLive and
+// tests do), or pace frames (presenting does).
+
+#include "platform/ShowClock.h"
+#include "tools/live/FrameTimes.h"
+#include "tools/live/LiveLog.h"
+#include "tools/live/LiveParts.h"
+#include "tools/live/Transport.h"
+
+#include <memory>
+#include <string>
+
+class FileWatcher;
+class Music;
+class Overlay;
+class PlatformWindow;
+
+struct LiveOptions {
+    std::string dataDirectory = "data";
+    double from = 0.0;  // show seconds
+    int width = 1280;   // pixels
+    int height = 720;   // pixels
+    bool fullscreen = false;
+};
+
+class LiveSession {
+public:
+    // music may be null or silent; window and music outlive the session.
+    LiveSession(const LiveOptions& options, PlatformWindow& window, Music* music);
+    ~LiveSession();
+
+    // Makes the parts, starts watching the data directory and starts the
+    // clock at options.from; false (after the lines saying why) when there
+    // is nothing to show.
+    bool Start();
+
+    // One frame, presented; false once the session should end.
+    bool Step();
+
+    // The parts of Step, for tests that read the picture before it is shown.
+    bool HandleEvents();
+    void ReloadSavedFiles();
+    double DrawFrame();  // returns the show time drawn
+    void Present();
+
+    Transport& GetTransport() { return *transport; }
+    ShowClock& Clock() { return clock; }
+    LiveParts& Parts() { return parts; }
+    const LiveLog& Log() const { return log; }
+
+private:
+    void ApplyFullscreen();
+
+    LiveOptions options;
+    PlatformWindow& window;
+    LiveLog log;
+    LiveParts parts;
+    ShowClock clock;
+    std::unique_ptr<Transport> transport;
+    std::unique_ptr<FileWatcher> watcher;
+    std::unique_ptr<Overlay> overlay;
+    FrameTimes frames;
+    bool fullscreen = false;
+    bool closed = false;
+};
+
+// The whole command: window, engine, music, session; the exit status.
+int RunLive(const LiveOptions& options);
