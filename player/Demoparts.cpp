@@ -31,8 +31,11 @@ const std::vector<DemopartMaker>& DemopartMakers() {
     return makers;
 }
 
-std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory) {
+std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory,
+                                         std::string* documentName) {
     std::unique_ptr<Demopart> part = maker.make(dataDirectory);
+    if (documentName != nullptr)
+        *documentName = part->DocumentName();
     if (!part->IsComplete()) {
         Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", maker.className,
                     part->Missing().c_str());

@@ -29,5 +29,7 @@ struct DemopartMaker {
 const std::vector<DemopartMaker>& DemopartMakers();
 
 // Makes one part; null, after the error line saying what it is missing, when
-// it is incomplete.
-std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory);
+// it is incomplete. documentName, when given, receives the name of the
+// document the part read (or tried to), complete or not.
+std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory,
+                                         std::string* documentName = nullptr);

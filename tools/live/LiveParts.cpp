@@ -19,8 +19,11 @@ LiveParts::~LiveParts() = default;
 
 bool LiveParts::Create() {
     slots.clear();
-    for (const DemopartMaker& maker : DemopartMakers())
-        slots.push_back({&maker, CreateDemopart(maker, dataDirectory)});
+    for (const DemopartMaker& maker : DemopartMakers()) {
+        Slot slot{&maker, nullptr, {}};
+        slot.part = CreateDemopart(maker, dataDirectory, &slot.documentName);
+        slots.push_back(std::move(slot));
+    }
     RebuildList();
     if (list.empty())
         Logger::Log(LogError, L"[LiveParts::Create():24]: ", "No demo part could be created: there is nothing to show");
@@ -37,36 +40,31 @@ void LiveParts::RebuildList() {
 LiveParts::Outcome LiveParts::Reload(const std::string& fileName) {
     const std::size_t firstLine = log.Total();
     bool used = false;
-    bool kept = false;
+    bool refused = false;
     std::string shownName = fileName;
     for (Slot& slot : slots) {
-        const bool missing = slot.part == nullptr;
-        if (!missing && FileNameOf(slot.part->DocumentName()) != fileName)
+        if (FileNameOf(slot.documentName) != fileName)
             continue;
-        if (!missing)
-            shownName = slot.part->DocumentName();
+        used = true;
+        shownName = slot.documentName;
         const std::size_t errorsBefore = log.Errors();
         std::unique_ptr<Demopart> fresh = CreateDemopart(*slot.maker, dataDirectory);
-        if (fresh != nullptr && log.Errors() == errorsBefore) {
+        if (fresh != nullptr && log.Errors() == errorsBefore)
             slot.part = std::move(fresh);
-            used = true;
-        } else if (!missing) {
-            used = true;
-            kept = true;
-        }
+        else
+            refused = true;
     }
     if (!used)
         return Outcome::NotUsed;
     RebuildList();
-    if (kept) {
-        reloadError.clear();
+    reloadError.clear();
+    if (refused) {
         for (auto it = log.From(firstLine); it != log.Lines().end(); ++it)
             if (it->level == LogError)
                 reloadError.push_back(it->text);
         Logger::Log(LogError, L"[LiveParts::Reload():62]: ", "%s: kept the last good version", shownName.c_str());
         return Outcome::Kept;
     }
-    reloadError.clear();
     Logger::Log(LogInfo, L"[LiveParts::Reload():66]: ", "Reloaded %s", shownName.c_str());
     return Outcome::Reloaded;
 }

@@ -8,7 +8,8 @@
 // made (a document the loader rejects, a node or slot the part cannot find,
 // a shader the driver refuses); otherwise the last good part keeps playing
 // and "FILE: kept the last good version" is logged after the lines that say
-// why. A part that could not be made at start is tried again on every save.
+// why. A part that could not be made is tried again when its document is
+// saved.
 //
 // What this does NOT do: carry state from the old part to the new one (a
 // part's state is its document and the show time, which the next frame
@@ -29,6 +30,7 @@ public:
     struct Slot {
         const DemopartMaker* maker;
         std::unique_ptr<Demopart> part;  // null while it cannot be made
+        std::string documentName;        // what the part reads, e.g. "data/quibo.vyn"
     };
 
     enum class Outcome { NotUsed, Reloaded, Kept };
