@@ -28,6 +28,7 @@ bool LiveSession::Start() {
         starts.push_back(part->GetTimeRange().x);
     transport = std::make_unique<Transport>(clock, std::move(starts), ShowLength);
     transport->SetFullscreen(fullscreen);
+    transport->SetOverlayVisible(options.overlay);
     watcher = FileWatcher::Watch(options.dataDirectory);
     if (watcher == nullptr)
         Logger::Log(LogWarning, L"[LiveSession::Start():33]: ", "Saved documents will not be reloaded");

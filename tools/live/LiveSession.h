@@ -32,6 +32,7 @@ struct LiveOptions {
     int width = 1280;   // pixels
     int height = 720;   // pixels
     bool fullscreen = false;
+    bool overlay = false;  // shown from the start
 };
 
 class LiveSession {

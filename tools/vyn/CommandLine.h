@@ -6,7 +6,7 @@
 //   vyn shaders FILE
 //   vyn render FILE --time T --out FILE.png [--size WxH]
 //   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
-//   vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen]
+//   vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay]
 //
 // Options may come in any order after the command. A new command adds a
 // value to ToolCommand, a branch to ParseCommandLine and a line to the help.
@@ -28,6 +28,7 @@ struct ToolOptions {
     double to = 112.0;                   // capture: frames are taken before this show time, seconds
     std::string dataDirectory = "data";  // capture, live: where the show's documents are
     bool fullscreen = false;             // live
+    bool overlay = false;                // live: start with the overlay shown
 };
 
 struct ParsedCommandLine {

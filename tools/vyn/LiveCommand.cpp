@@ -28,6 +28,8 @@ ParsedCommandLine ParseLive(const std::vector<std::string>& arguments) {
                 return error("live: --size needs WIDTHxHEIGHT, each 1 to 16384");
         } else if (a == "--fullscreen") {
             options.fullscreen = true;
+        } else if (a == "--overlay") {
+            options.overlay = true;
         } else {
             return error("live: unknown argument " + a);
         }
@@ -42,5 +44,6 @@ int RunLiveCommand(const ToolOptions& options) {
     live.width = options.width;
     live.height = options.height;
     live.fullscreen = options.fullscreen;
+    live.overlay = options.overlay;
     return RunLive(live);
 }

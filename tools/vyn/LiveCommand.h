@@ -1,5 +1,5 @@
 #pragma once
-// `vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen]`: the show
+// `vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay]`: the show
 // in a window, edited while it plays (tools/live).
 
 #include "tools/vyn/CommandLine.h"
