@@ -1,12 +1,14 @@
 #include "tools/author/Style.h"
 
+#include "tools/author/ShowDescription.h"
+
 #include <cstdio>
 
 namespace author {
 
 NodeId AddStub(DocumentBuilder& doc, const std::string& source, const std::string& name) {
     const NodeId id = doc.AddNode("Stub", name);
-    doc.SetStubSource(id, source);
+    doc.SetStubSource(id, StubSource(source, show::StubTimes()));
     return id;
 }
 

@@ -32,11 +32,6 @@ constexpr int kFontPixelSize = 48;
 constexpr int kFontSpread = 6;
 constexpr int kFontAtlasSize = 512;
 
-// Show-time beat grid of the soundtrack: 160 beats per minute, with a beat on
-// the drop at 13.1 s.
-constexpr float kBeatSeconds = 0.375f;
-constexpr float kDropSeconds = 13.1f;
-
 NodeId AddStub(DocumentBuilder& doc, const std::string& source, const std::string& name = {});
 NodeId AddMesh(DocumentBuilder& doc, const Mesh& mesh, const std::string& name = {});
 NodeId AddTexture(DocumentBuilder& doc, const Image& image, const std::string& name = {});

@@ -8,8 +8,8 @@
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
-  float t = time - 72.0;
-  float beat = exp(-fract(t / 0.375) * 4.0) * step(t, 10.5);
+  float t = time - ${spheres};
+  float beat = exp(-fract(t / ${beat}) * 4.0) * step(t, ${greetings - bar - spheres});
   vec3 n = aNormal;
   float wob = sin(n.y * 9.0 + t * 3.0) * sin(n.x * 7.0 - t * 2.0) * (0.25 + 0.5 * beat);
   vec4 wp = vec4(n * (7.0 * (1.0 + 0.06 * beat) + wob), 1.0);

@@ -9,8 +9,8 @@
 :global mat4 gTransformation
 SHADER {
   float i = float(gl_InstanceID);
-  float t = time - 72.0;
-  float beat = exp(-fract(t / 0.375) * 4.0) * step(t, 10.5);
+  float t = time - ${spheres};
+  float beat = exp(-fract(t / ${beat}) * 4.0) * step(t, ${greetings - bar - spheres});
   float k = mod(i, 3.0);
   float j = floor(i / 3.0);
   float dir = k == 1.0 ? -1.0 : 1.0;

@@ -14,12 +14,12 @@ SHADER {
   float m = textureLod(noise, vec2(a * 4.0, z * 0.5 - time * 0.1), 0.0).r;
   vec3 c = mix(stPalette(0.08 + n * 0.45), stCool(0.3 + 0.4 * m), 0.25) * (0.22 + 0.75 * n * m);
   float ring = pow(1.0 - abs(fract(z * 0.5) - 0.5) * 2.0, 14.0);
-  float beat = exp(-fract((time - 84.0) / 0.375) * 5.0);
+  float beat = exp(-fract((time - ${greetings}) / ${beat}) * 5.0);
   // A ring near the rim spans half the screen, so its beat pulse is kept
   // gentle there: a full-strength one would flash the whole frame.
   c += stCool(0.75) * ring * (0.35 + 0.5 * beat * (1.0 - 0.6 * smoothstep(0.6, 1.4, r)));
   c = mix(c, stPalette(0.28) * 0.6, exp(-r * 4.0));
   c *= smoothstep(0.0, 0.25, r) * 0.7 + 0.3;
-  c += vec3(1.0, 0.92, 0.85) * exp(-(time - 84.0) * 5.0) * 0.8;
+  c += vec3(1.0, 0.92, 0.85) * exp(-(time - ${greetings}) * 5.0) * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

@@ -4,7 +4,7 @@
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
-  float t = orbit.x - 60.0;
+  float t = orbit.x - ${fractal};
   float ang = 1.75 + t * orbit.z;
   vec2 c = orbit.y * vec2(cos(ang), sin(ang));
   vec2 q = (vUV - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0);
@@ -22,7 +22,7 @@ SHADER {
     if (m > 64.0) break;
   }
   vec3 col;
-  float beat = exp(-fract(t / 0.375) * 5.0);
+  float beat = exp(-fract(t / ${beat}) * 5.0);
   if (m > 64.0) {
     float s = float(n) + 1.0 - log2(log2(m) * 0.5);
     float k = abs(fract(s / 9.0 - t * 0.15) * 2.0 - 1.0);

@@ -12,9 +12,9 @@ SHADER {
   vec3 c = stShade(base, n, vViewPos, 0.9, 1.2);
   float e = min(min(vBary.x, vBary.y), 1.0 - vBary.x - vBary.y);
   float edge = 1.0 - smoothstep(0.015, 0.05 + 2.0 * fwidth(e), e);
-  float beat = exp(-fract((time - 13.1) / 0.375) * 4.0);
+  float beat = exp(-fract((time - ${drop}) / ${beat}) * 4.0);
   c += edge * stCool(0.85) * (0.6 + 0.8 * beat);
   c += sun * 0.3 * stPalette(0.7) * max(n.z, 0.0) / (length(n) + 1e-6);
-  c += stCool(0.95) * smoothstep(46.45, 47.08, time) * 1.2;
+  c += stCool(0.95) * smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, time) * 1.2;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

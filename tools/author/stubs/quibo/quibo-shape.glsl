@@ -6,6 +6,6 @@
 SHADER {
   float cube = clamp(Ratio / 4.5, 0.0, 1.0);
   float spike = clamp(-Ratio * 2.0, 0.0, 1.0);
-  float beat = exp(-fract((time - 13.1) / 0.375) * 4.0);
+  float beat = exp(-fract((time - ${drop}) / ${beat}) * 4.0);
   return vec4(Dist, cube, spike, beat);
 }

@@ -36,8 +36,8 @@ SHADER {
   vec3 p = pc + dir * push + (pv - pc) * shrink;
   // It lands on the drop with a little overshoot and, before its instance
   // count drops at 47.1 s, collapses into a point instead of vanishing.
-  float arrive = smoothstep(13.0, 13.35, t);
-  float leave = smoothstep(46.45, 47.08, t);
+  float arrive = smoothstep(${quiboAppears}, ${quiboAppears + 0.35}, t);
+  float leave = smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, t);
   float size = arrive * (1.0 + 0.3 * sin(arrive * 3.14159265)) * (1.0 - leave * leave);
   p = qRotation(t * 0.45 + leave * 2.5, t * 0.31) * (p * 7.0 * size);
   vec4 wp = vec4(p, 1.0);

@@ -11,7 +11,7 @@ SHADER {
   vec3 base = stPalette(0.30 + 0.08 * vLayer);
   vec3 c = stShade(base, vNormal, vViewPos, 0.8, 1.0);
   float dash = step(0.5, fract(vUV.x * 24.0 - time * (0.5 + vLayer * 0.3)));
-  float beat = exp(-fract((time - 13.1) / 0.375) * 5.0) * step(13.1, time);
+  float beat = exp(-fract((time - ${drop}) / ${beat}) * 5.0) * step(${drop}, time);
   float band = 1.0 - smoothstep(0.12, 0.2, abs(vUV.y - 0.5));
   c += dash * band * stCool(0.8) * (0.35 + 0.9 * beat);
   c = stFog(c, vViewPos, qHorizon(sun), 0.004);

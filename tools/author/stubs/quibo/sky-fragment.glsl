@@ -24,6 +24,6 @@ SHADER {
   vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(yy * 0.5 + 0.5, 0.0, 1.0));
   c = mix(c, sunColor * 1.25, disc * (1.0 - gap));
   c += stPalette(0.6) * (exp(-ang * 9.0) * 0.55 + exp(-ang * 2.5) * 0.2) * (0.25 + 0.75 * sun);
-  c += stPalette(0.8) * exp(-(time - 13.1) * 4.0) * step(13.1, time) * 0.6;
+  c += stPalette(0.8) * exp(-(time - ${drop}) * 4.0) * step(${drop}, time) * 0.6;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

@@ -5,7 +5,7 @@
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
-  float t = time - 107.624;
+  float t = time - ${closing};
   float aspect = gRenderTargetSize.x / gRenderTargetSize.y;
   vec2 q = vec2((vUV.x - 0.5) * aspect, vUV.y - 0.42);
   vec3 sky = mix(vec3(0.95, 0.36, 0.38), vec3(0.10, 0.05, 0.25), pow(clamp(q.y / 0.58, 0.0, 1.0), 0.6));

@@ -10,7 +10,7 @@
 :output float vLine
 :global mat4 gTransformation
 SHADER {
-  float t = time - 107.624;
+  float t = time - ${closing};
   float along = aNormal.z;
   // Everything has landed by 1.3 s, leaving the message to be read before
   // the fade.
