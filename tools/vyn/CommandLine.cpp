@@ -1,7 +1,5 @@
 #include "tools/vyn/CommandLine.h"
 
-#include "player/Show.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -101,6 +99,7 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
     ToolOptions& options = parsed.options;
     options.command = ToolCommand::Capture;
+    bool hasTo = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -114,6 +113,7 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
         } else if (a == "--from" || a == "--to") {
             if (!hasValue || !ParseSeconds(arguments[++i], a == "--from" ? options.from : options.to))
                 return Error("capture: " + a + " needs a finite number of seconds");
+            hasTo = hasTo || a == "--to";
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
                 return Error("capture: --size needs WIDTHxHEIGHT, each 1 to 16384");
@@ -123,9 +123,10 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
     }
     if (options.out.empty())
         return Error("capture: needs --out");
-    // The player never draws before 0 or after the show's length.
-    if (options.from < 0.0 || options.to > ShowLength || options.from >= options.to)
-        return Error("capture: needs 0 <= --from < --to <= 112");
+    // The player never draws before 0; the show's length bounds --to once the
+    // timeline is read.
+    if (options.from < 0.0 || (hasTo && options.from >= options.to))
+        return Error("capture: needs 0 <= --from < --to");
     return parsed;
 }
 
@@ -183,10 +184,11 @@ const char* HelpText() {
            "  vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH]\n"
            "              [--data DIR]\n"
            "      Renders the whole show as the player does, offscreen, at show times\n"
-           "      S + i / N (default 60 fps from 0 to 112 s, 1280x720), reading the\n"
-           "      documents from DIR (default \"data\"). A directory receives\n"
-           "      frame-000000.png, frame-000001.png ...; FILE.mp4 is encoded by ffmpeg\n"
-           "      with the soundtrack DIR/013b.mp3 from S. Shows progress on a terminal.\n"
+           "      S + i / N (default 60 fps from 0 to the show's length, 1280x720),\n"
+           "      reading DIR/timeline.json and the documents it names (default DIR\n"
+           "      \"data\"). A directory receives frame-000000.png, frame-000001.png ...;\n"
+           "      FILE.mp4 is encoded by ffmpeg with the timeline's soundtrack from S.\n"
+           "      Shows progress on a terminal.\n"
            "  vyn --help\n"
            "      Prints this text.\n"
            "\n"

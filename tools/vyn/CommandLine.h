@@ -24,8 +24,9 @@ struct ToolOptions {
     int height = 720;                    // pixels
     int fps = 60;                        // capture: frames per second
     double from = 0.0;                   // capture: show time of the first frame, seconds
-    double to = 112.0;                   // capture: frames are taken before this show time, seconds
-    std::string dataDirectory = "data";  // capture: where the show's documents are
+    double to = -1.0;                    // capture: frames are taken before this show time, seconds;
+                                         // below 0 (not given): the show's length
+    std::string dataDirectory = "data";  // capture: where the show's timeline and documents are
 };
 
 struct ParsedCommandLine {
