@@ -65,6 +65,8 @@ ParsedCommandLine ParseRender(const std::vector<std::string>& arguments) {
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
                 return Error("render: --size needs WIDTHxHEIGHT, each 1 to 16384");
+        } else if (a == "--bare") {
+            options.bare = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return Error("render: unknown option " + a);
         } else {
@@ -174,13 +176,17 @@ const char* HelpText() {
            "  vyn check FILE...\n"
            "      Loads each document and evaluates every node of its first graph once.\n"
            "      Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\"\n"
-           "      or \"FILE: unreadable\" per file.\n"
+           "      or \"FILE: unreadable\" per file. A timeline.json is checked with the\n"
+           "      documents it names: windows, key order, nodes and values.\n"
            "  vyn shaders FILE\n"
            "      Prints the generated vertex and fragment shader of every \"Pass\" node\n"
            "      of the first graph, in graph order.\n"
-           "  vyn render FILE --time T --out FILE.png [--size WxH]\n"
+           "  vyn render FILE --time T --out FILE.png [--size WxH] [--bare]\n"
            "      Renders the node named \"scene\" at show time T seconds into a PNG\n"
-           "      (default size 1280x720).\n"
+           "      (default size 1280x720). When the timeline.json beside FILE has a\n"
+           "      part with this document, its tracks are written and it renders at\n"
+           "      its local time, as in the show; --bare renders the document alone.\n"
+           "      A picture of one flat colour gets a warning.\n"
            "  vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH]\n"
            "              [--data DIR]\n"
            "      Renders the whole show as the player does, offscreen, at show times\n"

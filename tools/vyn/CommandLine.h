@@ -4,7 +4,7 @@
 //   vyn --help
 //   vyn check FILE...
 //   vyn shaders FILE
-//   vyn render FILE --time T --out FILE.png [--size WxH]
+//   vyn render FILE --time T --out FILE.png [--size WxH] [--bare]
 //   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
 //
 // Options may come in any order after the command. A new command adds a
@@ -19,6 +19,7 @@ struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     std::vector<std::string> files;
     float time = 0.0f;                   // seconds, broadcast before rendering
+    bool bare = false;                   // render: the document alone, without its timeline row
     std::string out;                     // PNG path (render); directory or .mp4 path (capture)
     int width = 1280;                    // pixels
     int height = 720;                    // pixels
