@@ -2,6 +2,7 @@
 
 #include "base/Logger.h"
 #include "base/System.h"
+#include "player/KeyframeTrack.h"
 
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
@@ -234,6 +235,19 @@ std::string Position(const char* text, std::size_t offset) {
 }  // namespace
 
 std::string TimelineTrack::Label() const { return value.empty() ? node : node + " " + value; }
+
+float RampValue(float from, float to, float localTime, float windowLength) {
+    return from + localTime * (to - from) / windowLength;
+}
+
+float TimelineTrack::Evaluate(float localTime, float windowLength) const {
+    if (ramp)
+        return RampValue(rampFrom, rampTo, localTime, windowLength);
+    KeyframeTrack curve;
+    for (const TimelineKey& key : keys)
+        curve.AddKey(key.time, key.value)->linear = key.linear;
+    return curve.Evaluate(localTime);
+}
 
 const TimelineRow* Timeline::FindByDocument(const std::string& fileName) const {
     for (const TimelineRow& row : parts)

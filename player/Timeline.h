@@ -54,7 +54,13 @@ struct TimelineTrack {
 
     // "kamera Orientation.x", for messages and tables.
     std::string Label() const;
+    // The value at a local time, for tools; a part evaluates its own bound
+    // copy every frame (TrackWriter), which allocates nothing.
+    float Evaluate(float localTime, float windowLength) const;
 };
+
+// A ramp's value: from at local time 0, to at windowLength.
+float RampValue(float from, float to, float localTime, float windowLength);
 
 struct TimelineSection {
     std::string name;

@@ -113,7 +113,7 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
 
 float TrackWriter::Evaluate(float localTime, float windowLength) {
     if (ramp)
-        return rampFrom + localTime * (rampTo - rampFrom) / windowLength;
+        return RampValue(rampFrom, rampTo, localTime, windowLength);
     return curve.Evaluate(localTime);
 }
 

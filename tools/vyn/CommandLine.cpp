@@ -132,6 +132,34 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+ParsedCommandLine ParseTimeline(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    ToolOptions& options = parsed.options;
+    options.command = ToolCommand::Timeline;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--time") {
+            if (!hasValue || !ParseFloat(arguments[++i], options.time))
+                return Error("timeline: --time needs a finite number of seconds");
+            options.timeGiven = true;
+        } else if (a == "--plot") {
+            if (!hasValue || arguments[i + 1].empty())
+                return Error("timeline: --plot needs a file name");
+            options.out = arguments[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Error("timeline: unknown option " + a);
+        } else {
+            options.files.push_back(a);
+        }
+    }
+    if (options.files.size() > 1)
+        return Error("timeline: needs at most one timeline file");
+    if (options.files.empty())
+        options.files.push_back("data/timeline.json");
+    return parsed;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -147,6 +175,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return ParseRender(arguments);
     if (command == "capture")
         return ParseCapture(arguments);
+    if (command == "timeline")
+        return ParseTimeline(arguments);
 
     ParsedCommandLine parsed;
     ToolOptions& options = parsed.options;
@@ -195,6 +225,11 @@ const char* HelpText() {
            "      \"data\"). A directory receives frame-000000.png, frame-000001.png ...;\n"
            "      FILE.mp4 is encoded by ffmpeg with the timeline's soundtrack from S.\n"
            "      Shows progress on a terminal.\n"
+           "  vyn timeline [FILE] [--time T] [--plot FILE.png]\n"
+           "      Prints the timeline FILE (default data/timeline.json) as a table: its\n"
+           "      sections, and its parts with their windows and tracks, with each\n"
+           "      track's value at show time T when given. --plot draws every track's\n"
+           "      curve over its part's window, the sections marked, into a PNG.\n"
            "  vyn --help\n"
            "      Prints this text.\n"
            "\n"

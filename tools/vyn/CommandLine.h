@@ -6,6 +6,7 @@
 //   vyn shaders FILE
 //   vyn render FILE --time T --out FILE.png [--size WxH] [--bare]
 //   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
+//   vyn timeline [FILE] [--time T] [--plot FILE.png]
 //
 // Options may come in any order after the command. A new command adds a
 // value to ToolCommand, a branch to ParseCommandLine and a line to the help.
@@ -13,14 +14,15 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, Check, Shaders, Render, Capture };
+enum class ToolCommand { Help, Check, Shaders, Render, Capture, Timeline };
 
 struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     std::vector<std::string> files;
     float time = 0.0f;                   // seconds, broadcast before rendering
+    bool timeGiven = false;              // timeline: --time was given
     bool bare = false;                   // render: the document alone, without its timeline row
-    std::string out;                     // PNG path (render); directory or .mp4 path (capture)
+    std::string out;                     // PNG path (render, timeline --plot); directory or .mp4 path (capture)
     int width = 1280;                    // pixels
     int height = 720;                    // pixels
     int fps = 60;                        // capture: frames per second
