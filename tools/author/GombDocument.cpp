@@ -1,4 +1,4 @@
-// 72 to 84 s: spheres. A big chrome-and-candy sphere breathes in the middle
+// The spheres section. A big chrome-and-candy sphere breathes in the middle
 // while three rings of small spheres orbit and bounce on the beat over a grid;
 // the camera's shake runs on a Time node, so the hand-held wobble is part of
 // the document.

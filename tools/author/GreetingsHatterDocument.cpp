@@ -1,4 +1,4 @@
-// The greetings' background, 84 to 107.624 s: a textured tunnel rushing
+// The greetings' background, the greetings section: a textured tunnel rushing
 // towards the viewer, with neon rings flying out of it.
 
 #include "tools/author/Documents.h"

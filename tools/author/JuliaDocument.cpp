@@ -1,4 +1,4 @@
-// 60 to 72 s: a Julia set whose constant circles the main cardioid while the
+// The fractal section: a Julia set whose constant circles the main cardioid while the
 // view slowly turns and zooms. The document animates itself: a Time node and
 // two constants meet in a "Floats To Vec3" node that feeds the fractal stub.
 

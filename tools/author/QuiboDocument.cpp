@@ -1,4 +1,4 @@
-// The opening, 0 to 60 s: a night grid under a striped sun that rises at the
+// The opening, up to the fractal: a night grid under a striped sun that rises at the
 // end, three neon rings, and "quibo", a faceted cube that appears on the drop,
 // bursts into its triangles ("Dist"), melts into a sphere and then a spiky
 // blob ("Ratio").

@@ -1,6 +1,6 @@
-// The closing, 107.624 s to the end: the striped sun of the opening over a
+// The closing, from the last section to the end: the striped sun of the opening over a
 // scrolling grid, the title and a last word dropping into place, then a fade
-// to black that is complete by 111.7 s.
+// to black (show::kPictureFadeStart to kPictureFadeEnd).
 
 #include "tools/author/Documents.h"
 
