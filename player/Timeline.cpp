@@ -35,7 +35,7 @@ public:
     explicit Reader(std::string fileName) : name(std::move(fileName)) {}
 
     void Warn(const std::string& where, const std::string& message) const {
-        Logger::Log(LogWarning, L"[ParseTimeline():37]: ", "%s: %s%s", name.c_str(), where.c_str(), message.c_str());
+        Logger::Log(LogWarning, L"[ParseTimeline():38]: ", "%s: %s%s", name.c_str(), where.c_str(), message.c_str());
     }
 
     // Warns once per member that is not one of `known`.
@@ -258,16 +258,17 @@ const TimelineRow* Timeline::FindByDocument(const std::string& fileName) const {
 
 std::optional<Timeline> ParseTimeline(const char* text, const std::string& name) {
     rapidjson::Document json;
-    json.Parse(text);
+    // Iterative: a stranger's deeply nested file must not exhaust the stack.
+    json.Parse<rapidjson::kParseIterativeFlag>(text);
     if (json.HasParseError()) {
-        Logger::Log(LogError, L"[ParseTimeline():249]: ", "Timeline %s is not JSON: %s at %s", name.c_str(),
+        Logger::Log(LogError, L"[ParseTimeline():264]: ", "Timeline %s is not JSON: %s at %s", name.c_str(),
                     rapidjson::GetParseError_En(json.GetParseError()), Position(text, json.GetErrorOffset()).c_str());
         return std::nullopt;
     }
     try {
         return Reader(name).Read(json);
     } catch (const Rejection& rejection) {
-        Logger::Log(LogError, L"[ParseTimeline():256]: ", "Timeline %s %s", name.c_str(), rejection.message.c_str());
+        Logger::Log(LogError, L"[ParseTimeline():271]: ", "Timeline %s %s", name.c_str(), rejection.message.c_str());
         return std::nullopt;
     }
 }
@@ -278,7 +279,7 @@ std::optional<Timeline> ReadTimeline(const std::wstring& path) {
         name = "(a timeline)";
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(name), error)) {
-        Logger::Log(LogError, L"[ReadTimeline():267]: ", "No timeline file %s: there is no show to play", name.c_str());
+        Logger::Log(LogError, L"[ReadTimeline():282]: ", "No timeline file %s: there is no show to play", name.c_str());
         return std::nullopt;
     }
     std::unique_ptr<char[]> text(System::ReadFile(path.c_str()));

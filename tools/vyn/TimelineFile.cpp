@@ -22,7 +22,7 @@ bool IsTimelineFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     rapidjson::Document json;
-    json.Parse(text.str().c_str());
+    json.Parse<rapidjson::kParseIterativeFlag>(text.str().c_str());
     return !json.HasParseError() && json.IsObject() && json.HasMember("parts") && !json.HasMember("nodes");
 }
 
