@@ -1,57 +1,45 @@
 #include "player/Demoparts.h"
 
 #include "base/Logger.h"
-#include "player/Demopart.h"
-#include "player/GreetingPart.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
-#include "player/VododPart.h"
+#include "player/Timeline.h"
 
-#include <memory>
+#include <filesystem>
 
-namespace {
-
-template <class Part>
-std::unique_ptr<Demopart> Make(const std::wstring& dataDirectory) {
-    return std::make_unique<Part>(dataDirectory);
+std::vector<PartWindow> MakePartWindows(const Timeline& timeline) {
+    std::vector<PartWindow> windows;
+    for (const TimelineRow& row : timeline.parts)
+        windows.push_back(row.sharesWindowOf >= 0 ? windows[static_cast<std::size_t>(row.sharesWindowOf)]
+                                                  : std::make_shared<vec2>(row.window));
+    return windows;
 }
 
-}  // namespace
-
-const std::vector<DemopartMaker>& DemopartMakers() {
-    static const std::vector<DemopartMaker> makers = {
-        {"QuiboPart", Make<QuiboPart>},
-        {"VododPart", Make<VododPart>},
-        {"GreetingHatterPart", Make<GreetingHatterPart>},
-        {"GreetingPart", Make<GreetingPart>},
-        {"SzavazzPart", Make<SzavazzPart>},
-        {"JuliaPart", Make<JuliaPart>},
-        {"GombPart", Make<GombPart>},
-    };
-    return makers;
-}
-
-std::unique_ptr<Demopart> CreateDemopart(const DemopartMaker& maker, const std::wstring& dataDirectory,
-                                         std::string* documentName) {
-    std::unique_ptr<Demopart> part = maker.make(dataDirectory);
-    if (documentName != nullptr)
-        *documentName = part->DocumentName();
-    if (!part->IsComplete()) {
-        Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", maker.className,
-                    part->Missing().c_str());
-        return nullptr;
+std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow window, const std::wstring& dataDirectory) {
+    auto part = std::make_unique<TimelinePart>(row, std::move(window));
+    const std::string problem = TimelineRowProblem(row);
+    if (!problem.empty()) {
+        part->RecordMissing(problem);
+        return part;
     }
+    const std::filesystem::path path = std::filesystem::path(dataDirectory) / std::filesystem::path(row.document);
+    if (part->LoadDocument(path.wstring().c_str()))
+        part->Bind(row);
     return part;
 }
 
-PartList CreateDemoparts(const std::wstring& dataDirectory) {
+PartList CreateDemoparts(const Timeline& timeline, const std::wstring& dataDirectory) {
     PartList parts;
-    parts.reserve(DemopartMakers().size());
-    for (const DemopartMaker& maker : DemopartMakers()) {
-        if (std::unique_ptr<Demopart> part = CreateDemopart(maker, dataDirectory))
-            parts.push_back(part.release());
+    parts.reserve(timeline.parts.size());
+    const std::vector<PartWindow> windows = MakePartWindows(timeline);
+    for (std::size_t i = 0; i < timeline.parts.size(); ++i) {
+        std::unique_ptr<TimelinePart> part = CreatePart(timeline.parts[i], windows[i], dataDirectory);
+        if (!part->IsComplete()) {
+            Logger::Log(LogError, L"[CreateDemoparts():36]: ", "Part \"%s\" is not used: %s", part->GetName().c_str(),
+                        part->Missing().c_str());
+            continue;
+        }
+        parts.push_back(part.release());
     }
     if (parts.empty())
-        Logger::Log(LogError, L"[CreateDemoparts():37]: ", "No demo part could be created: there is nothing to show");
+        Logger::Log(LogError, L"[CreateDemoparts():43]: ", "No demo part could be created: there is nothing to show");
     return parts;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/author/Mp3Writer.h"
+#include "tools/author/ShowDescription.h"
 #include "tools/author/Soundtrack.h"
 
 using namespace author;
@@ -34,7 +35,7 @@ std::vector<float>* Soundtrack::pcm = nullptr;
 }  // namespace
 
 TEST_F(Soundtrack, LastsTheWholeShowWithAPeakBelowFullScale) {
-    EXPECT_EQ(pcm->size(), size_t(kShowSeconds * kSampleRate) * 2);
+    EXPECT_EQ(pcm->size(), size_t(show::kLength * kSampleRate) * 2);
     float peak = 0;
     for (float v : *pcm) {
         ASSERT_TRUE(std::isfinite(v));

@@ -14,28 +14,37 @@
 
 #include <filesystem>
 
-LiveSession::LiveSession(const LiveOptions& liveOptions, PlatformWindow& showWindow, Music* music)
-    : options(liveOptions), window(showWindow), parts(std::filesystem::path(liveOptions.dataDirectory).wstring(), log),
-      clock(music), fullscreen(liveOptions.fullscreen) {}
+LiveSession::LiveSession(const LiveOptions& liveOptions, PlatformWindow& showWindow, Music* showMusic)
+    : options(liveOptions), window(showWindow), music(showMusic), parts(liveOptions.dataDirectory, log),
+      clock(showMusic), fullscreen(liveOptions.fullscreen) {}
 
 LiveSession::~LiveSession() = default;
 
 bool LiveSession::Start() {
     if (!parts.Create())
         return false;
-    std::vector<double> starts;
-    for (Demopart* part : parts.List())
-        starts.push_back(part->GetTimeRange().x);
-    transport = std::make_unique<Transport>(clock, std::move(starts), ShowLength);
+    OpenMusic();
+    transport = std::make_unique<Transport>(clock, parts.PartStarts(), parts.GetTimeline().length);
     transport->SetFullscreen(fullscreen);
     transport->SetOverlayVisible(options.overlay);
     watcher = FileWatcher::Watch(options.dataDirectory);
     if (watcher == nullptr)
-        Logger::Log(LogWarning, L"[LiveSession::Start():33]: ", "Saved documents will not be reloaded");
+        Logger::Log(LogWarning, L"[LiveSession::Start():32]: ", "Saved documents will not be reloaded");
     overlay = Overlay::Create(window.Handle(), window.Context());
     transport->SeekTo(options.from);
     clock.Start(transport->Time());
     return true;
+}
+
+void LiveSession::OpenMusic() {
+    if (music == nullptr)
+        return;
+    const std::string soundtrack =
+        (std::filesystem::path(options.dataDirectory) / parts.GetTimeline().soundtrack).string();
+    music->OpenStream(soundtrack.c_str());
+    if (!music->HasStream())
+        Logger::Log(LogWarning, L"[LiveSession::OpenMusic():46]: ", "No music at %s: the show runs silently",
+                    soundtrack.c_str());
 }
 
 bool LiveSession::HandleEvents() {
@@ -62,12 +71,8 @@ void LiveSession::ReloadSavedFiles() {
     if (watcher == nullptr)
         return;
     for (const std::string& file : watcher->Poll(ShowClock::MonotonicSeconds())) {
-        if (parts.Reload(file) == LiveParts::Outcome::NotUsed)
-            continue;
-        std::vector<double> starts;
-        for (Demopart* part : parts.List())
-            starts.push_back(part->GetTimeRange().x);
-        transport->SetPartStarts(std::move(starts));
+        if (parts.Reload(file) == LiveParts::Outcome::Reloaded)
+            transport->SetShow(parts.PartStarts(), parts.GetTimeline().length);
     }
 }
 
@@ -124,11 +129,7 @@ int RunLive(const LiveOptions& options) {
     Music music;
     const bool audio = music.Start();
     if (!audio)
-        Logger::Log(LogWarning, L"[RunLive():113]: ", "No audio: the show runs without music");
-    const std::string soundtrack = (std::filesystem::path(options.dataDirectory) / "013b.mp3").string();
-    music.OpenStream(soundtrack.c_str());
-    if (audio && !music.HasStream())
-        Logger::Log(LogWarning, L"[RunLive():117]: ", "No music at %s: the show runs silently", soundtrack.c_str());
+        Logger::Log(LogWarning, L"[RunLive():132]: ", "No audio: the show runs without music");
 
     WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -143,7 +144,7 @@ int RunLive(const LiveOptions& options) {
     Device->ResetState();
     int status = 0;
     {
-        LiveSession session(options, *window, &music);
+        LiveSession session(options, *window, audio ? &music : nullptr);
         if (session.Start()) {
             while (session.Step()) {
             }

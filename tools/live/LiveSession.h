@@ -41,9 +41,10 @@ public:
     LiveSession(const LiveOptions& options, PlatformWindow& window, Music* music);
     ~LiveSession();
 
-    // Makes the parts, starts watching the data directory and starts the
-    // clock at options.from; false (after the lines saying why) when there
-    // is nothing to show.
+    // Reads the timeline, makes the parts, opens the soundtrack, starts
+    // watching the data directory and starts the clock at options.from
+    // (clamped to the show); false (after the lines saying why) when the
+    // timeline cannot be read.
     bool Start();
 
     // One frame, presented; false once the session should end.
@@ -62,9 +63,12 @@ public:
 
 private:
     void ApplyFullscreen();
+    // The timeline's soundtrack, when there is music.
+    void OpenMusic();
 
     LiveOptions options;
     PlatformWindow& window;
+    Music* music;
     LiveLog log;
     LiveParts parts;
     ShowClock clock;

@@ -1,9 +1,8 @@
 #include "tools/live/Overlay.h"
 
 #include "base/Logger.h"
-#include "player/Demopart.h"
-#include "player/Demoparts.h"
-#include "player/KeyframeTrack.h"
+#include "player/Timeline.h"
+#include "player/TimelinePart.h"
 #include "tools/live/FrameTimes.h"
 #include "tools/live/LiveLog.h"
 #include "tools/live/LiveParts.h"
@@ -47,6 +46,7 @@ std::optional<double> DrawTimeline(const OverlayView& view) {
                     view.loopEnd ? std::to_string(*view.loopEnd).c_str() : "-");
     }
     const auto& slots = view.parts->Slots();
+    const auto& rows = view.parts->GetTimeline().parts;
     const float rowHeight = ImGui::GetTextLineHeight() + 4.0f;
     const float nameWidth = 150.0f;
     const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -70,12 +70,12 @@ std::optional<double> DrawTimeline(const OverlayView& view) {
                             IM_COL32(255, 255, 255, 40));
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const float y = origin.y + 4.0f + rowHeight * static_cast<float>(i);
-        const Demopart* part = slots[i].part.get();
+        const TimelinePart* part = slots[i].part.get();
         draw->AddText(ImVec2(origin.x, y), part != nullptr ? IM_COL32(230, 230, 230, 255) : IM_COL32(255, 90, 80, 255),
-                      slots[i].maker->className);
+                      rows[i].name.c_str());
         if (part == nullptr)
             continue;
-        const vec2 window = const_cast<Demopart*>(part)->GetTimeRange();
+        const vec2 window = *part->GetWindow();
         draw->AddRectFilled(ImVec2(xOf(window.x), y + 1.0f), ImVec2(xOf(window.y), y + rowHeight - 3.0f),
                             PartColour(static_cast<int>(i)), 3.0f);
     }
@@ -100,26 +100,30 @@ void DrawParts(const OverlayView& view) {
         return;
     }
     float curve[CurvePoints];
-    for (const LiveParts::Slot& slot : view.parts->Slots()) {
-        Demopart* part = slot.part.get();
+    const auto& slots = view.parts->Slots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const TimelinePart* part = slots[i].part.get();
         if (part == nullptr)
             continue;
-        const vec2 window = part->GetTimeRange();
+        const vec2 window = *part->GetWindow();
         if (!(window.x <= view.time && view.time < window.y))
             continue;
+        const TimelineRow& row = view.parts->GetTimeline().parts[i];
         const float local = static_cast<float>(view.time) - window.x;
-        ImGui::Text("%s  %s  local %.2f s", slot.maker->className, part->DocumentName().c_str(), local);
-        if (part->Tracks().empty())
+        const float span = window.y - window.x;
+        ImGui::Text("%s  %s  local %.2f s", row.name.c_str(), slots[i].documentName.c_str(), local);
+        if (row.tracks.empty())
             ImGui::TextDisabled("  no tracks");
-        for (const NamedTrack& named : part->Tracks()) {
-            const float span = window.y - window.x;
+        for (const TimelineTrack& track : row.tracks) {
             for (int k = 0; k < CurvePoints; ++k)
-                curve[k] = named.track->Evaluate(span * static_cast<float>(k) / (CurvePoints - 1));
-            const float now = named.track->Evaluate(local);
+                curve[k] = track.Evaluate(span * static_cast<float>(k) / (CurvePoints - 1), span);
+            const float now = track.Evaluate(local, span);
             char label[160];
-            std::snprintf(label, sizeof label, "%s = %.3f", named.name.c_str(), now);
+            std::snprintf(label, sizeof label, "%s = %.3f", track.Label().c_str(), now);
+            ImGui::PushID(&track);
             ImGui::PlotLines("##track", curve, CurvePoints, 0, label, FLT_MAX, FLT_MAX,
                              ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
+            ImGui::PopID();
             // The local time on the curve.
             const ImVec2 min = ImGui::GetItemRectMin();
             const ImVec2 max = ImGui::GetItemRectMax();
@@ -175,7 +179,7 @@ void DrawFrameTimes(const OverlayView& view) {
         if (!(seen & (1u << p)))
             continue;
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(PartColour(static_cast<int>(p))));
-        ImGui::TextUnformatted(slots[p].maker->className);
+        ImGui::TextUnformatted(view.parts->GetTimeline().parts[p].name.c_str());
         ImGui::PopStyleColor();
         ImGui::SameLine();
     }

@@ -13,8 +13,6 @@
 // What this does NOT do: any work while hidden (the session does not call
 // it then), or take keys (the transport has them all).
 
-#include "player/Show.h"
-
 #include <memory>
 #include <optional>
 
@@ -25,8 +23,8 @@ struct SDL_Window;
 union SDL_Event;
 
 struct OverlayView {
-    double time = 0.0;  // show seconds
-    double length = ShowLength;
+    double time = 0.0;    // show seconds
+    double length = 0.0;  // show seconds
     bool paused = false;
     std::optional<double> loopStart;
     std::optional<double> loopEnd;

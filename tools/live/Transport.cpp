@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-Transport::Transport(ShowClock& showClock, std::vector<double> partStarts, double showLength)
-    : clock(showClock), length(showLength) {
-    SetPartStarts(std::move(partStarts));
+Transport::Transport(ShowClock& showClock, std::vector<double> partStarts, double showLength) : clock(showClock) {
+    SetShow(std::move(partStarts), showLength);
 }
 
-void Transport::SetPartStarts(std::vector<double> partStarts) {
+void Transport::SetShow(std::vector<double> partStarts, double showLength) {
+    length = std::max(showLength, 0.0);
     starts = std::move(partStarts);
     for (double& start : starts)
         start = Clamp(start);

@@ -41,7 +41,10 @@ public:
 
     void SeekTo(double showTime);
     void TogglePause();
-    void SetPartStarts(std::vector<double> partStarts);
+    // After the timeline changed: its parts' starts and its length; the show
+    // time stays where it was unless the show now ends before it.
+    void SetShow(std::vector<double> partStarts, double showLength);
+    double Length() const { return length; }
 
     double Time() const { return lastTime; }
     std::optional<double> LoopStart() const { return loopStart; }
@@ -64,7 +67,7 @@ private:
 
     ShowClock& clock;
     std::vector<double> starts;  // ascending
-    double length;
+    double length = 0.0;         // seconds
     double lastTime = 0.0;
     std::optional<double> loopStart;
     std::optional<double> loopEnd;

@@ -1,6 +1,5 @@
 #include "tools/vyn/LiveCommand.h"
 
-#include "player/Show.h"
 #include "tools/live/LiveSession.h"
 
 ParsedCommandLine ParseLive(const std::vector<std::string>& arguments) {
@@ -20,9 +19,9 @@ ParsedCommandLine ParseLive(const std::vector<std::string>& arguments) {
                 return error("live: --data needs a directory");
             options.dataDirectory = arguments[++i];
         } else if (a == "--from") {
-            if (!hasValue || !ParseSeconds(arguments[++i], options.from) || options.from < 0.0 ||
-                options.from > ShowLength)
-                return error("live: --from needs seconds from 0 to 112");
+            // The show's length bounds it once the timeline is read.
+            if (!hasValue || !ParseSeconds(arguments[++i], options.from) || options.from < 0.0)
+                return error("live: --from needs a number of seconds, 0 or more");
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
                 return error("live: --size needs WIDTHxHEIGHT, each 1 to 16384");

@@ -11,6 +11,7 @@
 #include "tools/vyn/LiveCommand.h"
 #include "tools/vyn/RenderCommand.h"
 #include "tools/vyn/ShadersCommand.h"
+#include "tools/vyn/TimelineCommand.h"
 
 #include <iostream>
 #include <string>
@@ -28,6 +29,8 @@ int RunCommand(const ToolOptions& options) {
         return RunRender(options);
     case ToolCommand::Capture:
         return RunCapture(options);
+    case ToolCommand::Timeline:
+        return RunTimeline(options, std::cout);
     case ToolCommand::Live:
         break;  // opens its own window, below
     case ToolCommand::Help:
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return ExitOk;
     }
+    // Reads and draws data only: no OpenGL needed.
+    if (parsed.options.command == ToolCommand::Timeline)
+        return RunTimeline(parsed.options, std::cout);
 
     if (parsed.options.command == ToolCommand::Live)
         return RunLiveCommand(parsed.options);

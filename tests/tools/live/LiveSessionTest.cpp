@@ -5,8 +5,10 @@
 
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
+#include "nodes/Document.h"
 #include "platform/ShowClock.h"
 #include "platform/Window.h"
+#include "player/TimelinePart.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -41,6 +43,15 @@ void SaveByRename(const fs::path& path, const std::string& text) {
     fs::rename(temporary, path);
 }
 
+constexpr const char* JuliaRow = R"({"name": "julia", "document": "julia.vyn", "window": [60, 72]})";
+
+std::string TimelineText(const std::vector<std::string>& rows) {
+    std::string text = R"({"version": 1, "soundtrack": "013b.mp3", "length": 112, "sections": [], "parts": [)";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i > 0 ? ", " : "") + rows[i];
+    return text + "]}";
+}
+
 std::vector<unsigned char> ReadPixels() {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(Width) * Height * 4);
     glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -53,10 +64,10 @@ protected:
         dir = fs::temp_directory_path() / ("vyn-live-test-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // Julia alone keeps the test fast; the other parts are missing and
-        // are left out, as they would be in the player.
+        // Julia alone keeps the test fast.
         fs::copy_file(fs::path(VYN_DATA_DIR) / "julia.vyn", dir / "julia.vyn");
         original = Read(dir / "julia.vyn");
+        std::ofstream(dir / "timeline.json") << TimelineText({JuliaRow});
         window = PlatformWindow::Open({Width, Height, false, true, true});
         ASSERT_NE(window, nullptr) << "no display: run under xvfb-run";
         StartEngine();
@@ -84,11 +95,12 @@ protected:
         return ReadPixels();
     }
 
-    // Frames until the log holds the line, for at most a second of wall
-    // time after the save; the picture of the last frame.
+    // Frames until the log holds the line (a save is seen after a tenth of a
+    // second; the limit is for a loaded machine); the picture of a frame
+    // drawn after it.
     std::vector<unsigned char> FramesUntil(const std::string& line, bool& seen) {
         const std::size_t from = session->Log().Total();
-        const double end = ShowClock::MonotonicSeconds() + 1.0;
+        const double end = ShowClock::MonotonicSeconds() + 20.0;
         seen = false;
         std::vector<unsigned char> picture;
         while (!seen && ShowClock::MonotonicSeconds() < end) {
@@ -123,7 +135,7 @@ TEST_F(LiveSessionTest, ASavedDocumentReplacesThePictureAndABrokenOneKeepsIt) {
     SaveByRename(dir / "julia.vyn", WithOrbitRadius(original, "0.3"));
     bool seen = false;
     const std::vector<unsigned char> changed = FramesUntil("Reloaded " + (dir / "julia.vyn").string(), seen);
-    EXPECT_TRUE(seen) << "no reload within a second";
+    EXPECT_TRUE(seen) << "no reload";
     EXPECT_NE(changed, before);
     EXPECT_DOUBLE_EQ(session->GetTransport().Time(), 65.0) << "the show went on where it was";
 
@@ -146,6 +158,67 @@ TEST_F(LiveSessionTest, ASavedDocumentReplacesThePictureAndABrokenOneKeepsIt) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(recovered, before);
     EXPECT_TRUE(session->Parts().ReloadError().empty());
+}
+
+TEST_F(LiveSessionTest, ASavedTimelineRetimesAddsAndRemovesPartsAndABrokenOneIsKept) {
+    const std::vector<unsigned char> before = Frame();
+    std::vector<unsigned char> black(before.size(), 0);
+    for (std::size_t alpha = 3; alpha < black.size(); alpha += 4)
+        black[alpha] = 255;
+    ASSERT_NE(before, black);
+    const Document* loaded = session->Parts().Slots().at(0).part->GetDocument();
+    bool seen = false;
+    auto save = [&](const std::vector<std::string>& rows, const std::string& line) {
+        SaveByRename(dir / "timeline.json", TimelineText(rows));
+        std::vector<unsigned char> picture = FramesUntil(line, seen);
+        EXPECT_TRUE(seen) << "no \"" << line << "\" after saving " << TimelineText(rows);
+        EXPECT_DOUBLE_EQ(session->GetTransport().Time(), 65.0) << "the show went on where it was";
+        return picture;
+    };
+    const std::string reloaded = "Reloaded " + (dir / "timeline.json").string();
+    const std::string kept = (dir / "timeline.json").string() + ": kept the last good version";
+    const std::string retimed = R"({"name": "julia", "document": "julia.vyn", "window": [66, 80]})";
+    const std::string late = R"({"name": "late", "document": "julia.vyn", "window": [60, 66]})";
+
+    // Retimed: nothing plays at 65 s, and the document was not loaded again.
+    EXPECT_EQ(save({retimed}, reloaded), black);
+    EXPECT_EQ(session->Parts().Slots().at(0).part->GetDocument(), loaded);
+    EXPECT_EQ(session->Parts().PartStarts(), std::vector<double>{66.0});
+
+    // Added: a second part of the same document, with its own copy of it.
+    EXPECT_EQ(save({retimed, late}, reloaded), before);
+    ASSERT_EQ(session->Parts().List().size(), 2u);
+    EXPECT_EQ(session->Parts().Slots().at(0).part->GetDocument(), loaded);
+    EXPECT_NE(session->Parts().Slots().at(1).part->GetDocument(), loaded);
+
+    // Removed.
+    EXPECT_EQ(save({late}, reloaded), before);
+    ASSERT_EQ(session->Parts().List().size(), 1u);
+    EXPECT_EQ(session->Parts().GetTimeline().parts.at(0).name, "late");
+
+    // Refused: a cut-off file, a row whose track names no node, a window that
+    // ends before it starts. The last good timeline plays on.
+    const std::string cut = TimelineText({late});
+    for (
+        const char* bad :
+        {R"({"name": "late", "document": "julia.vyn", "window": [60, 66], "tracks": [{"node": "nowhere", "keys": []}]})",
+         R"({"name": "late", "document": "julia.vyn", "window": [66, 60]})"}) {
+        EXPECT_EQ(save({bad}, kept), before);
+        EXPECT_FALSE(session->Parts().ReloadError().empty());
+        EXPECT_EQ(session->Parts().GetTimeline().parts.at(0).window.y, 66.0f);
+    }
+    SaveByRename(dir / "timeline.json", cut.substr(0, cut.size() / 2));
+    EXPECT_EQ(FramesUntil(kept, seen), before);
+    EXPECT_TRUE(seen);
+
+    // A track moves the picture; once it is gone, the document's own value
+    // shows again (its document is loaded afresh, not left with the track's
+    // last value).
+    const std::string tracked = R"({"name": "late", "document": "julia.vyn", "window": [60, 66],
+        "tracks": [{"node": "orbit radius", "keys": [{"time": 0, "value": 0.3}]}]})";
+    EXPECT_NE(save({tracked}, reloaded), before);
+    EXPECT_TRUE(session->Parts().ReloadError().empty());
+    EXPECT_EQ(save({late}, reloaded), before);
 }
 
 TEST_F(LiveSessionTest, TheOverlayLeavesTheNextFrameAsItWouldBe) {
