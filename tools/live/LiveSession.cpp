@@ -10,9 +10,21 @@
 #include "player/Show.h"
 #include "tools/live/Overlay.h"
 
+#include "drawing/WindowPixels.h"
+
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <filesystem>
+
+namespace {
+
+// Set by SIGUSR1; the session's loop takes it.
+volatile std::sig_atomic_t snapshotSignal = 0;
+
+void OnSnapshotSignal(int) { snapshotSignal = 1; }
+
+}  // namespace
 
 LiveSession::LiveSession(const LiveOptions& liveOptions, PlatformWindow& showWindow, Music* showMusic)
     : options(liveOptions), window(showWindow), music(showMusic), parts(liveOptions.dataDirectory, log),
@@ -29,10 +41,14 @@ bool LiveSession::Start() {
     transport->SetOverlayVisible(options.overlay);
     watcher = FileWatcher::Watch(options.dataDirectory);
     if (watcher == nullptr)
-        Logger::Log(LogWarning, L"[LiveSession::Start():32]: ", "Saved documents will not be reloaded");
+        Logger::Log(LogWarning, L"[LiveSession::Start():44]: ", "Saved documents will not be reloaded");
     overlay = Overlay::Create(window.Handle(), window.Context());
     transport->SeekTo(options.from);
     clock.Start(transport->Time());
+    if (options.paused)
+        clock.Pause();
+    Logger::Log(LogInfo, L"[LiveSession::Start():50]: ", "Playing %s from %.3f s%s; saved files are reloaded",
+                options.dataDirectory.c_str(), transport->Time(), options.paused ? ", paused" : "");
     return true;
 }
 
@@ -43,7 +59,7 @@ void LiveSession::OpenMusic() {
         (std::filesystem::path(options.dataDirectory) / parts.GetTimeline().soundtrack).string();
     music->OpenStream(soundtrack.c_str());
     if (!music->HasStream())
-        Logger::Log(LogWarning, L"[LiveSession::OpenMusic():46]: ", "No music at %s: the show runs silently",
+        Logger::Log(LogWarning, L"[LiveSession::OpenMusic():62]: ", "No music at %s: the show runs silently",
                     soundtrack.c_str());
 }
 
@@ -87,6 +103,10 @@ double LiveSession::DrawFrame() {
     Device->SetViewport(0, 0, width, height, 0.0f, 1.0f);
     ViewportSize = vec2(static_cast<float>(width), static_cast<float>(height));
     RenderShowFrame(parts.List(), static_cast<float>(t));
+    if (snapshotWanted) {
+        snapshotWanted = false;
+        WriteSnapshot(width, height, t);
+    }
 
     if (overlay != nullptr && transport->OverlayVisible()) {
         OverlayView view;
@@ -114,11 +134,35 @@ double LiveSession::DrawFrame() {
     return t;
 }
 
+void LiveSession::WriteSnapshot(int width, int height, double t) {
+    if (options.snapshot.empty() || !options.writePicture) {
+        Logger::Log(LogError, L"[LiveSession::WriteSnapshot():139]: ", "No file to write a snapshot to");
+        return;
+    }
+    // Written aside and renamed, so that a reader never sees half a picture.
+    const std::string partial = options.snapshot + ".part";
+    if (!options.writePicture(partial, width, height, ReadWindowRGB(width, height)))
+        return;
+    std::error_code error;
+    std::filesystem::rename(partial, options.snapshot, error);
+    if (error) {
+        Logger::Log(LogError, L"[LiveSession::WriteSnapshot():149]: ", "Cannot write the snapshot %s: %s",
+                    options.snapshot.c_str(), error.message().c_str());
+        return;
+    }
+    Logger::Log(LogInfo, L"[LiveSession::WriteSnapshot():153]: ", "Snapshot of %.3f s written to %s", t,
+                options.snapshot.c_str());
+}
+
 void LiveSession::Present() { window.Present(); }
 
 bool LiveSession::Step() {
     if (!HandleEvents())
         return false;
+    if (snapshotSignal != 0) {
+        snapshotSignal = 0;
+        RequestSnapshot();
+    }
     ReloadSavedFiles();
     DrawFrame();
     Present();
@@ -126,10 +170,12 @@ bool LiveSession::Step() {
 }
 
 int RunLive(const LiveOptions& options) {
+    if (!options.snapshot.empty())
+        std::signal(SIGUSR1, OnSnapshotSignal);
     Music music;
     const bool audio = music.Start();
     if (!audio)
-        Logger::Log(LogWarning, L"[RunLive():132]: ", "No audio: the show runs without music");
+        Logger::Log(LogWarning, L"[RunLive():178]: ", "No audio: the show runs without music");
 
     WindowOptions windowOptions;
     windowOptions.width = options.width;

@@ -18,13 +18,20 @@
 #include "tools/live/LiveParts.h"
 #include "tools/live/Transport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FileWatcher;
 class Music;
 class Overlay;
 class PlatformWindow;
+
+// Writes a picture of R, G, B bytes, rows top first, to a file; false, after
+// an error line, when it cannot.
+using PictureWriter =
+    std::function<bool(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)>;
 
 struct LiveOptions {
     std::string dataDirectory = "data";
@@ -33,6 +40,10 @@ struct LiveOptions {
     int height = 720;   // pixels
     bool fullscreen = false;
     bool overlay = false;  // shown from the start
+    bool paused = false;   // from the start
+    // Where a snapshot goes (RunLive takes one on SIGUSR1); none when empty.
+    std::string snapshot;
+    PictureWriter writePicture;
 };
 
 class LiveSession {
@@ -50,6 +61,10 @@ public:
     // One frame, presented; false once the session should end.
     bool Step();
 
+    // The next frame drawn is written to options.snapshot as it is drawn,
+    // the overlay left out: the show's own picture, for scripts and tests.
+    void RequestSnapshot() { snapshotWanted = true; }
+
     // The parts of Step, for tests that read the picture before it is shown.
     bool HandleEvents();
     void ReloadSavedFiles();
@@ -65,6 +80,7 @@ private:
     void ApplyFullscreen();
     // The timeline's soundtrack, when there is music.
     void OpenMusic();
+    void WriteSnapshot(int width, int height, double t);
 
     LiveOptions options;
     PlatformWindow& window;
@@ -78,7 +94,10 @@ private:
     FrameTimes frames;
     bool fullscreen = false;
     bool closed = false;
+    bool snapshotWanted = false;
 };
 
-// The whole command: window, engine, music, session; the exit status.
+// The whole command: window, engine, music, session; the exit status. Ends
+// cleanly on Escape, a closed window, SIGINT or SIGTERM; SIGUSR1 asks for a
+// snapshot when options.snapshot names a file.
 int RunLive(const LiveOptions& options);

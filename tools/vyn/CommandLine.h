@@ -7,7 +7,7 @@
 //   vyn render FILE --time T --out FILE.png [--size WxH] [--bare]
 //   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
 //   vyn timeline [FILE] [--time T] [--plot FILE.png]
-//   vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay]
+//   vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay] [--paused] [--snapshot FILE.png]
 //
 // Options may come in any order after the command. A new command adds a
 // value to ToolCommand, a branch to ParseCommandLine and a line to the help.
@@ -33,6 +33,8 @@ struct ToolOptions {
     std::string dataDirectory = "data";  // capture, live: where the show's timeline and documents are
     bool fullscreen = false;             // live
     bool overlay = false;                // live: start with the overlay shown
+    bool paused = false;                 // live: start paused
+    std::string snapshot;                // live: the PNG that SIGUSR1 writes
 };
 
 struct ParsedCommandLine {

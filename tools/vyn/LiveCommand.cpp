@@ -1,6 +1,7 @@
 #include "tools/vyn/LiveCommand.h"
 
 #include "tools/live/LiveSession.h"
+#include "tools/vyn/PngFile.h"
 
 ParsedCommandLine ParseLive(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
@@ -29,6 +30,12 @@ ParsedCommandLine ParseLive(const std::vector<std::string>& arguments) {
             options.fullscreen = true;
         } else if (a == "--overlay") {
             options.overlay = true;
+        } else if (a == "--paused") {
+            options.paused = true;
+        } else if (a == "--snapshot") {
+            if (!hasValue || arguments[i + 1].empty())
+                return error("live: --snapshot needs a file name");
+            options.snapshot = arguments[++i];
         } else {
             return error("live: unknown argument " + a);
         }
@@ -44,5 +51,8 @@ int RunLiveCommand(const ToolOptions& options) {
     live.height = options.height;
     live.fullscreen = options.fullscreen;
     live.overlay = options.overlay;
+    live.paused = options.paused;
+    live.snapshot = options.snapshot;
+    live.writePicture = WritePngRGB;
     return RunLive(live);
 }

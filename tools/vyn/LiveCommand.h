@@ -1,6 +1,6 @@
 #pragma once
-// `vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay]`: the show
-// in a window, edited while it plays (tools/live).
+// `vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay] [--paused]
+// [--snapshot FILE.png]`: the show in a window, edited while it plays (tools/live).
 
 #include "tools/vyn/CommandLine.h"
 
