@@ -21,7 +21,6 @@
 #include "player/VododPart.h"
 #include "tools/vyn/OffscreenTarget.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,7 +88,7 @@ void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::v
         Device->Clear(true, true, 0);
         part->Render(t - start);
     }
-    glFinish();
+    Device->Finish();
 
     std::vector<double> frames;
     frames.reserve(1 << 16);
@@ -101,7 +100,7 @@ void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::v
         BroadcastTime(t);
         Device->Clear(true, true, 0);
         part->Render(t - start);
-        glFinish();
+        Device->Finish();
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
         state.SetIterationTime(spent.count());
         if (frames.size() < frames.capacity())

@@ -13,7 +13,7 @@ struct NodeClass_Drawable : NodeClassOf<Drawable> {
 };
 NodeClass_Drawable nodeClassDrawable;
 
-constexpr int TrackedAttributeLocations = 64;  // bits of the device's enabled-array mask
+constexpr int TrackedAttributeLocations = 64;  // bits of DisableUnusedVertexAttributes' mask
 
 template <NodeType N>
 ValueType<N> Read(const ValueSlot<N>& slot, const ValueType<N>& fallback) {
@@ -126,9 +126,5 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
             used |= std::uint64_t{1} << attribute.location;
     }
     Device->DisableUnusedVertexAttributes(used);
-    const int count = InstanceCount(Read(instances, 1.0f));
-    if (buffer.IndexBuffer() != 0)
-        Device->DrawInstanced(buffer.IndexBuffer(), buffer.IndexCount(), primitive, count);
-    else
-        Device->DrawInstanced(0, buffer.VertexCount(), primitive, count);
+    Device->DrawInstanced(buffer.VertexCount(), primitive, InstanceCount(Read(instances, 1.0f)));
 }
