@@ -47,8 +47,14 @@ Drawable::Drawable()
 }
 
 void Drawable::OnSlotEvent(NodeEvent event, Slot*, Node*) {
-    if (event == ConnectionChanged || event == ValueChanged || event == RenderChanged)
-        NotifyConsumers(RenderChanged, nullptr);
+    if (event != ConnectionChanged && event != ValueChanged && event != RenderChanged)
+        return;
+    // A cycle through "Children" brings the event back while it is passed on.
+    if (notifying)
+        return;
+    notifying = true;
+    NotifyConsumers(RenderChanged, nullptr);
+    notifying = false;
 }
 
 GlobalUniformBlock Drawable::Place(const GlobalUniformBlock& parent, const vec3& r, const vec3& m) {
