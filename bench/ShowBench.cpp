@@ -15,11 +15,8 @@
 #include "platform/Window.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
-#include "player/GreetingPart.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
 #include "player/Show.h"
-#include "player/VododPart.h"
+#include "player/Timeline.h"
 #include "tools/vyn/OffscreenTarget.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,23 +54,24 @@ Stage* TheStage() {
         made->target = OffscreenTarget::Create(Width, Height);
         if (made->target == nullptr)
             return made;
-        made->parts = CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+        const std::filesystem::path data(VYN_DATA_DIR);
+        if (const std::optional<Timeline> timeline = ReadTimeline((data / TimelineFileName).wstring()))
+            made->parts = CreateDemoparts(*timeline, data.wstring());
         return made;
     }();
     return stage;
 }
 
-template <class T>
-Demopart* FindPart() {
+Demopart* FindPart(const std::string& name) {
     for (Demopart* part : TheStage()->parts)
-        if (dynamic_cast<T*>(part) != nullptr)
+        if (static_cast<TimelinePart*>(part)->GetName() == name)
             return part;
     return nullptr;
 }
 
-void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::vector<float>& showTimes) {
+void BM_PartFrame(benchmark::State& state, const char* partName, const std::vector<float>& showTimes) {
     Stage* stage = TheStage();
-    Demopart* part = findPart();
+    Demopart* part = FindPart(partName);
     if (stage->target == nullptr || part == nullptr) {
         state.SkipWithError("no OpenGL context, or the part could not be created from the build's data");
         return;
@@ -121,7 +120,7 @@ void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::v
 
 struct PartCase {
     const char* name;
-    Demopart* (*find)();
+    const char* part;              // its name in the timeline
     std::vector<float> showTimes;  // inside the window, away from its ends
 };
 
@@ -129,16 +128,16 @@ struct PartCase {
 // this one.
 const int Registered = [] {
     static const PartCase cases[] = {
-        {"quibo", &FindPart<QuiboPart>, {5.0f, 14.0f, 25.0f, 38.0f, 44.0f, 55.0f}},
-        {"vodod", &FindPart<VododPart>, {46.0f, 50.0f, 54.0f, 57.0f}},
-        {"julia", &FindPart<JuliaPart>, {61.0f, 64.0f, 66.5f, 69.0f, 71.5f}},
-        {"gomb", &FindPart<GombPart>, {73.0f, 76.0f, 79.0f, 83.0f}},
-        {"greetings-hatter", &FindPart<GreetingHatterPart>, {86.0f, 92.0f, 98.0f, 104.0f}},
-        {"greetings", &FindPart<GreetingPart>, {86.0f, 92.0f, 98.0f, 104.0f}},
-        {"szavazz", &FindPart<SzavazzPart>, {108.0f, 109.0f, 110.5f, 111.5f}},
+        {"quibo", "quibo", {5.0f, 14.0f, 25.0f, 38.0f, 44.0f, 55.0f}},
+        {"vodod", "vodod", {46.0f, 50.0f, 54.0f, 57.0f}},
+        {"julia", "julia", {61.0f, 64.0f, 66.5f, 69.0f, 71.5f}},
+        {"gomb", "gomb", {73.0f, 76.0f, 79.0f, 83.0f}},
+        {"greetings-hatter", "greetings-hatter", {86.0f, 92.0f, 98.0f, 104.0f}},
+        {"greetings", "greetings2", {86.0f, 92.0f, 98.0f, 104.0f}},
+        {"szavazz", "szavazz", {108.0f, 109.0f, 110.5f, 111.5f}},
     };
     for (const PartCase& c : cases)
-        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.find, c.showTimes)
+        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.part, c.showTimes)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return 0;

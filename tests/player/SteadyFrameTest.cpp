@@ -8,10 +8,7 @@
 #include "drawing/DrawingOpenGL.h"
 #include "drawing/Engine.h"
 #include "player/Demopart.h"
-#include "player/GreetingPart.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
-#include "player/VododPart.h"
+#include "player/TimelinePart.h"
 
 #include <iomanip>
 #include <iostream>
@@ -68,18 +65,9 @@ protected:
     static constexpr float Times[] = {25.0f, 52.0f, 66.0f, 78.0f, 95.0f, 109.5f};
     static constexpr float FrameSeconds = 1.0f / 60.0f;
 
-    std::string NameOf(Demopart* part) {
-        const std::pair<Demopart*, const char*> names[] = {{Part<QuiboPart>(), "quibo"},
-                                                           {Part<VododPart>(), "vodod"},
-                                                           {Part<GreetingHatterPart>(), "hatter"},
-                                                           {Part<GreetingPart>(), "greeting"},
-                                                           {Part<SzavazzPart>(), "szavazz"},
-                                                           {Part<JuliaPart>(), "julia"},
-                                                           {Part<GombPart>(), "gomb"}};
-        for (const auto& [p, name] : names)
-            if (p == part)
-                return name;
-        return "?";
+    static std::string NameOf(Demopart* part) {
+        auto* named = dynamic_cast<TimelinePart*>(part);
+        return named != nullptr ? named->GetName() : "?";
     }
 
     // Plays two frames before each time, then the judged frame at that time,
@@ -115,8 +103,8 @@ protected:
     static void Report(const std::map<std::string, PartCalls>& parts) {
         for (const auto& [name, account] : parts)
             if (account.calls > 0)
-                std::cout << std::setw(9) << name << ": " << std::setw(5) << account.calls << " calls, " << std::setw(5)
-                          << account.redundant << " redundant (" << std::fixed << std::setprecision(1)
+                std::cout << std::setw(16) << name << ": " << std::setw(5) << account.calls << " calls, "
+                          << std::setw(5) << account.redundant << " redundant (" << std::fixed << std::setprecision(1)
                           << 100.0 * static_cast<double>(account.redundant) / static_cast<double>(account.calls)
                           << " %)\n";
     }

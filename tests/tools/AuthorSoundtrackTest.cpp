@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/author/Mp3Writer.h"
+#include "tools/author/ShowDescription.h"
 #include "tools/author/Soundtrack.h"
 
 using namespace author;
@@ -99,7 +100,7 @@ struct Sound {
 
 void ExpectTheShowsShape(const Sound& sound) {
     SCOPED_TRACE(sound.name);
-    EXPECT_NEAR(double(sound.Frames()) / kSampleRate, kShowSeconds, sound.lengthTolerance);
+    EXPECT_NEAR(double(sound.Frames()) / kSampleRate, show::kLength, sound.lengthTolerance);
     EXPECT_TRUE(std::all_of(sound.samples.begin(), sound.samples.end(), [](float v) { return std::isfinite(v); }));
     const float peak = sound.Peak(0, sound.Frames());
     EXPECT_LT(peak, sound.peakLimit) << "peak " << 20 * std::log10(peak) << " dBFS";
@@ -134,7 +135,7 @@ void ExpectTheShowsShape(const Sound& sound) {
 TEST(Soundtrack, TheSongAndItsMp3FileHaveTheShowsLengthPeakAndLoudness) {
     std::vector<Sound> sounds;
     sounds.push_back({"synthesised", SynthesizeSoundtrack(), 0.0, 0.95f});
-    ASSERT_EQ(sounds[0].samples.size(), size_t(kShowSeconds * kSampleRate) * 2);
+    ASSERT_EQ(sounds[0].samples.size(), size_t(show::kLength * kSampleRate) * 2);
 
     // The encoder on one second of it: the same bytes twice, constant 192
     // kbit/s frames with nothing in front.

@@ -5,6 +5,7 @@
 #include "drawing/Engine.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
+#include "player/Timeline.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/OffscreenTarget.h"
 #include "tools/vyn/PngFile.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -36,7 +38,7 @@ std::wstring Widen(const std::string& text) { return fs::path(text).wstring(); }
 // Where the frames go: numbered PNG files in a directory, or ffmpeg.
 class FrameSink {
 public:
-    bool Open(const ToolOptions& options) {
+    bool Open(const ToolOptions& options, const std::string& soundtrackFile) {
         if (EndsWithMp4(options.out)) {
             VideoPipe::Settings settings;
             settings.path = options.out;
@@ -44,7 +46,7 @@ public:
             settings.height = options.height;
             settings.fps = options.fps;
             settings.start = options.from;
-            const fs::path soundtrack = fs::path(options.dataDirectory) / "013b.mp3";
+            const fs::path soundtrack = fs::path(options.dataDirectory) / soundtrackFile;
             std::error_code error;
             if (fs::is_regular_file(soundtrack, error))
                 settings.soundtrack = soundtrack.string();
@@ -91,12 +93,22 @@ int CaptureFrameCount(double from, double to, int fps) {
 
 int RunCapture(const ToolOptions& options) {
     LogCounter counter;
-    const int frames = CaptureFrameCount(options.from, options.to, options.fps);
+    const std::optional<Timeline> timeline =
+        ReadTimeline((fs::path(Widen(options.dataDirectory)) / TimelineFileName).wstring());
+    if (!timeline)
+        return ExitFailed;
+    const double to = options.to < 0.0 ? timeline->length : options.to;
+    if (to > timeline->length || options.from >= to) {
+        Logger::Log(LogError, L"[RunCapture():102]: ", "capture: needs 0 <= --from < --to <= %g, the show's length",
+                    static_cast<double>(timeline->length));
+        return ExitUsage;
+    }
+    const int frames = CaptureFrameCount(options.from, to, options.fps);
 
     FrameSink sink;
-    if (!sink.Open(options))
+    if (!sink.Open(options, timeline->soundtrack))
         return ExitFailed;
-    const PartList parts = CreateDemoparts(Widen(options.dataDirectory));
+    const PartList parts = CreateDemoparts(*timeline, Widen(options.dataDirectory));
     if (parts.empty())
         return ExitFailed;
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);

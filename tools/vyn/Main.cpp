@@ -10,6 +10,7 @@
 #include "tools/vyn/CommandLine.h"
 #include "tools/vyn/RenderCommand.h"
 #include "tools/vyn/ShadersCommand.h"
+#include "tools/vyn/TimelineCommand.h"
 
 #include <iostream>
 #include <string>
@@ -27,6 +28,8 @@ int RunCommand(const ToolOptions& options) {
         return RunRender(options);
     case ToolCommand::Capture:
         return RunCapture(options);
+    case ToolCommand::Timeline:
+        return RunTimeline(options, std::cout);
     case ToolCommand::Help:
         break;
     }
@@ -48,6 +51,9 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return ExitOk;
     }
+    // Reads and draws data only: no OpenGL needed.
+    if (parsed.options.command == ToolCommand::Timeline)
+        return RunTimeline(parsed.options, std::cout);
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
     if (window == nullptr)
