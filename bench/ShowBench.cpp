@@ -6,7 +6,8 @@
 // One iteration is one frame of one part at the next of a few show times
 // spread over its window, finished on the GPU before the clock stops. The
 // "median_ms" counter is the median frame over all iterations; the reported
-// time per iteration is the mean.
+// time per iteration is the mean. "gl_calls" counts the OpenGL calls of a
+// frame and "gl_filtered" those the device's caches found redundant.
 
 #include "base/TimeListeners.h"
 #include "drawing/DrawingAPI.h"
@@ -18,7 +19,6 @@
 #include "player/Timeline.h"
 #include "tools/vyn/OffscreenTarget.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,11 +88,12 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
         Device->Clear(true, true, 0);
         part->Render(t - start);
     }
-    glFinish();
+    Device->Finish();
 
     std::vector<double> frames;
     frames.reserve(1 << 16);
     std::size_t next = 0;
+    const DrawingCounters before = Device->Counters();
     for (auto _ : state) {
         const float t = showTimes[next];
         next = (next + 1) % showTimes.size();
@@ -100,7 +101,7 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
         BroadcastTime(t);
         Device->Clear(true, true, 0);
         part->Render(t - start);
-        glFinish();
+        Device->Finish();
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
         state.SetIterationTime(spent.count());
         if (frames.size() < frames.capacity())
@@ -110,6 +111,11 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
         std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
         state.counters["median_ms"] = frames[frames.size() / 2] * 1000.0;
     }
+    // OpenGL calls a frame makes, and those the device's caches dropped.
+    const DrawingCounters after = Device->Counters();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["gl_calls"] = static_cast<double>(after.calls - before.calls) / iterations;
+    state.counters["gl_filtered"] = static_cast<double>(after.filtered - before.filtered) / iterations;
 }
 
 struct PartCase {
