@@ -100,6 +100,12 @@ public:
         return none;
     }
 
+    // The lower left width x height pixels of the framebuffer being drawn
+    // (the window's back buffer: what the next present shows) as R, G, B
+    // bytes, top row first, into rgb (resized to width * height * 3). Waits
+    // for the draws before it.
+    virtual void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) = 0;
+
     // Waits until the driver has carried out every call made so far (for
     // timing a frame, not for drawing one).
     virtual void Finish() = 0;

@@ -75,6 +75,7 @@ public:
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
     const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
 
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override;
     void Finish() override;
     DrawingCounters Counters() const override { return {gl.Calls(), filtered}; }
 

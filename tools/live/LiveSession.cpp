@@ -10,8 +10,6 @@
 #include "player/Show.h"
 #include "tools/live/Overlay.h"
 
-#include "drawing/WindowPixels.h"
-
 #include <SDL2/SDL.h>
 
 #include <csignal>
@@ -141,7 +139,9 @@ void LiveSession::WriteSnapshot(int width, int height, double t) {
     }
     // Written aside and renamed, so that a reader never sees half a picture.
     const std::string partial = options.snapshot + ".part";
-    if (!options.writePicture(partial, width, height, ReadWindowRGB(width, height)))
+    std::vector<unsigned char> rgb;
+    Device->ReadPixelsRGB(width, height, rgb);
+    if (!options.writePicture(partial, width, height, rgb))
         return;
     std::error_code error;
     std::filesystem::rename(partial, options.snapshot, error);
