@@ -19,7 +19,6 @@
 #include "player/SceneParts.h"
 #include "player/Show.h"
 #include "player/VododPart.h"
-#include "tools/vyn/OffscreenTarget.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -39,7 +38,7 @@ constexpr int Height = 720;  // pixels
 
 struct Stage {
     std::unique_ptr<PlatformWindow> window;
-    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<RenderTarget> target;
     PartList parts;
 };
 
@@ -53,7 +52,7 @@ Stage* TheStage() {
             return made;
         StartEngine();
         Device->ResetState();
-        made->target = OffscreenTarget::Create(Width, Height);
+        made->target = Device->CreateRenderTarget(Width, Height, 1);
         if (made->target == nullptr)
             return made;
         made->parts = CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());

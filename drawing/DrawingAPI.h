@@ -8,6 +8,7 @@
 // after Clear.
 
 #include "drawing/AttributeMapper.h"
+#include "drawing/RenderTarget.h"
 #include "drawing/ShaderProgram.h"
 #include "drawing/TextureFormat.h"
 #include "drawing/VertexFormat.h"
@@ -95,4 +96,9 @@ public:
     // pointing its own attributes so that it never reads an array left
     // enabled by an earlier draw.
     virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
+
+    // An offscreen picture of width x height pixels with `samples` samples a
+    // pixel (1: no multisampling). Null, after one error line, when the
+    // driver cannot make it.
+    virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A device that draws nothing: for programs and tests that exercise engine
 // code without an OpenGL context. It creates no objects (every name is 0,
-// every map is null, every program is null) and logs nothing.
+// every map is null, every program and render target is null) and logs nothing.
 
 #include "drawing/DrawingAPI.h"
 
@@ -39,4 +39,5 @@ public:
     void SetRenderState(const RenderState&) override {}
     void Clear(bool, bool, std::uint32_t) override {}
     void DisableUnusedVertexAttributes(std::uint64_t) override {}
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int, int, int) override { return nullptr; }
 };

@@ -71,6 +71,8 @@ public:
     void Clear(bool color, bool depth, std::uint32_t rgb) override;
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
+    // Defined beside RenderTargetOpenGL.
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) override;
 
     void SetBlendMode(BlendMode mode);
     void SetClearColor(std::uint32_t rgb);

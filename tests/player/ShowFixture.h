@@ -3,8 +3,8 @@
 // started once per test program, the parts created once from the build's
 // data, and an offscreen picture read back after each frame.
 
+#include "drawing/RenderTarget.h"
 #include "player/Show.h"
-#include "tools/vyn/OffscreenTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -50,5 +50,5 @@ protected:
     Picture Manual(float t, const std::vector<Demopart*>& parts);
     Picture Read();
 
-    static OffscreenTarget* Target();
+    static RenderTarget* Target();
 };

@@ -6,7 +6,6 @@
 #include "player/Demoparts.h"
 #include "player/Show.h"
 #include "tools/vyn/LogCounter.h"
-#include "tools/vyn/OffscreenTarget.h"
 #include "tools/vyn/PngFile.h"
 #include "tools/vyn/ProgressBar.h"
 #include "tools/vyn/VideoPipe.h"
@@ -99,7 +98,7 @@ int RunCapture(const ToolOptions& options) {
     const PartList parts = CreateDemoparts(Widen(options.dataDirectory));
     if (parts.empty())
         return ExitFailed;
-    std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
+    std::unique_ptr<RenderTarget> target = Device->CreateRenderTarget(options.width, options.height, 1);
     if (target == nullptr)
         return ExitFailed;
     target->Bind();
@@ -107,10 +106,14 @@ int RunCapture(const ToolOptions& options) {
     ViewportSize = vec2(static_cast<float>(options.width), static_cast<float>(options.height));
 
     ProgressBar progress(frames);
+    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> rgb;
     for (int i = 0; i < frames; ++i) {
         const float t = static_cast<float>(options.from + static_cast<double>(i) / options.fps);
         RenderShowFrame(parts, t);
-        if (!sink.Write(i, options.width, options.height, target->ReadRGB())) {
+        target->ReadRGBA(rgba);
+        DropAlpha(rgba, rgb);
+        if (!sink.Write(i, options.width, options.height, rgb)) {
             progress.Finish();
             return ExitFailed;
         }

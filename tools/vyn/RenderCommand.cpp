@@ -9,7 +9,6 @@
 #include "render/SceneNode.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
-#include "tools/vyn/OffscreenTarget.h"
 #include "tools/vyn/PngFile.h"
 
 int RunRender(const ToolOptions& options) {
@@ -25,14 +24,18 @@ int RunRender(const ToolOptions& options) {
         Logger::Log(LogError, L"[RunRender():25]: ", "No \"Scene\" node named \"scene\" in the first graph");
         return ExitFailed;
     }
-    std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
+    std::unique_ptr<RenderTarget> target = Device->CreateRenderTarget(options.width, options.height, 1);
     if (target == nullptr)
         return ExitFailed;
     target->Bind();
     Device->SetViewport(0, 0, options.width, options.height, 0.0f, 1.0f);
     Device->Clear(true, true, 0);
     scene->Render(vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
-    if (!WritePngRGB(options.out, options.width, options.height, target->ReadRGB()))
+    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> rgb;
+    target->ReadRGBA(rgba);
+    DropAlpha(rgba, rgb);
+    if (!WritePngRGB(options.out, options.width, options.height, rgb))
         return ExitFailed;
     return counter.Any() ? ExitProblems : ExitOk;
 }
