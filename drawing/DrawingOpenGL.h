@@ -30,6 +30,9 @@ public:
     // device), else through the entry points GLEW loaded.
     explicit DrawingOpenGL(const GLFunctions* calls = nullptr);
 
+    // True when GLEW found a current context and loaded its entry points.
+    bool Started() const { return started; }
+
     void ResetState() override;
 
     std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
@@ -90,6 +93,7 @@ private:
     void ApplyMapper(const AttributeMapper* mapper);
     bool CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source);
 
+    bool started = false;
     GLFunctions loaded;
     const GLFunctions* gl;
 

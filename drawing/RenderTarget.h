@@ -28,9 +28,10 @@ public:
     // width * height * 4; no allocation once it has that size). Leaves the
     // target bound for drawing.
     virtual void ReadRGBA(std::vector<unsigned char>& rgba) = 0;
-    // Copies the picture, resolved, into the window's framebuffer with its
-    // lower left corner at (x, y) window pixels (y up), then leaves the
-    // window's framebuffer bound for drawing.
+    // Clears the window's framebuffer to black and copies the picture,
+    // resolved, into it with its lower left corner at (x, y) window pixels
+    // (y up); leaves the window's framebuffer bound for drawing. The clear
+    // colour the device keeps is not touched.
     virtual void Present(int x, int y) = 0;
 
 protected:

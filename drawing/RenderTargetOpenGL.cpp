@@ -115,8 +115,11 @@ void RenderTargetOpenGL::ReadRGBA(std::vector<unsigned char>& rgba) {
 }
 
 void RenderTargetOpenGL::Present(int x, int y) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
+    const unsigned int source = Resolved();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    static const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glClearBufferfv(GL_COLOR, 0, black);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBlitFramebuffer(0, 0, Width(), Height(), x, y, x + Width(), y + Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

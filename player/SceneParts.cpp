@@ -4,7 +4,8 @@
 #include "player/Show.h"
 #include "render/SceneNode.h"
 
-ScenePart::ScenePart(const std::wstring& dataDirectory, const wchar_t* fileName, const vec2& timeWindow) : window(timeWindow) {
+ScenePart::ScenePart(const std::wstring& dataDirectory, const wchar_t* fileName, const vec2& timeWindow)
+    : window(timeWindow) {
     LoadDocument(Demoparts::DataPath(dataDirectory, fileName).c_str());
     scene = RequireScene();
 }

@@ -97,9 +97,14 @@ TEST_F(RenderTargets, PresentCopiesThePictureIntoTheWindowAtAnOffset) {
     device->SetViewport(0, 0, 16, 8, 0.0f, 1.0f);
     device->Clear(true, true, 0xff0000);
 
+    // What the window held before is gone, bars included; the device's
+    // clear colour stays what it set.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    device->Clear(true, true, 0x000000);
+    device->Clear(true, true, 0x00ff00);
     target->Present(10, 20);
+    GLfloat clearColour[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    EXPECT_EQ(clearColour[1], 1.0f);
     GLint bound = -1;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0);
@@ -109,8 +114,8 @@ TEST_F(RenderTargets, PresentCopiesThePictureIntoTheWindowAtAnOffset) {
     glReadPixels(9, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, left);
     glReadPixels(25, 28, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, above);
     EXPECT_EQ(inside[0], 255);
-    EXPECT_EQ(left[0], 0);
-    EXPECT_EQ(above[0], 0);
+    EXPECT_EQ(left[0] + left[1], 0);
+    EXPECT_EQ(above[0] + above[1], 0);
 }
 
 TEST_F(RenderTargets, SizesAndSampleCountsBeyondTheDriverAreRefused) {

@@ -1,11 +1,24 @@
 #include "tools/vyn/CheckCommand.h"
 
 #include "nodes/Graph.h"
-#include "tools/vyn/CommandLine.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <iostream>
+#include <memory>
+
+void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App* check = vyn.add_subcommand("check", "Load each document and evaluate every node of its first graph once");
+    check->footer("Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\" or \"FILE: unreadable\" per "
+                  "file.\nExit status 0 when every file is ok, 1 when one logged errors or warnings, 2 when one could "
+                  "not be\nread or was rejected.");
+    check->add_option("FILE", *files, "documents (.vyn)")->required();
+    check->callback([files, &chosen] { chosen.run = [files] { return RunCheck(*files, std::cout); }; });
+}
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
     int status = ExitOk;

@@ -1,6 +1,10 @@
 #include "tools/vyn/PngFile.h"
 
 #include "base/Logger.h"
+#include "tools/vyn/OutputFile.h"
+
+#include <cstdlib>
+#include <memory>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -21,10 +25,13 @@ void DropAlpha(const std::vector<unsigned char>& rgba, std::vector<unsigned char
 }
 
 bool WritePngRGB(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
-    if (rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 ||
-        stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-        Logger::Log(LogError, L"[WritePngRGB():17]: ", "Cannot write PNG file: %s", path.c_str());
+    int size = 0;
+    std::unique_ptr<unsigned char, decltype(&std::free)> png(nullptr, &std::free);
+    if (rgb.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        png.reset(stbi_write_png_to_mem(rgb.data(), width * 3, width, height, 3, &size));
+    if (png == nullptr) {
+        Logger::Log(LogError, L"[WritePngRGB():36]: ", "Cannot encode the PNG picture for %s", path.c_str());
         return false;
     }
-    return true;
+    return WriteWholeFile(path, png.get(), static_cast<std::size_t>(size));
 }

@@ -6,25 +6,43 @@
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
+#include "platform/CommandLine.h"
 #include "render/SceneNode.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/PngFile.h"
 
-int RunRender(const ToolOptions& options) {
+#include <memory>
+
+void RegisterRenderCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* render =
+        vyn.add_subcommand("render", "Render the node named \"scene\" at a show time into a PNG picture");
+    render->add_option("FILE", options->file, "a document (.vyn)")->required();
+    render->add_option("--time", options->time, "show time, seconds")
+        ->type_name("T")
+        ->required()
+        ->check(CommandLine::FiniteNumber());
+    render->add_option("--out", options->out, "the PNG file to write")->type_name("FILE.png")->required();
+    CommandLine::AddPictureSize(*render, "--size", options->width, options->height, "picture size in pixels");
+    CommandLine::AddSamples(*render, "--msaa", options->samples);
+    render->callback([options, &chosen] { chosen.run = [options] { return RunRender(*options); }; });
+}
+
+int RunRender(const RenderOptions& options) {
     LogCounter counter;
-    const LoadedDocument loaded = LoadDocumentFile(options.files.front());
+    const LoadedDocument loaded = LoadDocumentFile(options.file);
     if (loaded.status != LoadedDocument::Loaded)
         return ExitFailed;
-    BroadcastTime(options.time);
+    BroadcastTime(static_cast<float>(options.time));
     if (Graph* graph = FirstGraphOf(loaded.root))
         graph->EvaluateNodes();
     auto* scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
     if (scene == nullptr) {
-        Logger::Log(LogError, L"[RunRender():25]: ", "No \"Scene\" node named \"scene\" in the first graph");
+        Logger::Log(LogError, L"[RunRender():45]: ", "No \"Scene\" node named \"scene\" in the first graph");
         return ExitFailed;
     }
-    std::unique_ptr<RenderTarget> target = Device->CreateRenderTarget(options.width, options.height, 1);
+    std::unique_ptr<RenderTarget> target = Device->CreateRenderTarget(options.width, options.height, options.samples);
     if (target == nullptr)
         return ExitFailed;
     target->Bind();

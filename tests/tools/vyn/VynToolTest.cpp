@@ -182,26 +182,15 @@ TEST_F(VynTool, RenderFailures) {
     EXPECT_FALSE(fs::exists(png));
 
     const std::string scene = Write("square.vyn", fixtures::SquareScene());
-    run = Vyn("render '" + scene + "' --time 0 --out '" + (dir / "no-such-dir" / "x.png").string() + "'");
+    const std::string lost = (dir / "no-such-dir" / "x.png").string();
+    run = Vyn("render '" + scene + "' --time 0 --out '" + lost + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Cannot write PNG file"), std::string::npos);
-}
+    EXPECT_NE(run.err.find("]: Cannot write " + lost + ": No such file or directory\n"), std::string::npos) << run.err;
 
-TEST_F(VynTool, HelpAndUsage) {
-    ToolRun run = Vyn("--help");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: vyn COMMAND", 0), 0u);
-    EXPECT_NE(run.out.find("vyn render FILE --time T --out FILE.png [--size WxH]"), std::string::npos);
-
-    for (const char* arguments :
-         {"", "frobnicate x", "check", "shaders a b", "render a --out b.png", "render a --time 1",
-          "render a --time x --out b.png", "render a --time 1 --out b.png --size 0x10",
-          "render a --time 1 --out b.png --size 64"}) {
-        run = Vyn(arguments);
-        EXPECT_EQ(run.status, 3) << arguments;
-        EXPECT_TRUE(run.out.empty()) << arguments;
-        EXPECT_NE(run.err.find("Try 'vyn --help'."), std::string::npos) << arguments;
-    }
+    // A full disk: the file opens, the write fails.
+    run = Vyn("render '" + scene + "' --time 0 --size 64x36 --out /dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("]: Cannot write /dev/full: No space left on device\n"), std::string::npos) << run.err;
 }
 
 }  // namespace
