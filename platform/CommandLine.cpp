@@ -47,10 +47,15 @@ int Read(CLI::App& app, int argc, const char* const* argv) {
     } catch (const CLI::ParseError& fault) {
         // The usage to point at is the command's, when one was named.
         std::string usage = app.get_name();
+        std::string what = fault.what();
         const std::vector<CLI::App*> named = app.get_subcommands();
         if (!named.empty())
             usage += " " + named.front()->get_name();
-        std::cerr << usage << ": " << fault.what() << "\nTry '" << usage << " --help'.\n";
+        else if (!app.get_subcommands({}).empty() && argc == 1)
+            what = "no command given";
+        else if (!app.get_subcommands({}).empty() && argv[1][0] != '-')
+            what = "unknown command '" + std::string(argv[1]) + "'";
+        std::cerr << usage << ": " << what << "\nTry '" << usage << " --help'.\n";
         return ExitBadCommandLine;
     }
     return -1;

@@ -24,9 +24,16 @@ std::string Slurp(const std::filesystem::path& path) {
 }
 
 ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment) {
+    return RunProgram(VYN_TOOL_PATH, arguments, scratch, environment);
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+ToolRun RunProgram(const std::string& program, const std::string& arguments, const std::filesystem::path& scratch,
+                   const std::string& environment) {
     const std::filesystem::path out = scratch / "stdout.txt";
     const std::filesystem::path err = scratch / "stderr.txt";
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + VYN_TOOL_PATH + "' " +
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + program + "' " +
                                 arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());

@@ -14,9 +14,17 @@ struct ToolRun {
 
 std::string Slurp(const std::filesystem::path& path);
 
-// Runs `vyn ARGUMENTS` with its output captured in files under scratch.
-// environment: assignments put before the program, e.g. "PATH=/none".
+// Runs `PROGRAM ARGUMENTS` (arguments as a shell would split them) with its
+// output captured in files under scratch. environment: assignments put
+// before the program, e.g. "PATH=/none".
+ToolRun RunProgram(const std::string& program, const std::string& arguments, const std::filesystem::path& scratch,
+                   const std::string& environment = "");
+
+// RunProgram of the vyn tool.
 ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment = "");
+
+// The first line of the text, without its line end.
+std::string FirstLine(const std::string& text);
 
 struct Image {
     int width = 0;
