@@ -10,7 +10,10 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +28,34 @@ std::string Slurp(const std::filesystem::path& path) {
 
 ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment) {
     return RunProgram(VYN_TOOL_PATH, arguments, scratch, environment);
+}
+
+extern char** environ;
+
+int StartVyn(const std::vector<std::string>& arguments, const std::filesystem::path& scratch) {
+    std::vector<std::string> all = {VYN_TOOL_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (scratch / "stdout.txt").string();
+    const std::string err = (scratch / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+int WaitForExit(int pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }

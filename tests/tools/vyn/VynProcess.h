@@ -23,6 +23,14 @@ ToolRun RunProgram(const std::string& program, const std::string& arguments, con
 // RunProgram of the vyn tool.
 ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment = "");
 
+// Starts vyn with the arguments, as they are (no shell), its standard output
+// and error going to stdout.txt and stderr.txt under scratch; -1 when it
+// cannot be started.
+int StartVyn(const std::vector<std::string>& arguments, const std::filesystem::path& scratch);
+// Waits for a process started so: its exit status, or 128 + the number of
+// the signal that ended it.
+int WaitForExit(int pid);
+
 // The first line of the text, without its line end.
 std::string FirstLine(const std::string& text);
 

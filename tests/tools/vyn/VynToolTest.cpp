@@ -193,4 +193,32 @@ TEST_F(VynTool, RenderFailures) {
     EXPECT_NE(run.err.find("]: Cannot write /dev/full: No space left on device\n"), std::string::npos) << run.err;
 }
 
+TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
+    const std::string file = Write("square.vyn", fixtures::SquareScene());
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+    ToolRun run = RunVyn("check '" + file + "'", dir, noDisplay);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file + ": ok\n");
+    // Nothing but log lines: no false "Cannot initialize OpenGL.", no stray
+    // line from a display library looking for a server.
+    EXPECT_EQ(run.err.find("Cannot initialize OpenGL."), std::string::npos) << run.err;
+    for (std::size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
+        EXPECT_EQ(run.err[start], '[') << run.err.substr(start, run.err.find('\n', start) - start);
+
+    // The offscreen context draws what the display's does.
+    const std::string offscreen = (dir / "offscreen.png").string();
+    const std::string onDisplay = (dir / "display.png").string();
+    ASSERT_EQ(RunVyn("render '" + file + "' --time 3 --size 96x54 --out '" + offscreen + "'", dir, noDisplay).status,
+              0);
+    ASSERT_EQ(Vyn("render '" + file + "' --time 3 --size 96x54 --out '" + onDisplay + "'").status, 0);
+    EXPECT_EQ(ReadPng(offscreen).rgb, ReadPng(onDisplay).rgb);
+
+    // No context at all (a driver that needs the display nobody has).
+    run = RunVyn("check '" + file + "'", dir, noDisplay + " SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("]: Cannot open a display: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nvyn: no OpenGL context could be opened"), std::string::npos) << run.err;
+}
+
 }  // namespace
