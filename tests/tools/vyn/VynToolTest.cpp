@@ -221,4 +221,18 @@ TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
     EXPECT_NE(run.err.find("\nvyn: no OpenGL context could be opened"), std::string::npos) << run.err;
 }
 
+TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndDraws) {
+    const std::string example = std::string(VYN_SOURCE_DIR) + "/docs/first-scene.vyn";
+    ToolRun run = Vyn("check '" + example + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, example + ": ok\n");
+    const std::string png = (dir / "first.png").string();
+    run = Vyn("render '" + example + "' --time 1 --size 64x36 --out '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image image = ReadPng(png);
+    ASSERT_EQ(image.width, 64);
+    EXPECT_GT(image.At(32, 18)[1], 40);  // the square, lit
+    EXPECT_EQ(image.At(2, 2)[1], 0);      // the black around it
+}
+
 }  // namespace
