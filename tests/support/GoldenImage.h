@@ -24,6 +24,7 @@ struct RgbImage {
     int height = 0;
     std::vector<unsigned char> rgb;
 
+    const unsigned char* At(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
     static RgbImage FromRgba(int width, int height, const std::vector<unsigned char>& rgba);
 };
 

@@ -1,15 +1,5 @@
 #include "VynProcess.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,15 +62,4 @@ ToolRun RunProgram(const std::string& program, const std::string& arguments, con
     run.out = Slurp(out);
     run.err = Slurp(err);
     return run;
-}
-
-Image ReadPng(const std::filesystem::path& path) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
-    if (pixels != nullptr) {
-        image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
-        stbi_image_free(pixels);
-    }
-    return image;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Running the vyn program as a separate process, and reading back the PNG
-// files it writes.
+// files it writes (through the golden-image helpers).
+
+#include "GoldenImage.h"
 
 #include <filesystem>
 #include <string>
@@ -34,13 +36,7 @@ int WaitForExit(int pid);
 // The first line of the text, without its line end.
 std::string FirstLine(const std::string& text);
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows top first, 3 bytes a pixel
-
-    const unsigned char* At(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
-};
+using Image = RgbImage;
 
 // An empty image when the file cannot be read as a PNG.
-Image ReadPng(const std::filesystem::path& path);
+inline Image ReadPng(const std::filesystem::path& path) { return ReadPngImage(path); }

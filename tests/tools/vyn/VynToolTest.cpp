@@ -232,7 +232,7 @@ TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndDraws) {
     const Image image = ReadPng(png);
     ASSERT_EQ(image.width, 64);
     EXPECT_GT(image.At(32, 18)[1], 40);  // the square, lit
-    EXPECT_EQ(image.At(2, 2)[1], 0);      // the black around it
+    EXPECT_EQ(image.At(2, 2)[1], 0);     // the black around it
 }
 
 }  // namespace
