@@ -2,10 +2,12 @@
 // resolution (or in a window), then exits. `vyn-player --help` lists the
 // options and keys.
 //
+// It plays what data/timeline.json describes.
+//
 // Exit status: 0 after the show ran to its end or was left with Escape or by
-// closing the window; 1 when there is no window or OpenGL context, or when
-// no demo part could be created (the log says why); 3 for an unusable
-// command line.
+// closing the window; 1 when the timeline file is missing or broken, when
+// there is no window or OpenGL context, or when no demo part could be created
+// (the log says why); 3 for an unusable command line.
 
 #include "base/LogListener.h"
 #include "base/Logger.h"
@@ -18,8 +20,11 @@
 #include "player/Demoparts.h"
 #include "player/Show.h"
 #include "player/ShowScreen.h"
+#include "player/Timeline.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,15 +32,15 @@ namespace {
 
 constexpr const char* Description =
     "Plays the show with its music, fullscreen at the display's own resolution, the picture kept\n"
-    "at 16:9 with black bars where the screen has another shape. Reads data/*.vyn and\n"
-    "data/013b.mp3 from the working directory.";
+    "at 16:9 with black bars where the screen has another shape. Plays what data/timeline.json\n"
+    "in the working directory describes: its documents and its soundtrack.";
 
 constexpr const char* Footer =
     "Keys: Escape ends the show; so does closing the window.\n"
     "Without a sound card the show plays silently (one log line says so). Without a display it\n"
     "cannot play: run it under xvfb-run, or use `vyn capture` to make a video.\n"
-    "Exit status: 0 the show ended; 1 no window, OpenGL context or demo part; 3 unusable\n"
-    "command line.";
+    "Exit status: 0 the show ended; 1 no timeline, window, OpenGL context or demo part; 3\n"
+    "unusable command line.";
 
 // The window's framebuffer is read every frame, so a window the user
 // resizes keeps its picture whole.
@@ -86,13 +91,19 @@ int main(int argc, char** argv) {
     windowOptions.fullscreen = windowed->count() == 0;
     windowOptions.resizable = !windowOptions.fullscreen;
 
+    const std::wstring dataDirectory = L"data";
+    const std::optional<Timeline> timeline =
+        ReadTimeline((std::filesystem::path(dataDirectory) / TimelineFileName).wstring());
+    if (!timeline)
+        return 1;
+
     Music music;
     std::vector<std::string> devices = music.DeviceNames();
     for (std::size_t i = 0; i < devices.size(); ++i)
         Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", static_cast<int>(i + 1), devices[i].c_str());
     if (!music.Start())
         Logger::Log(LogError, L"[WinMain():87]: ", "Can't initialize BASS");
-    music.OpenStream("data/013b.mp3");
+    music.OpenStream(("data/" + timeline->soundtrack).c_str());
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
     if (window == nullptr) {
@@ -102,7 +113,7 @@ int main(int argc, char** argv) {
 
     StartEngine();
     Device->ResetState();
-    PartList parts = CreateDemoparts();
+    PartList parts = CreateDemoparts(*timeline, dataDirectory);
     if (parts.empty()) {
         StopEngine();
         music.Free();
@@ -113,7 +124,7 @@ int main(int argc, char** argv) {
 
     music.Play();
     WindowShowHost host(*window, screen, ClockMilliseconds());
-    RunShow(parts, host);
+    RunShow(parts, timeline->length, host);
 
     StopEngine();
     music.Free();

@@ -4,14 +4,15 @@
 #include "drawing/Engine.h"
 #include "drawing/RenderTarget.h"
 #include "player/Demoparts.h"
+#include "player/Timeline.h"
 
-std::unique_ptr<OffscreenShow> OffscreenShow::Create(const std::wstring& dataDirectory, int width, int height,
-                                                     int samples) {
+std::unique_ptr<OffscreenShow> OffscreenShow::Create(const Timeline& timeline, const std::wstring& dataDirectory,
+                                                     int width, int height, int samples) {
     std::unique_ptr<OffscreenShow> show(new OffscreenShow());
     show->target = Device->CreateRenderTarget(width, height, samples);
     if (show->target == nullptr)
         return nullptr;
-    show->parts = CreateDemoparts(dataDirectory);
+    show->parts = CreateDemoparts(timeline, dataDirectory);
     if (show->parts.empty())
         return nullptr;
     return show;

@@ -1,7 +1,8 @@
 #pragma once
 // The show rendered offscreen at chosen show times, exactly as the player
-// draws it: the parts made from a data folder, a render target of a chosen
-// size and samples a pixel, and the parts' viewport set to that size. For
+// draws it: the parts made from a timeline and its data folder, a render
+// target of a chosen size and samples a pixel, and the parts' viewport set to
+// that size. For
 // `vyn capture`, its manifest check and the golden-frame tests. Needs the
 // engine started on a current context.
 //
@@ -15,12 +16,14 @@
 #include <vector>
 
 class RenderTarget;
+struct Timeline;
 
 class OffscreenShow {
 public:
     // Null, after the error lines of what failed, when no part could be
     // made or the render target cannot be had.
-    static std::unique_ptr<OffscreenShow> Create(const std::wstring& dataDirectory, int width, int height, int samples);
+    static std::unique_ptr<OffscreenShow> Create(const Timeline& timeline, const std::wstring& dataDirectory, int width,
+                                                 int height, int samples);
     ~OffscreenShow();
     OffscreenShow(const OffscreenShow&) = delete;
     OffscreenShow& operator=(const OffscreenShow&) = delete;

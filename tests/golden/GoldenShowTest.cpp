@@ -10,6 +10,7 @@
 #include "drawing/Engine.h"
 #include "platform/Window.h"
 #include "player/OffscreenShow.h"
+#include "player/Timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -38,6 +40,15 @@ protected:
             Device->ResetState();
     }
 
+    // The show of a data folder as `vyn capture` makes it; null when its
+    // timeline cannot be read or no part made.
+    static std::unique_ptr<OffscreenShow> ShowOf(const fs::path& data) {
+        const std::optional<Timeline> timeline = ReadTimeline((data / TimelineFileName).wstring());
+        if (!timeline)
+            return nullptr;
+        return OffscreenShow::Create(*timeline, data.wstring(), Width, Height, Samples);
+    }
+
     static RgbImage Render(OffscreenShow& show, float t) { return RgbImage::FromRgba(Width, Height, show.Render(t)); }
 
     static PlatformWindow* window;  // lives as long as the parts
@@ -49,8 +60,7 @@ TEST_F(GoldenShow, EveryGoldenFrameMatches) {
     ASSERT_NE(window, nullptr) << "no OpenGL context";
     const std::vector<GoldenFrame> frames = ReadGoldenFrames(Goldens / "frames.txt");
     ASSERT_GE(frames.size(), 10u);
-    std::unique_ptr<OffscreenShow> show =
-        OffscreenShow::Create(fs::path(VYN_DATA_DIR).wstring(), Width, Height, Samples);
+    std::unique_ptr<OffscreenShow> show = ShowOf(VYN_DATA_DIR);
     ASSERT_NE(show, nullptr);
     for (const GoldenFrame& frame : frames)
         EXPECT_TRUE(MatchesGolden(Render(*show, frame.time), Goldens / (frame.name + ".png"), Failures))
@@ -75,7 +85,7 @@ TEST_F(GoldenShow, AStubWithAnotherColourFails) {
     julia.replace(at, colour.size(), "vec3(0.05, 0.035, 0.22)");
     std::ofstream(data / "julia.vyn") << julia;
 
-    std::unique_ptr<OffscreenShow> changed = OffscreenShow::Create(data.wstring(), Width, Height, Samples);
+    std::unique_ptr<OffscreenShow> changed = ShowOf(data);
     ASSERT_NE(changed, nullptr);
     const RgbImage golden = ReadPngImage(Goldens / "julia-teal.png");
     const GoldenComparison comparison = CompareToGolden(Render(*changed, 66.5f), golden);

@@ -62,11 +62,25 @@ RenderTarget* ShowFixture::Target() {
     return target.get();
 }
 
+const Timeline& ShowFixture::ShowTimeline() {
+    static const Timeline timeline =
+        ReadTimeline((std::filesystem::path(VYN_DATA_DIR) / TimelineFileName).wstring()).value_or(Timeline{});
+    return timeline;
+}
+
 const PartList& ShowFixture::Parts() {
     // The engine has to exist before documents load.
-    static const PartList parts =
-        OpenEngine() == nullptr ? PartList{} : CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+    static const PartList parts = OpenEngine() == nullptr
+                                      ? PartList{}
+                                      : CreateDemoparts(ShowTimeline(), std::filesystem::path(VYN_DATA_DIR).wstring());
     return parts;
+}
+
+TimelinePart* ShowFixture::Part(const std::string& name) {
+    for (Demopart* part : Parts())
+        if (auto* timelinePart = dynamic_cast<TimelinePart*>(part); timelinePart && timelinePart->GetName() == name)
+            return timelinePart;
+    return nullptr;
 }
 
 Picture ShowFixture::Frame(float t) {

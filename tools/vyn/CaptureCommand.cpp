@@ -1,7 +1,6 @@
 #include "tools/vyn/CaptureCommand.h"
 
 #include "platform/CommandLine.h"
-#include "player/Show.h"
 #include "tools/vyn/FrameSink.h"
 
 #include <cmath>
@@ -19,10 +18,11 @@ void CheckTogether(const CaptureOptions& o) {
         throw CLI::ValidationError("--out", "'" + o.out +
                                                 "' is neither a video (.mp4, .mov, .mkv, .webm) nor a folder "
                                                 "(a name without an extension)");
-    // The player never draws before 0 or after the show's length.
-    if (o.from < 0.0 || o.to > ShowLength || o.from >= o.to)
-        throw CLI::ValidationError("needs 0 <= --from < --to <= 112");
-    if (CaptureFrameCount(o.from, o.to, o.fps) == 0)
+    // The player never draws before 0; the show's length bounds --to once the
+    // timeline is read.
+    if (o.from < 0.0 || (o.to >= 0.0 && o.from >= o.to))
+        throw CLI::ValidationError("needs 0 <= --from < --to");
+    if (o.to >= 0.0 && CaptureFrameCount(o.from, o.to, o.fps) == 0)
         throw CLI::ValidationError("no frame at " + std::to_string(o.fps) + " fps falls between --from and --to");
 }
 
@@ -53,12 +53,14 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
     capture->footer(
         "A folder receives frame-000000.png, frame-000001.png ... counted from the first frame of the capture; a\n"
         "folder that holds frames of an earlier capture is refused unless --force is given. A video is encoded by\n"
-        "ffmpeg with the soundtrack DATA/013b.mp3 from --from. Frame N is at show time N / FPS. Shows progress on a\n"
+        "ffmpeg with the timeline's soundtrack from --from. Frame N is at show time N / FPS. Shows progress on a\n"
         "terminal. Ctrl-C stops after the current frame: frames made stay, a video is finished (status 130).");
     CLI::Option* out =
         capture->add_option("--out", options->out, "a folder, or a video: .mp4, .mov, .mkv (H.264), .webm (VP9)")
             ->type_name("DIR|FILE");
-    capture->add_option("--data", options->dataDirectory, "the folder of the show's documents and soundtrack")
+    capture
+        ->add_option("--data", options->dataDirectory,
+                     "the folder of the show's timeline.json, documents and soundtrack")
         ->type_name("DIR")
         ->capture_default_str();
     CLI::Option* fps = capture->add_option("--fps", options->fps, "frames a second, 1 to 1000")
@@ -69,10 +71,10 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
                             ->type_name("S")
                             ->check(CommandLine::FiniteNumber())
                             ->capture_default_str();
-    CLI::Option* to = capture->add_option("--to", options->to, "frames are taken before this show time, seconds")
-                          ->type_name("S")
-                          ->check(CommandLine::FiniteNumber())
-                          ->capture_default_str();
+    CLI::Option* to =
+        capture->add_option("--to", options->to, "frames are taken before this show time, seconds (default: the end)")
+            ->type_name("S")
+            ->check(CommandLine::FiniteNumber());
     CLI::Option* size =
         CommandLine::AddPictureSize(*capture, "--size", options->width, options->height, "picture size in pixels");
     CLI::Option* msaa = CommandLine::AddSamples(*capture, "--msaa", options->samples);

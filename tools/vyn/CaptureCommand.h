@@ -1,8 +1,10 @@
 #pragma once
-// `vyn capture`: the show rendered offscreen as the player draws it, frame
-// by frame at fixed show times, into PNG frames or a video (see FrameSink),
-// optionally with a frame manifest (see FrameManifest); or, with --verify,
-// the frames a manifest lists rendered again and compared with it.
+// `vyn capture`: the show rendered offscreen as the player draws it (the
+// timeline.json of the data folder and the documents it names), frame by
+// frame at fixed show times, into PNG frames or a video with the timeline's
+// soundtrack (see FrameSink), optionally with a frame manifest (see
+// FrameManifest); or, with --verify, the frames a manifest lists rendered
+// again and compared with it.
 //
 // Frames lie on one grid for the whole show: frame N at a rate of F frames a
 // second is at show time N / F, and a capture from A to B takes the frames
@@ -14,10 +16,12 @@
 // written stay, a video is finished with them (or removed when it cannot
 // be), and the exit status is 130 or 143.
 //
-// Exit status: ExitFailed when no part could be created, the output cannot
-// be opened or written in full, ffmpeg is missing or fails, or a manifest to
-// verify cannot be read; ExitProblems when warnings or errors were logged
-// but every frame was made, or when a verified frame differs.
+// Exit status: ExitFailed when the timeline is missing or broken, no part
+// could be created, the output cannot be opened or written in full, ffmpeg
+// is missing or fails, or a manifest to verify cannot be read; ExitUsage
+// when --to lies past the show's length; ExitProblems when warnings or
+// errors were logged but every frame was made, or when a verified frame
+// differs.
 
 #include "tools/vyn/Command.h"
 
@@ -25,10 +29,10 @@
 
 struct CaptureOptions {
     std::string out;                     // folder or video file
-    std::string dataDirectory = "data";  // the show's documents and soundtrack
+    std::string dataDirectory = "data";  // the show's timeline, documents and soundtrack
     int fps = 60;                        // frames a second
     double from = 0.0;                   // seconds
-    double to = 112.0;                   // seconds; frames before this time
+    double to = -1.0;                    // seconds; frames before this time; below 0: the show's length
     int width = 1280;                    // pixels
     int height = 720;                    // pixels
     int samples = 4;                     // a pixel

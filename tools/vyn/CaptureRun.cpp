@@ -1,5 +1,6 @@
 #include "base/Logger.h"
 #include "player/OffscreenShow.h"
+#include "player/Timeline.h"
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/FrameManifest.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -27,13 +29,31 @@ int Interrupted(int signal, const FrameSink& sink, bool finished, int done, int 
     return Interruption::ExitStatus(signal);
 }
 
+std::optional<Timeline> ReadShowTimeline(const std::string& dataDirectory) {
+    return ReadTimeline((std::filesystem::path(WidePath(dataDirectory)) / TimelineFileName).wstring());
+}
+
 }  // namespace
 
 int RunCapture(const CaptureOptions& o) {
     LogCounter counter;
     Interruption interruption;
-    const FrameRange range = CaptureFrames(o.from, o.to, o.fps);
+    const std::optional<Timeline> timeline = ReadShowTimeline(o.dataDirectory);
+    if (!timeline)
+        return ExitFailed;
+    const double to = o.to < 0.0 ? timeline->length : o.to;
+    if (to > timeline->length || o.from >= to) {
+        Logger::Log(LogError, L"[RunCapture():48]: ", "capture: needs 0 <= --from < --to <= %g, the show's length",
+                    static_cast<double>(timeline->length));
+        return ExitUsage;
+    }
+    const FrameRange range = CaptureFrames(o.from, to, o.fps);
     const int total = range.end - range.first;
+    if (total == 0) {
+        Logger::Log(LogError, L"[RunCapture():55]: ", "capture: no frame at %d fps falls between --from and --to",
+                    o.fps);
+        return ExitUsage;
+    }
 
     FrameSink::Settings where;
     where.out = o.out;
@@ -41,7 +61,7 @@ int RunCapture(const CaptureOptions& o) {
     where.height = o.height;
     where.fps = o.fps;
     where.start = FrameTime(range.first, o.fps);
-    where.soundtrack = (std::filesystem::path(o.dataDirectory) / "013b.mp3").string();
+    where.soundtrack = (std::filesystem::path(o.dataDirectory) / timeline->soundtrack).string();
     where.force = o.force;
     std::unique_ptr<FrameSink> sink = FrameSink::Open(where);
     if (sink == nullptr)
@@ -55,7 +75,7 @@ int RunCapture(const CaptureOptions& o) {
         }
     }
     std::unique_ptr<OffscreenShow> show =
-        OffscreenShow::Create(WidePath(o.dataDirectory), o.width, o.height, o.samples);
+        OffscreenShow::Create(*timeline, WidePath(o.dataDirectory), o.width, o.height, o.samples);
     if (show == nullptr) {
         sink->Abandon();
         return ExitFailed;
@@ -70,7 +90,7 @@ int RunCapture(const CaptureOptions& o) {
         const std::vector<unsigned char>& rgba = show->Render(t);
         DropAlpha(rgba, rgb);
         const bool written = sink->Write(done, rgb) &&
-                             (manifest == nullptr || manifest->Write(ManifestLine({number, t, HashPixels(rgba)})));
+                             (manifest == nullptr || manifest->Write(ManifestLine({number, t, HashPixels(rgb)})));
         if (!written) {
             progress.Finish();
             sink->Abandon();
@@ -93,14 +113,18 @@ int RunVerify(const CaptureOptions& o) {
     Manifest manifest;
     if (!ReadManifest(o.verify, manifest))
         return ExitFailed;
+    const std::optional<Timeline> timeline = ReadShowTimeline(o.dataDirectory);
+    if (!timeline)
+        return ExitFailed;
     const ManifestSettings& s = manifest.settings;
     std::unique_ptr<OffscreenShow> show =
-        OffscreenShow::Create(WidePath(o.dataDirectory), s.width, s.height, s.samples);
+        OffscreenShow::Create(*timeline, WidePath(o.dataDirectory), s.width, s.height, s.samples);
     if (show == nullptr)
         return ExitFailed;
 
     const int total = static_cast<int>(manifest.frames.size());
     ProgressBar progress(total);
+    std::vector<unsigned char> rgb;
     for (int i = 0; i < total; ++i) {
         if (interruption.Signal() != 0) {
             progress.Finish();
@@ -109,7 +133,8 @@ int RunVerify(const CaptureOptions& o) {
             return Interruption::ExitStatus(interruption.Signal());
         }
         const ManifestFrame& expected = manifest.frames[static_cast<std::size_t>(i)];
-        const std::uint64_t hash = HashPixels(show->Render(expected.time));
+        DropAlpha(show->Render(expected.time), rgb);
+        const std::uint64_t hash = HashPixels(rgb);
         if (hash != expected.hash) {
             progress.Finish();
             std::cout << "frame " << expected.number << " at " << TimeText(expected.time)

@@ -3,6 +3,7 @@
 #include "nodes/Graph.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
+#include "tools/vyn/TimelineFile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,16 +14,22 @@
 void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen) {
     auto files = std::make_shared<std::vector<std::string>>();
     CLI::App* check = vyn.add_subcommand("check", "Load each document and evaluate every node of its first graph once");
-    check->footer("Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\" or \"FILE: unreadable\" per "
-                  "file.\nExit status 0 when every file is ok, 1 when one logged errors or warnings, 2 when one could "
-                  "not be\nread or was rejected.");
-    check->add_option("FILE", *files, "documents (.vyn)")->required();
+    check->footer("Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\" or \"FILE: unreadable\"\n"
+                  "per file. A timeline.json is checked with the documents it names: windows, key order,\n"
+                  "nodes and values. Exit status 0 when every file is ok, 1 when one logged errors or\n"
+                  "warnings, 2 when one could not be read or was rejected.");
+    check->add_option("FILE", *files, "documents (.vyn) or timeline files")->required();
     check->callback([files, &chosen] { chosen.run = [files] { return RunCheck(*files, std::cout); }; });
 }
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
     int status = ExitOk;
     for (const std::string& file : files) {
+        if (IsTimelineFile(file)) {
+            status = std::max(status, CheckTimelineFile(file, out));
+            out.flush();
+            continue;
+        }
         LogCounter counter;
         const LoadedDocument loaded = LoadDocumentFile(file);
         if (loaded.status != LoadedDocument::Loaded) {

@@ -4,6 +4,7 @@
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/RenderCommand.h"
 #include "tools/vyn/ShadersCommand.h"
+#include "tools/vyn/TimelineCommand.h"
 
 // A new command is one more line here.
 constexpr CommandRegistration Registrations[] = {
@@ -11,6 +12,7 @@ constexpr CommandRegistration Registrations[] = {
     &RegisterShadersCommand,
     &RegisterRenderCommand,
     &RegisterCaptureCommand,
+    &RegisterTimelineCommand,
 };
 
 void RegisterCommands(CLI::App& vyn, CommandAction& chosen) {

@@ -48,7 +48,7 @@ bool ParseFrame(const std::string& line, ManifestFrame& frame) {
 
 }  // namespace
 
-std::uint64_t HashPixels(const std::vector<unsigned char>& rgba) { return XXH3_64bits(rgba.data(), rgba.size()); }
+std::uint64_t HashPixels(const std::vector<unsigned char>& rgb) { return XXH3_64bits(rgb.data(), rgb.size()); }
 
 std::string ManifestHeader(const ManifestSettings& s) {
     char line[96];

@@ -13,8 +13,9 @@
 // rate. Then one line a frame, in the order rendered: the frame's number N
 // in the show at that rate (its show time is N / fps; frame 0 is at 0 s),
 // the show time in seconds as the shortest decimal that reads back as the
-// same 32-bit float, and XXH3-64 of the frame's R, G, B, A bytes (top row
-// first, width * height * 4 bytes) as 16 lower-case hex digits. Lines end in
+// same 32-bit float, and XXH3-64 of the frame's R, G, B bytes as written
+// (top row first, width * height * 3 bytes; the alpha the drawing leaves
+// behind is never seen and is not hashed) as 16 lower-case hex digits. Lines end in
 // "\n". A capture of a range holds the lines of that range, so manifests of
 // ranges that meet join into the manifest of the whole (keep the first
 // line once); a repeated first line inside a file is read as nothing.
@@ -35,7 +36,7 @@ struct ManifestSettings {
 struct ManifestFrame {
     int number = 0;          // in the show at the manifest's rate
     float time = 0.0f;       // seconds
-    std::uint64_t hash = 0;  // XXH3-64 of the RGBA bytes
+    std::uint64_t hash = 0;  // XXH3-64 of the RGB bytes
 };
 
 struct Manifest {
@@ -44,7 +45,7 @@ struct Manifest {
 };
 
 // XXH3-64 of the bytes, seed 0.
-std::uint64_t HashPixels(const std::vector<unsigned char>& rgba);
+std::uint64_t HashPixels(const std::vector<unsigned char>& rgb);
 
 // The time as the shortest decimal that reads back as the same float.
 std::string TimeText(float seconds);

@@ -58,7 +58,7 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
          "vyn capture: --out: 'show.png' is neither a video (.mp4, .mov, .mkv, .webm) nor a folder (a name without an "
          "extension)",
          false},
-        {"vyn", "capture --out f --to=113", 3, "vyn capture: needs 0 <= --from < --to <= 112", false},
+        {"vyn", "capture --out f --from=5 --to=2", 3, "vyn capture: needs 0 <= --from < --to", false},
         {"vyn", "capture --out f --fps 2 --from 1.1 --to 1.2", 3,
          "vyn capture: no frame at 2 fps falls between --from and --to", false},
         {"vyn", "capture --verify m.txt --out f", 3, "vyn capture: --out excludes --verify", false},

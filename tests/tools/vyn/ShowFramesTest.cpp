@@ -1,0 +1,53 @@
+// The whole show, captured at 2 fps and 320x180 without multisampling, gives
+// exactly the frames of show-2fps-320x180.manifest: a change that should not
+// alter the picture is checked against it. A change that alters it on
+// purpose writes it again, from build/:
+//
+//   ./tools/vyn/vyn capture --out /tmp/frames --fps 2 --size 320x180 --msaa 1
+//       --manifest ../tests/tools/vyn/show-2fps-320x180.manifest
+
+#include "VynProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(ShowFrames, AreTheOnesInTheManifest) {
+    const fs::path dir = fs::temp_directory_path() / ("vyn-show-frames-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const ToolRun run =
+        RunVyn("capture --data '" + std::string(VYN_DATA_DIR) + "' --out '" + (dir / "frames").string() +
+                   "' --fps 2 --size 320x180 --msaa 1 --manifest '" + (dir / "show.manifest").string() + "'",
+               dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> actual = Lines(Slurp(dir / "show.manifest"));
+    fs::remove_all(dir);
+
+    const std::vector<std::string> expected = Lines(Slurp(VYN_SHOW_MANIFEST));
+    ASSERT_EQ(actual.size(), expected.size()) << "lines of the manifest";
+    ASSERT_EQ(actual.front(), expected.front()) << "the manifest's settings";
+    int differing = 0;
+    for (std::size_t i = 1; i < actual.size(); ++i)
+        if (actual[i] != expected[i] && ++differing <= 10)
+            ADD_FAILURE() << "captured \"" << actual[i] << "\", the manifest has \"" << expected[i] << "\"";
+    EXPECT_EQ(differing, 0) << "frames differ from the manifest";
+}

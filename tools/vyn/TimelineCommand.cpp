@@ -1,0 +1,122 @@
+#include "tools/vyn/TimelineCommand.h"
+
+#include "platform/CommandLine.h"
+#include "player/Timeline.h"
+#include "tools/vyn/LogCounter.h"
+#include "tools/vyn/TimelinePlot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, result.ptr);
+}
+
+using Line = std::vector<std::string>;
+
+// Columns padded to their widest cell, two spaces apart; the last is not padded.
+void PrintTable(const std::vector<Line>& lines, std::ostream& out) {
+    std::vector<std::size_t> widths;
+    for (const Line& line : lines)
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            widths.resize(std::max(widths.size(), line.size()));
+            widths[i] = std::max(widths[i], line[i].size());
+        }
+    for (const Line& line : lines) {
+        std::string text;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            text += line[i];
+            if (i + 1 < line.size())
+                text += std::string(widths[i] - line[i].size() + 2, ' ');
+        }
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out << text << "\n";
+    }
+}
+
+std::string Keys(const TimelineTrack& track) {
+    if (track.ramp)
+        return "ramp " + Number(track.rampFrom) + " to " + Number(track.rampTo);
+    std::string text;
+    for (const TimelineKey& key : track.keys)
+        text += (text.empty() ? "" : " ") + Number(key.time) + ":" + Number(key.value) + (key.linear ? "/" : "");
+    return text;
+}
+
+}  // namespace
+
+void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto options = std::make_shared<TimelineOptions>();
+    CLI::App* timeline =
+        vyn.add_subcommand("timeline", "Print a timeline file as a table of its sections, parts and tracks");
+    timeline->add_option("FILE", options->file, "the timeline")->capture_default_str();
+    CLI::Option* time = timeline->add_option("--time", options->time, "also print each track's value at this show time")
+                            ->type_name("T")
+                            ->check(CommandLine::FiniteNumber());
+    timeline->add_option("--plot", options->plot, "draw every track's curve over its part's window, sections marked")
+        ->type_name("FILE.png");
+    timeline->footer("Reads data only: needs no OpenGL.");
+    timeline->callback([options, time, &chosen] {
+        options->timeGiven = time->count() > 0;
+        chosen.needsContext = false;
+        chosen.run = [options] { return RunTimeline(*options, std::cout); };
+    });
+}
+
+int RunTimeline(const TimelineOptions& options, std::ostream& out) {
+    LogCounter counter;
+    const std::string& path = options.file;
+    const std::optional<Timeline> timeline = ReadTimeline(std::filesystem::path(path).wstring());
+    if (!timeline)
+        return ExitFailed;
+
+    out << path << ": " << Number(timeline->length) << " s, soundtrack " << timeline->soundtrack << "\n";
+    std::string sections;
+    for (const TimelineSection& section : timeline->sections)
+        sections += (sections.empty() ? "" : ", ") + section.name + " " + Number(section.start);
+    out << "sections: " << (sections.empty() ? "none" : sections) << "\n\n";
+
+    const auto t = static_cast<float>(options.time);
+    std::vector<Line> lines;
+    lines.push_back({"part", "window", "clear", "track", "keys (time:value, / linear)"});
+    if (options.timeGiven)
+        lines.front().push_back("at " + Number(t) + " s");
+    for (const TimelineRow& row : timeline->parts) {
+        std::string window = "[" + Number(row.window.x) + ", " + Number(row.window.y) + ")";
+        if (row.sharesWindowOf >= 0)
+            window += " = " + timeline->parts[static_cast<std::size_t>(row.sharesWindowOf)].name;
+        const bool open = row.window.x <= t && t < row.window.y;
+        Line first{row.name, window, row.clearDepth ? "depth" : ""};
+        if (row.tracks.empty()) {
+            first.push_back("-");
+            lines.push_back(first);
+            continue;
+        }
+        for (std::size_t i = 0; i < row.tracks.size(); ++i) {
+            const TimelineTrack& track = row.tracks[i];
+            Line line = i == 0 ? first : Line{"", "", ""};
+            line.push_back(track.Label());
+            line.push_back(Keys(track));
+            if (options.timeGiven)
+                line.push_back(open ? Number(track.Evaluate(t - row.window.x, row.window.y - row.window.x))
+                                    : "off screen");
+            lines.push_back(line);
+        }
+    }
+    PrintTable(lines, out);
+    out.flush();
+
+    if (!options.plot.empty() && !PlotTimeline(*timeline, options.plot))
+        return ExitFailed;
+    return counter.Any() ? ExitProblems : ExitOk;
+}
