@@ -9,6 +9,7 @@
 // time per iteration is the mean.
 
 #include "base/TimeListeners.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
@@ -56,7 +57,7 @@ Stage* TheStage() {
         made->target = OffscreenTarget::Create(Width, Height);
         if (made->target == nullptr)
             return made;
-        made->parts = CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+        made->parts = CreateDemoparts(WidenPath(VYN_DATA_DIR));
         return made;
     }();
     return stage;

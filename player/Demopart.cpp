@@ -1,6 +1,7 @@
 #include "player/Demopart.h"
 
 #include "base/System.h"
+#include "base/Utf8.h"
 #include "document/DeserializeDocument.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
@@ -19,8 +20,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 bool Demopart::LoadDocument(const wchar_t* path) {
-    if (!System::PathToUtf8(path, documentName))
-        documentName = "(a document)";
+    documentName = PrintablePath(path);
     std::unique_ptr<char[]> text(System::ReadFile(path));
     if (text == nullptr) {
         RecordMissing("cannot read " + documentName);

@@ -4,6 +4,7 @@
 #include "ShowFixture.h"
 
 #include "LogCapture.h"
+#include "base/Utf8.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
 #include "player/GreetingPart.h"
@@ -70,7 +71,7 @@ public:
         std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
     }
     void Remove(const char* file) { fs::remove(dir / file); }
-    std::wstring Path() const { return dir.wstring(); }
+    std::wstring Path() const { return WidenPath(dir.string()); }
     std::string Name(const char* file) const { return (dir / file).string(); }
 
     fs::path dir;

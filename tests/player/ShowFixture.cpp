@@ -1,6 +1,7 @@
 #include "ShowFixture.h"
 
 #include "base/TimeListeners.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
@@ -63,8 +64,7 @@ OffscreenTarget* ShowFixture::Target() {
 
 const PartList& ShowFixture::Parts() {
     // The engine has to exist before documents load.
-    static const PartList parts =
-        OpenEngine() == nullptr ? PartList{} : CreateDemoparts(std::filesystem::path(VYN_DATA_DIR).wstring());
+    static const PartList parts = OpenEngine() == nullptr ? PartList{} : CreateDemoparts(WidenPath(VYN_DATA_DIR));
     return parts;
 }
 

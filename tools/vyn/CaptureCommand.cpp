@@ -1,6 +1,7 @@
 #include "tools/vyn/CaptureCommand.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "player/Demoparts.h"
@@ -30,8 +31,8 @@ bool EndsWithMp4(const std::string& path) {
     return ending == ".mp4";
 }
 
-// Command-line text is UTF-8; document paths are wide, one code point each.
-std::wstring Widen(const std::string& text) { return fs::path(text).wstring(); }
+// Command-line text is bytes; document paths hold them as WidenPath does.
+std::wstring Widen(const std::string& text) { return WidenPath(text); }
 
 // Where the frames go: numbered PNG files in a directory, or ffmpeg.
 class FrameSink {

@@ -13,7 +13,7 @@ struct LoadedDocument {
     Document* root = nullptr;  // set when Loaded; lives until the program ends
 };
 
-// path is UTF-8, as the command line gives it.
+// path: the bytes the command line gives.
 LoadedDocument LoadDocumentFile(const std::string& path);
 
 // The root's first graph, or null (after a warning) when it has none.
