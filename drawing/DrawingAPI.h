@@ -95,4 +95,8 @@ public:
     // pointing its own attributes so that it never reads an array left
     // enabled by an earlier draw.
     virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
+
+    // The largest width and height of a texture the driver holds, in pixels;
+    // 0 when there is no driver to ask.
+    virtual int MaxTextureSize() const = 0;
 };

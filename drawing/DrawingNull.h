@@ -39,4 +39,5 @@ public:
     void SetRenderState(const RenderState&) override {}
     void Clear(bool, bool, std::uint32_t) override {}
     void DisableUnusedVertexAttributes(std::uint64_t) override {}
+    int MaxTextureSize() const override { return 0; }
 };

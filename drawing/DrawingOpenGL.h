@@ -71,6 +71,7 @@ public:
     void Clear(bool color, bool depth, std::uint32_t rgb) override;
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
+    int MaxTextureSize() const override;
 
     void SetBlendMode(BlendMode mode);
     void SetClearColor(std::uint32_t rgb);
@@ -101,4 +102,5 @@ private:
     bool blending = false;
     std::uint32_t clearColor = 0;  // packed 0xRRGGBB
     std::uint64_t enabledAttributes = 0;
+    mutable int maxTextureSize = 0;  // asked once, on first use
 };

@@ -18,16 +18,17 @@
 // E(Name): a later entry point loaded by GLEW.
 #define VYN_GL_FUNCTIONS(X, E)                                                                                         \
     X(Enable)                                                                                                          \
-    X(Disable) X(CullFace) X(BlendFunc) X(ClearColor) X(Clear) X(DepthMask) X(Viewport) X(DepthRange) X(GenTextures)   \
+    X(Disable)                                                                                                         \
+    X(CullFace) X(BlendFunc) X(ClearColor) X(Clear) X(DepthMask) X(Viewport) X(DepthRange) X(GenTextures)              \
         X(DeleteTextures) X(BindTexture) X(TexParameterf) X(TexImage2D) X(TexSubImage2D) X(DrawElements) X(DrawArrays) \
-            E(ActiveTexture) E(GenBuffers) E(DeleteBuffers) E(BindBuffer) E(BufferData) E(MapBuffer) E(UnmapBuffer)    \
-                E(UseProgram) E(Uniform1f) E(Uniform2fv) E(Uniform3fv) E(Uniform4fv) E(UniformMatrix4fv) E(Uniform1i)  \
-                    E(CreateProgram) E(DeleteProgram) E(CreateShader) E(ShaderSource) E(CompileShader) E(GetShaderiv)  \
-                        E(GetShaderInfoLog) E(AttachShader) E(DeleteShader) E(LinkProgram) E(GetProgramiv)             \
-                            E(GetProgramInfoLog) E(GetActiveUniform) E(GetUniformLocation) E(GetActiveAttrib)          \
-                                E(GetAttribLocation) E(EnableVertexAttribArray) E(DisableVertexAttribArray)            \
-                                    E(VertexAttribPointer) E(GenerateMipmap) E(DrawElementsInstanced)                  \
-                                        E(DrawArraysInstanced)
+            X(GetIntegerv) E(ActiveTexture) E(GenBuffers) E(DeleteBuffers) E(BindBuffer) E(BufferData) E(MapBuffer)    \
+                E(UnmapBuffer) E(UseProgram) E(Uniform1f) E(Uniform2fv) E(Uniform3fv) E(Uniform4fv)                    \
+                    E(UniformMatrix4fv) E(Uniform1i) E(CreateProgram) E(DeleteProgram) E(CreateShader) E(ShaderSource) \
+                        E(CompileShader) E(GetShaderiv) E(GetShaderInfoLog) E(AttachShader) E(DeleteShader)            \
+                            E(LinkProgram) E(GetProgramiv) E(GetProgramInfoLog) E(GetActiveUniform)                    \
+                                E(GetUniformLocation) E(GetActiveAttrib) E(GetAttribLocation)                          \
+                                    E(EnableVertexAttribArray) E(DisableVertexAttribArray) E(VertexAttribPointer)      \
+                                        E(GenerateMipmap) E(DrawElementsInstanced) E(DrawArraysInstanced)
 
 struct GLFunctions {
 #define VYN_GL_CORE_MEMBER(Name) decltype(&::gl##Name) Name = nullptr;

@@ -110,6 +110,7 @@ public:
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override {
         real.DisableUnusedVertexAttributes(usedLocations);
     }
+    int MaxTextureSize() const override { return real.MaxTextureSize(); }
 
 private:
     DrawingAPI& real;
