@@ -15,18 +15,19 @@
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return "\"" + Printable(text) + "\""; }
 
 }  // namespace
 
 bool Demopart::LoadDocument(const wchar_t* path) {
     documentName = PrintablePath(path);
-    std::unique_ptr<char[]> text(System::ReadFile(path));
+    std::size_t size = 0;
+    std::unique_ptr<char[]> text(System::ReadFile(path, &size));
     if (text == nullptr) {
         RecordMissing("cannot read " + documentName);
         return false;
     }
-    document = DeserializeDocument(text.get());
+    document.reset(DeserializeDocument(text.get(), size));
     text.reset();
     if (document == nullptr) {
         RecordMissing(documentName + " could not be loaded");
@@ -35,12 +36,14 @@ bool Demopart::LoadDocument(const wchar_t* path) {
     Graph* graph = document->GetFirstGraph();
     if (graph == nullptr) {
         RecordMissing(documentName + " has no graph");
-        document = nullptr;
+        document.reset();
         return false;
     }
     graph->EvaluateNodes();
     return true;
 }
+
+Demopart::~Demopart() = default;
 
 Node* Demopart::FindNode(std::string_view name) const {
     return document != nullptr ? document->FindNode(name) : nullptr;

@@ -69,6 +69,7 @@ int main() {
     WindowShowHost host(*window, ClockMilliseconds());
     RunShow(parts, host);
 
+    DestroyParts(parts);
     StopEngine();
     music.Free();
     return 0;

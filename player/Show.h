@@ -11,6 +11,10 @@
 class Demopart;
 using PartList = std::vector<Demopart*>;
 
+// Destroys the parts, and with them their documents; call it while the
+// engine still runs, since their GPU objects go through the device.
+void DestroyParts(PartList& parts);
+
 // Seconds. The show ends at the first frame whose time is greater.
 constexpr float ShowLength = 112.0f;
 

@@ -178,9 +178,14 @@ TEST(DocumentRejection, NodesMadeBeforeTheRefusalAreDestroyed) {
     ]})"),
               nullptr);
     EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
-                                        "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
-                                        Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
+              (std::vector<std::string>{
+                  "[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
+                  "[DocumentValidator::CheckNodes():68]: Node 4 at index 4 has the id of the node at index 3; every "
+                  "reference to it goes to the later one",
+                  "[DocumentValidator::CheckMesh():223]: Node 5: 3 vertices need 9 numbers but \"vertices\" has 3; "
+                  "the mesh holds the 1 vertices they give",
+                  "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
+                  Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
     EXPECT_EQ(TimeListeners().Size(), timeListeners);
     EXPECT_EQ(TestProbe::Live(), probes);  // the replaced duplicate too
     // The time listeners do not call into destroyed nodes.

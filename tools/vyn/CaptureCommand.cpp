@@ -97,9 +97,14 @@ int RunCapture(const ToolOptions& options) {
     FrameSink sink;
     if (!sink.Open(options))
         return ExitFailed;
-    const PartList parts = CreateDemoparts(Widen(options.dataDirectory));
+    PartList parts = CreateDemoparts(Widen(options.dataDirectory));
     if (parts.empty())
         return ExitFailed;
+    // The parts' documents hold GPU objects: they go before the engine stops.
+    struct PartsGo {
+        PartList& parts;
+        ~PartsGo() { DestroyParts(parts); }
+    } partsGo{parts};
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
     if (target == nullptr)
         return ExitFailed;

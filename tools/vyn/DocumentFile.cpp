@@ -8,10 +8,11 @@
 
 LoadedDocument LoadDocumentFile(const std::string& path) {
     LoadedDocument loaded;
-    char* text = System::ReadFile(WidenPath(path).c_str());
+    std::size_t size = 0;
+    char* text = System::ReadFile(WidenPath(path).c_str(), &size);
     if (text == nullptr)
         return loaded;
-    loaded.root = DeserializeDocument(text);
+    loaded.root.reset(DeserializeDocument(text, size));
     delete[] text;
     loaded.status = loaded.root != nullptr ? LoadedDocument::Loaded : LoadedDocument::Rejected;
     return loaded;

@@ -2,15 +2,17 @@
 // Reads and loads one document file given by a command-line path, as the
 // player's demo parts do.
 
+#include "nodes/Document.h"
+
+#include <memory>
 #include <string>
 
-class Document;
 class Graph;
 
 struct LoadedDocument {
     enum Status { Loaded, Unreadable, Rejected };
     Status status = Unreadable;
-    Document* root = nullptr;  // set when Loaded; lives until the program ends
+    std::unique_ptr<Document> root;  // set when Loaded; owns every node of the document
 };
 
 // path: the bytes the command line gives.

@@ -18,7 +18,7 @@ int RunRender(const ToolOptions& options) {
     if (loaded.status != LoadedDocument::Loaded)
         return ExitFailed;
     BroadcastTime(options.time);
-    if (Graph* graph = FirstGraphOf(loaded.root))
+    if (Graph* graph = FirstGraphOf(loaded.root.get()))
         graph->EvaluateNodes();
     auto* scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
     if (scene == nullptr) {
