@@ -1,5 +1,9 @@
 #include "KeyframeTrack.h"
 
+#include "base/Logger.h"
+
+#include <cmath>
+
 namespace {
 
 // Catmull-Rom-style: the slope through the two neighbours. Neighbours closer
@@ -28,6 +32,12 @@ KeyframeTrack::~KeyframeTrack() {
 }
 
 Keyframe* KeyframeTrack::AddKey(float time, float value) {
+    if (!std::isfinite(time) || !std::isfinite(value)) {
+        Logger::Log(LogWarning, L"[KeyframeTrack::AddKey():31]: ",
+                    "Key (%g, %g) refused: its time and value must be finite", static_cast<double>(time),
+                    static_cast<double>(value));
+        return nullptr;
+    }
     Keyframe* key = new Keyframe();
     key->track = this;
 
@@ -53,6 +63,8 @@ Keyframe* KeyframeTrack::AddKey(float time, float value) {
 }
 
 float KeyframeTrack::Evaluate(float t) {
+    if (std::isnan(t))
+        t = -INFINITY;
     // q: the last key at or before t; starts from where the last call ended.
     Keyframe* q = cursor;
     for (Keyframe* n = q != nullptr ? q->next : first; n != nullptr && n->time <= t; n = n->next)

@@ -1,8 +1,10 @@
 #include "player/KeyframeTrack.h"
 #include "AllocationCounter.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -161,6 +163,40 @@ TEST(KeyframeTrack, ResultsDoNotDependOnTheCursor) {
     for (const auto& order : orders)
         for (int i : order)
             EXPECT_EQ(fresh[i], track.Evaluate(times[i])) << "at t = " << times[i];
+}
+
+// A key that is not a finite number would break the time order: a NaN time
+// sorts first and every later key lands behind it.
+TEST(KeyframeTrack, KeysThatAreNotFiniteNumbersAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float refused[][2] = {{nan, 1}, {1, nan}, {inf, 1}, {-inf, 1}, {1, inf}};
+    for (const auto& key : refused) {
+        KeyframeTrack track;
+        track.AddKey(0, 0);
+        LogCapture log;
+        EXPECT_EQ(track.AddKey(key[0], key[1]), nullptr);
+        EXPECT_EQ(log.Count(LogWarning), 1) << key[0] << ", " << key[1];
+        track.AddKey(10, 2);
+        EXPECT_FLOAT_EQ(track.Evaluate(5), 1.0f);  // the smoothstep from (0, 0) to (10, 2)
+        EXPECT_EQ(track.Last()->time, 10.0f);
+    }
+    LogCapture log;
+    KeyframeTrack track;
+    track.AddKey(nan, 1);
+    EXPECT_TRUE(log.Has("[KeyframeTrack::AddKey():31]: Key (nan, 1) refused: its time and value must be finite"));
+}
+
+// A time that is not a number reads as before the first key, whatever the
+// cursor: a clock gone wrong never gives a value that depends on history.
+TEST(KeyframeTrack, ANaNTimeReadsAsBeforeTheFirstKey) {
+    KeyframeTrack track;
+    track.AddKey(0, 1);
+    track.AddKey(10, 3);
+    track.Evaluate(7);
+    EXPECT_EQ(track.Evaluate(std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    EXPECT_EQ(track.Evaluate(-std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ(track.Evaluate(std::numeric_limits<float>::infinity()), 3.0f);
 }
 
 TEST(KeyframeTrack, EvaluateAllocatesNothing) {
