@@ -2,8 +2,12 @@
 // The show's music on SDL2_mixer: the output device list, the audio start,
 // one streamed file. Every step may fail; the show then runs silently.
 //
-// What this does NOT do: report a missing or unreadable music file, follow
-// the audio position (the show has its own clock), or loop the music.
+// A soundtrack that is missing, empty, unreadable or not music is reported
+// with one error line naming the file; the show then runs silently, as it
+// does when audio cannot start.
+//
+// What this does NOT do: follow the audio position (the show has its own
+// clock), or loop the music.
 
 #include <string>
 #include <vector>
@@ -23,9 +27,10 @@ public:
     // Opens the default output device at 44100 Hz; false when it cannot.
     bool Start();
 
-    // Prepares the file for streaming; nothing happens when it cannot be
-    // opened or the audio did not start.
-    void OpenStream(const char* path);
+    // Prepares the file for streaming. False, after one error line naming the
+    // file, when it is missing, empty, unreadable or cannot be decoded; false
+    // without a line when the audio did not start (the file is still checked).
+    bool OpenStream(const char* path);
 
     // Starts the stream playing once, from its beginning.
     void Play();

@@ -47,7 +47,7 @@ int main() {
         Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", static_cast<int>(i + 1), devices[i].c_str());
     if (!music.Start())
         Logger::Log(LogError, L"[WinMain():87]: ", "Can't initialize BASS");
-    music.OpenStream("data/013b.mp3");
+    music.OpenStream("data/013b.mp3");  // reports a soundtrack it cannot play
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open();
     if (window == nullptr) {
