@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace System {
@@ -80,6 +82,11 @@ char* ReadFile(const wchar_t* path, std::size_t* size) {
     if (size != nullptr)
         *size = count;
     return buffer;
+}
+
+bool EnvironmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0 && std::strcmp(value, "0") != 0;
 }
 
 }  // namespace System

@@ -19,4 +19,7 @@ namespace System {
 // byte form names no file.
 char* ReadFile(const wchar_t* path, std::size_t* size = nullptr);
 
+// True when the environment variable is set to anything but "" or "0".
+bool EnvironmentFlag(const char* name);
+
 }  // namespace System

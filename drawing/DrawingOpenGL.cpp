@@ -1,6 +1,7 @@
 #include "DrawingOpenGL.h"
 
 #include "base/Logger.h"
+#include "drawing/GLDebug.h"
 
 #include <cstdint>
 
@@ -75,6 +76,8 @@ DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) {
 
     loaded = LoadGLFunctions();
     gl = calls != nullptr ? calls : &loaded;
+    if (GLDebug::Requested())
+        gl = GLDebug::Checked(*gl);
     IssueStartState();
 }
 

@@ -15,8 +15,11 @@
 //   that DisableUnusedVertexAttributes, Draw and DrawIndexed can switch off
 //   arrays the current draw does not use.
 //
+// With VYN_GL_DEBUG set, every call is checked for OpenGL errors (GLDebug.h).
+//
 // What this does NOT do: own or delete the objects it creates, check OpenGL
-// errors, or create a vertex array object (the context is a compatibility one).
+// errors outside the debug mode, or create a vertex array object (the context
+// is a compatibility one).
 
 #include "drawing/DrawingAPI.h"
 #include "drawing/GLFunctions.h"
