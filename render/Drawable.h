@@ -46,7 +46,7 @@ class VertexBuffer;
 // What one render may draw: shared by every drawable a scene renders in one
 // frame (a drawable rendered on its own gets a budget of its own).
 struct RenderBudget {
-    static constexpr std::int64_t FrameVertices = std::int64_t{1} << 20;  // vertex shader runs, instances counted
+    static constexpr std::int64_t FrameVertices = std::int64_t{1} << 18;  // vertex shader runs, instances counted
     static constexpr int FrameDraws = 4096;                               // draw calls
 
     std::int64_t vertices = FrameVertices;  // left
