@@ -2,6 +2,8 @@
 
 #include "base/Logger.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -10,14 +12,16 @@ namespace {
 // than a tenth of a millisecond would give a huge slope, so the raw value
 // difference is used instead.
 void ApplySlopeRule(Keyframe& key) {
-    float slope = 0.0f;
+    double slope = 0.0;
     if (key.prev != nullptr && key.next != nullptr) {
-        const float dt = key.next->time - key.prev->time;
-        const float dv = key.next->value - key.prev->value;
-        slope = dt > 0.0001f ? dv / dt : dv;
+        const double dt = static_cast<double>(key.next->time) - key.prev->time;
+        const double dv = static_cast<double>(key.next->value) - key.prev->value;
+        slope = dt > 0.0001 ? dv / dt : dv;
     }
-    key.inSlope = slope;
-    key.outSlope = slope;
+    // Finite, so a segment never meets infinity times zero.
+    slope = std::clamp(slope, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
+    key.inSlope = static_cast<float>(slope);
+    key.outSlope = static_cast<float>(slope);
 }
 
 }  // namespace
@@ -79,17 +83,17 @@ float KeyframeTrack::Evaluate(float t) {
     if (r == nullptr)
         return q->value;
 
-    if (q->linear) {
-        const float d = r->time - q->time;
-        return d > 0.0f ? ((r->time - t) * q->value + (t - q->time) * r->value) / d : q->value;
-    }
+    // In double: float times and values far apart (or denormal) would
+    // overflow to NaN or underflow off the segment in float arithmetic.
+    const double c = static_cast<double>(r->time) - q->time;
+    const double u = c > 0.0 ? std::clamp((static_cast<double>(t) - q->time) / c, 0.0, 1.0) : 0.0;
+    const double y0 = q->value;
+    const double y1 = r->value;
+    if (q->linear)
+        return static_cast<float>(std::lerp(y0, y1, u));
 
-    const float c = r->time - q->time;
-    const float u = (t - q->time) / c;
-    const float y0 = q->value;
-    const float y1 = r->value;
-    const float m0 = q->outSlope;
-    const float m1 = r->inSlope;
-    return y0 + m0 * c * u + (3.0f * (y1 - y0) - (2.0f * m0 + m1) * c) * u * u +
-           ((m0 + m1) * c - 2.0f * (y1 - y0)) * u * u * u;
+    const double m0 = q->outSlope;
+    const double m1 = r->inSlope;
+    return static_cast<float>(y0 + m0 * c * u + (3.0 * (y1 - y0) - (2.0 * m0 + m1) * c) * u * u +
+                              ((m0 + m1) * c - 2.0 * (y1 - y0)) * u * u * u);
 }
