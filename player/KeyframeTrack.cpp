@@ -12,16 +12,33 @@ namespace {
 // than a tenth of a millisecond would give a huge slope, so the raw value
 // difference is used instead.
 void ApplySlopeRule(Keyframe& key) {
-    double slope = 0.0;
+    float slope = 0.0f;
     if (key.prev != nullptr && key.next != nullptr) {
-        const double dt = static_cast<double>(key.next->time) - key.prev->time;
-        const double dv = static_cast<double>(key.next->value) - key.prev->value;
-        slope = dt > 0.0001 ? dv / dt : dv;
+        const float dt = key.next->time - key.prev->time;
+        const float dv = key.next->value - key.prev->value;
+        slope = dt > 0.0001f ? dv / dt : dv;
     }
-    // Finite, so a segment never meets infinity times zero.
-    slope = std::clamp(slope, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
-    key.inSlope = static_cast<float>(slope);
-    key.outSlope = static_cast<float>(slope);
+    // Finite, so a segment never meets infinity times zero (dv overflows for
+    // values near the ends of the float range).
+    slope = std::clamp(slope, -FLT_MAX, FLT_MAX);
+    key.inSlope = slope;
+    key.outSlope = slope;
+}
+
+// The segment from q to r at t (q->time <= t < r->time) in double, where
+// float arithmetic fails: far apart times and values overflow to NaN, and
+// denormal spacing underflows off the segment.
+float SegmentInDouble(const Keyframe& q, const Keyframe& r, float t) {
+    const double c = static_cast<double>(r.time) - q.time;
+    const double u = c > 0.0 ? std::clamp((static_cast<double>(t) - q.time) / c, 0.0, 1.0) : 0.0;
+    const double y0 = q.value;
+    const double y1 = r.value;
+    if (q.linear)
+        return static_cast<float>(std::lerp(y0, y1, u));
+    const double m0 = q.outSlope;
+    const double m1 = r.inSlope;
+    return static_cast<float>(y0 + m0 * c * u + (3.0 * (y1 - y0) - (2.0 * m0 + m1) * c) * u * u +
+                              ((m0 + m1) * c - 2.0 * (y1 - y0)) * u * u * u);
 }
 
 }  // namespace
@@ -83,17 +100,22 @@ float KeyframeTrack::Evaluate(float t) {
     if (r == nullptr)
         return q->value;
 
-    // In double: float times and values far apart (or denormal) would
-    // overflow to NaN or underflow off the segment in float arithmetic.
-    const double c = static_cast<double>(r->time) - q->time;
-    const double u = c > 0.0 ? std::clamp((static_cast<double>(t) - q->time) / c, 0.0, 1.0) : 0.0;
-    const double y0 = q->value;
-    const double y1 = r->value;
-    if (q->linear)
-        return static_cast<float>(std::lerp(y0, y1, u));
+    // Float first: the show's curves are computed so, to the bit.
+    if (q->linear) {
+        const float d = r->time - q->time;
+        const float v = d > 0.0f ? ((r->time - t) * q->value + (t - q->time) * r->value) / d : q->value;
+        if (v >= std::min(q->value, r->value) && v <= std::max(q->value, r->value))
+            return v;
+        return SegmentInDouble(*q, *r, t);
+    }
 
-    const double m0 = q->outSlope;
-    const double m1 = r->inSlope;
-    return static_cast<float>(y0 + m0 * c * u + (3.0 * (y1 - y0) - (2.0 * m0 + m1) * c) * u * u +
-                              ((m0 + m1) * c - 2.0 * (y1 - y0)) * u * u * u);
+    const float c = r->time - q->time;
+    const float u = (t - q->time) / c;
+    const float y0 = q->value;
+    const float y1 = r->value;
+    const float m0 = q->outSlope;
+    const float m1 = r->inSlope;
+    const float v = y0 + m0 * c * u + (3.0f * (y1 - y0) - (2.0f * m0 + m1) * c) * u * u +
+                    ((m0 + m1) * c - 2.0f * (y1 - y0)) * u * u * u;
+    return std::isfinite(v) ? v : SegmentInDouble(*q, *r, t);
 }
