@@ -24,8 +24,7 @@ targets=()
 for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+. "$root/scripts/sanitizer-env.sh"
 status=0
 printf '%-9s %12s %10s %14s %9s\n' harness executions "exec/s" coverage "new units"
 for h in "${harnesses[@]}"; do
