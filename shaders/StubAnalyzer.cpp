@@ -152,12 +152,12 @@ void StubAnalyzer::AnalyzeVariable(const SourceLine& l, std::vector<StubVariable
 }
 
 bool StubAnalyzer::CheckName(const Token& token) {
-    const std::string name = token.Text();
-    if (IsIdentifier(name))
+    const std::string text = token.Text();
+    if (IsIdentifier(text))
         return true;
     Logger::Log(LogError, L"[StubAnalyzer::CheckName():140]: ",
                 "line %d: '%s' is not a name (letters, digits and '_', not starting with a digit)", line,
-                Printable(name).c_str());
+                Printable(text).c_str());
     return false;
 }
 
