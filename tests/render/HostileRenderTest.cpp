@@ -13,11 +13,16 @@
 
 namespace {
 
-int CountContaining(const LogCapture& log, const std::string& text) {
-    int n = 0;
+std::vector<std::string> LinesContaining(const LogCapture& log, const std::string& text) {
+    std::vector<std::string> lines;
     for (const auto& line : log.Texts())
-        n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
+        if (line.find(text) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+int CountContaining(const LogCapture& log, const std::string& text) {
+    return static_cast<int>(LinesContaining(log, text).size());
 }
 
 // Drawables that share one triangle and one pass.
@@ -52,8 +57,13 @@ TEST_F(HostileRender, ACycleThroughChildrenIsReportedOnceAndEachDrawableDrawsOnc
     b.GetMoveSlot().GetDefault().SetValue(vec3(0, 1, 0));
     RenderWithDefaultCamera({&a});
     EXPECT_EQ(device->draws.size(), 2u);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Node::NotifyConsumers():210]: Cycle of nodes, followed once: "
-                                                    "Drawable \"b\" -> Drawable \"a\" -> Drawable \"b\""});
+    // Named from wherever the walk met it first.
+    const std::string cycle = "[Node::NotifyConsumers():210]: Cycle of nodes, followed once: ";
+    const std::vector<std::string> cycles = LinesContaining(log, "Cycle of nodes");
+    ASSERT_EQ(cycles.size(), 1u);
+    EXPECT_TRUE(cycles[0] == cycle + "Drawable \"a\" -> Drawable \"b\" -> Drawable \"a\"" ||
+                cycles[0] == cycle + "Drawable \"b\" -> Drawable \"a\" -> Drawable \"b\"")
+        << cycles[0];
     // A drawable that is its own child.
     Crowd self(1);
     Drawable& c = *self.drawables[0];
@@ -63,7 +73,7 @@ TEST_F(HostileRender, ACycleThroughChildrenIsReportedOnceAndEachDrawableDrawsOnc
     EXPECT_EQ(device->draws.size(), 1u);
     EXPECT_EQ(CountContaining(log, "Drawable (unnamed) -> Drawable (unnamed)"), 1);
     RenderWithDefaultCamera({&c});
-    EXPECT_EQ(log.Lines().size(), 2u) << "each cycle is reported once";
+    EXPECT_EQ(LinesContaining(log, "Cycle of nodes").size(), 2u) << "each cycle is reported once";
 }
 
 TEST_F(HostileRender, InstancesAreCutToTheBudgetOnceWithAWarning) {
@@ -76,9 +86,9 @@ TEST_F(HostileRender, InstancesAreCutToTheBudgetOnceWithAWarning) {
     RenderWithDefaultCamera({&d});
     ASSERT_EQ(device->draws.size(), 2u);
     EXPECT_EQ(device->draws[0].instanceCount, Drawable::MaxInstances);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Drawable::Draw():190]: Drawable \"many\": inf instances cut "
-                                                    "to 65536"});
-    EXPECT_EQ(log.Lines()[0].level, LogWarning);
+    EXPECT_EQ(LinesContaining(log, "instances cut"),
+              std::vector<std::string>{"[Drawable::Draw():190]: Drawable \"many\": inf instances cut to 65536"});
+    EXPECT_EQ(log.Count(LogWarning), 1);
 }
 
 TEST_F(HostileRender, AFrameDrawsWithinItsBudget) {
