@@ -4,8 +4,14 @@
 //
 // Narrow messages reach the Logger as UTF-8 bytes from documents and are
 // widened byte by byte into 0xFF80..0xFFFF; those characters are turned back
-// into their bytes here so that the text reads as it was written. Everything
-// else is encoded as UTF-8 from UTF-16 (surrogate pairs joined).
+// into their bytes here so that the text reads as it was written. Bytes that
+// do not form UTF-8 are written as "\xNN", so every line is valid UTF-8.
+// Everything else is encoded as UTF-8 from UTF-16 (surrogate pairs joined,
+// an unpaired surrogate as U+FFFD).
+//
+// Wide messages therefore must not carry the characters U+FF80..U+FFFF
+// themselves (they would read as widened bytes): text from outside, paths
+// included, is logged through the narrow entry as bytes.
 
 #include "Logger.h"
 

@@ -7,18 +7,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace System {
 
 namespace {
 
+// Paths are logged through the narrow entry as their bytes, so that the
+// listener shows them as the UTF-8 they are (or escapes what is not).
 void LogCannotOpen(const wchar_t* path) {
-    Logger::LogWide(LogError, L"[System::ReadFile():9]: ", L"Cannot open file for read: %ls", path);
+    Logger::Log(LogError, L"[System::ReadFile():9]: ", "Cannot open file for read: %s", PrintablePath(path).c_str());
 }
 
 void LogCannotRead(const wchar_t* path) {
-    Logger::LogWide(LogError, L"[System::ReadFile():22]: ", L"Cannot read file: %ls", path);
+    Logger::Log(LogError, L"[System::ReadFile():22]: ", "Cannot read file: %s", PrintablePath(path).c_str());
 }
 
 // Files at or above 4 GiB are refused before anything is allocated; so is a
@@ -41,57 +45,48 @@ std::int64_t FileSize(std::FILE* file) {
 
 }  // namespace
 
-bool PathToUtf8(const wchar_t* path, std::string& out) {
-    out.clear();
-    for (const wchar_t* p = path; *p != 0; ++p) {
-        char32_t c = static_cast<char32_t>(*p);
-        if (c >= 0xD800 && c < 0xDC00) {
-            char32_t low = static_cast<char32_t>(p[1]);
-            if (low < 0xDC00 || low >= 0xE000)
-                return false;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            ++p;
-        } else if ((c >= 0xDC00 && c < 0xE000) || c > 0x10FFFF) {
-            return false;
-        }
-        AppendUtf8(out, c);
-    }
-    return true;
-}
-
-char* ReadFile(const wchar_t* path) {
+char* ReadFile(const wchar_t* path, std::size_t* size) {
+    if (size != nullptr)
+        *size = 0;
     if (path == nullptr) {
         LogCannotOpen(L"");
         return nullptr;
     }
     std::string name;
-    std::FILE* file = PathToUtf8(path, name) ? std::fopen(name.c_str(), "rb") : nullptr;
+    std::FILE* file = NarrowPath(path, name) ? std::fopen(name.c_str(), "rb") : nullptr;
     if (file == nullptr) {
         LogCannotOpen(path);
         return nullptr;
     }
 
-    std::int64_t size = FileSize(file);
+    const std::int64_t fileSize = FileSize(file);
     char* buffer = nullptr;
-    if (size >= 0 && size < SizeLimit)
-        buffer = new (std::nothrow) char[static_cast<std::size_t>(size) + 1];
+    if (fileSize >= 0 && fileSize < SizeLimit)
+        buffer = new (std::nothrow) char[static_cast<std::size_t>(fileSize) + 1];
     if (buffer == nullptr) {
         std::fclose(file);
         LogCannotRead(path);
         return nullptr;
     }
 
-    buffer[size] = 0;
-    std::size_t count = std::fread(buffer, 1, static_cast<std::size_t>(size), file);
-    bool complete = count == static_cast<std::size_t>(size) && !std::ferror(file);
+    buffer[fileSize] = 0;
+    const std::size_t count = std::fread(buffer, 1, static_cast<std::size_t>(fileSize), file);
+    const bool complete = count == static_cast<std::size_t>(fileSize) && !std::ferror(file);
     std::fclose(file);
     if (!complete) {
         delete[] buffer;
         LogCannotRead(path);
         return nullptr;
     }
-    Logger::LogWide(LogInfo, L"[System::ReadFile():27]: ", L"Reading file done: %ls", path);
+    Logger::Log(LogInfo, L"[System::ReadFile():27]: ", "Reading file done: %s", PrintablePath(path).c_str());
+    if (size != nullptr)
+        *size = count;
     return buffer;
+}
+
+bool EnvironmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0 && std::strcmp(value, "0") != 0;
 }
 
 }  // namespace System

@@ -10,6 +10,7 @@
 // frame and "gl_filtered" those the device's caches found redundant.
 
 #include "base/TimeListeners.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
@@ -53,9 +54,9 @@ Stage* TheStage() {
         made->target = Device->CreateRenderTarget(Width, Height, 1);
         if (made->target == nullptr)
             return made;
-        const std::filesystem::path data(VYN_DATA_DIR);
-        if (const std::optional<Timeline> timeline = ReadTimeline((data / TimelineFileName).wstring()))
-            made->parts = CreateDemoparts(*timeline, data.wstring());
+        const std::wstring data = WidenPath(VYN_DATA_DIR);
+        if (const std::optional<Timeline> timeline = ReadTimeline(JoinPath(data, TimelineFileName)))
+            made->parts = CreateDemoparts(*timeline, data);
         return made;
     }();
     return stage;

@@ -1,8 +1,22 @@
 #include "document/DeserializeDocument.h"
 
+#include "base/Logger.h"
 #include "document/JSONDeserializer.h"
+
+#include <cstring>
 
 Document* DeserializeDocument(const char* text) {
     JSONDeserializer deserializer(text);
     return deserializer.GetDocument();
+}
+
+Document* DeserializeDocument(const char* text, std::size_t size) {
+    if (text != nullptr) {
+        const std::size_t length = std::strlen(text);
+        if (length < size)
+            Logger::Log(LogWarning, L"[DeserializeDocument():18]: ",
+                        "The file has a NUL byte at offset %zu; the %zu bytes after it are ignored", length,
+                        size - length - 1);
+    }
+    return DeserializeDocument(text);
 }

@@ -1,10 +1,17 @@
 #pragma once
 // The one entry point for turning a document text into live nodes.
 
+#include <cstddef>
+
 class Document;
 
 // text: the zero-terminated UTF-8 JSON of one document. Returns the root
 // "Document" node, or null (after one error line saying why) when the text
 // is not a well-formed document; nothing of a rejected document stays alive.
-// The caller never owns the nodes: they live until the program ends.
+// The caller owns the root, and with it every node of the document.
 Document* DeserializeDocument(const char* text);
+
+// The same for a file's whole contents (size bytes, then a terminating 0, as
+// System::ReadFile gives them): text after a NUL byte is not part of the
+// document, and a warning says so.
+Document* DeserializeDocument(const char* text, std::size_t size);

@@ -2,6 +2,7 @@
 
 #include "base/Base64.h"
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "drawing/TextureFormat.h"
 #include "drawing/VertexFormat.h"
 #include "nodes/Document.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -29,6 +31,8 @@ const Value* Member(const Value& object, const char* key) {
 }
 
 bool IsString(const Value* v) { return v != nullptr && v->IsString(); }
+
+std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength()}; }
 bool IsInt(const Value* v) { return v != nullptr && v->IsInt(); }
 
 // The texture "type" names are matched as C strings; a name with a NUL byte
@@ -57,10 +61,17 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>&
     decodedPixels.assign(nodes.Size(), std::string());
     needsResources = false;
     bool hasRoot = false;
+    std::unordered_map<std::int32_t, rapidjson::SizeType> firstWithId;
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
         const std::type_info* nodeClass = nullptr;
         if (!CheckNode(nodes[i], i, decodedPixels[i], nodeClass))
             return false;
+        const std::int32_t id = nodes[i]["id"].GetInt();
+        if (auto [first, fresh] = firstWithId.try_emplace(id, i); !fresh)
+            Logger::Log(LogWarning, L"[DocumentValidator::CheckNodes():68]: ",
+                        "Node %d at index %u has the id of the node at index %u; every reference to it goes to the "
+                        "later one",
+                        id, i, first->second);
         hasRoot = hasRoot || *nodeClass == typeid(Document);
         needsResources = needsResources || *nodeClass == typeid(StaticValueNode<NodeTypes::Texture>) ||
                          *nodeClass == typeid(StaticMeshNode);
@@ -93,7 +104,7 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string
     const NodeClass* factory =
         NodeRegistry::Get().Find(std::string_view(className->GetString(), className->GetStringLength()));
     if (factory == nullptr) {
-        Logger::Log(LogError, prefix, "Node %d: unknown node class \"%s\"", id, className->GetString());
+        Logger::Log(LogError, prefix, "Node %d: unknown node class \"%s\"", id, Printable(Text(*className)).c_str());
         return false;
     }
     nodeClass = &factory->GetNodeClass();
@@ -130,10 +141,12 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string
             return false;
         }
     } else if (*nodeClass == typeid(StubNode)) {
-        if (!IsString(Member(n, "source"))) {
+        const Value* source = Member(n, "source");
+        if (!IsString(source)) {
             Logger::Log(LogError, prefix, "Node %d: \"source\" is missing or not a string", id);
             return false;
         }
+        CheckStubText(Text(*source), id);
     } else if (*nodeClass == typeid(StaticValueNode<NodeTypes::Texture>)) {
         return CheckTexture(n, id, decodedPixels);
     } else if (*nodeClass == typeid(StaticMeshNode)) {
@@ -220,7 +233,26 @@ bool DocumentValidator::CheckMesh(const Value& n, std::int32_t id) {
                     vertices->Size(), static_cast<long long>(size / 4));
         return false;
     }
+    if (std::int64_t{vertices->Size()} < size / 4)
+        Logger::Log(LogWarning, L"[DocumentValidator::CheckMesh():223]: ",
+                    "Node %d: %d vertices need %lld numbers but \"vertices\" has %u; the mesh holds the %d vertices "
+                    "they give",
+                    id, count, static_cast<long long>(size / 4), vertices->Size(),
+                    stride == 0 ? count : static_cast<int>((std::int64_t{vertices->Size()} * 4 + stride - 1) / stride));
     return true;
+}
+
+void DocumentValidator::CheckStubText(std::string_view source, std::int32_t id) {
+    static const wchar_t prefix[] = L"[DocumentValidator::CheckStubText():232]: ";
+    const std::size_t nul = source.find('\0');
+    if (nul != std::string_view::npos) {
+        Logger::Log(LogWarning, prefix,
+                    "Node %d: stub source has a NUL byte at offset %zu; the text after it is ignored", id, nul);
+        source = source.substr(0, nul);
+    }
+    const std::size_t invalid = FindInvalidUtf8(source);
+    if (invalid != std::string_view::npos)
+        Logger::Log(LogWarning, prefix, "Node %d: stub source is not UTF-8 at offset %zu", id, invalid);
 }
 
 bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId, const char* slotName,

@@ -11,6 +11,10 @@
 // exist, because their expected shape depends on the kind of slot they name:
 // CheckSlotMember does that, ids included.
 //
+// Surprises that are not errors are warnings: an id used again (the later
+// node takes every reference), a mesh with fewer numbers than its vertices
+// need, a stub source with a NUL byte or bytes that are not UTF-8.
+//
 // What this does NOT do: look at keys the loader ignores, check that a
 // connected node has the type its slot wants (the slot reports that itself),
 // or complain about unknown slot names (the loader reports and skips them).
@@ -20,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +69,8 @@ private:
                           const std::type_info*& nodeClass);
     static bool CheckTexture(const rapidjson::Value& n, std::int32_t id, std::string& decodedPixels);
     static bool CheckMesh(const rapidjson::Value& n, std::int32_t id);
+    // Warnings only: text the analyzer will not see, bytes that are not UTF-8.
+    static void CheckStubText(std::string_view source, std::int32_t id);
     static bool CheckNodeIds(const rapidjson::Value& member, std::int32_t nodeId, const char* slotName,
                              const NodeIdTable& ids);
 };

@@ -1,9 +1,11 @@
 #include "document/JSONDeserializer.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
+#include "nodes/CycleReport.h"
 #include "nodes/Document.h"
 #include "nodes/NodeRegistry.h"
 #include "nodes/ValueSlot.h"
@@ -20,6 +22,7 @@
 #include <new>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -105,6 +108,24 @@ Slot* FindSlot(const Node& node, std::string_view name) {
     return nullptr;
 }
 
+// A texture the document keeps for its nodes; the record, its pixels and its
+// GPU texture go with the document.
+struct TextureResource : Document::Resource {
+    explicit TextureResource(Texture* record) : texture(record) {}
+    ~TextureResource() override {
+        if (Device != nullptr && texture->texture != 0)
+            Device->DeleteTexture(texture->texture);
+        delete[] static_cast<const unsigned char*>(texture->pixels);
+        delete texture;
+    }
+    Texture* texture;
+};
+
+// Graphs and documents list nodes; nothing travels along those connections.
+bool ListsNodes(const Node& node) {
+    return node.GetType() == NodeTypes::Graph || node.GetType() == NodeTypes::Document;
+}
+
 SlotKind KindOf(Slot& slot) {
     if (typeid(slot) == typeid(ValueSlot<NodeTypes::String>))
         return SlotKind::String;
@@ -182,11 +203,125 @@ bool JSONDeserializer::Load(const char* text) {
         if (!CheckSlots(n))
             return false;
     }
-    for (const Value& n : nodes.GetArray())
-        ConnectSlots(n);
+    for (rapidjson::SizeType i : ConnectionOrder(nodes))
+        ConnectSlots(nodes[i]);
 
     Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():23]: ", "Loading done.");
+    std::vector<std::unique_ptr<Document::Resource>> held;
+    for (Texture* texture : textures)
+        held.push_back(std::make_unique<TextureResource>(texture));
+    textures.clear();
+    root->Adopt(std::move(created), std::move(held));
+    created.clear();
     return true;
+}
+
+std::vector<std::int32_t> JSONDeserializer::SourceIds(const Value& n) const {
+    std::vector<std::int32_t> sources;
+    auto slots = n.FindMember("slots");
+    if (slots == n.MemberEnd())
+        return sources;
+    const Node& node = *ids.at(n["id"].GetInt());
+    if (ListsNodes(node))
+        return sources;
+    for (const auto& member : slots->value.GetObject()) {
+        Slot* slot = FindSlot(node, Text(member.name));
+        if (slot == nullptr)
+            continue;
+        const Value& value = member.value;
+        switch (KindOf(*slot)) {
+        case SlotKind::String:
+            break;
+        case SlotKind::Nodes:
+            if (value.IsArray()) {
+                for (const Value& id : value.GetArray())
+                    sources.push_back(id.GetInt());
+            } else {
+                sources.push_back(value.GetInt());
+            }
+            break;
+        default:
+            if (auto id = value.FindMember("id"); id != value.MemberEnd())
+                sources.push_back(static_cast<std::int32_t>(std::trunc(id->value.GetDouble())));
+            break;
+        }
+    }
+    return sources;
+}
+
+std::vector<rapidjson::SizeType> JSONDeserializer::ConnectionOrder(const Value& nodes) const {
+    const rapidjson::SizeType count = nodes.Size();
+    // The entry that holds each id's node: the last one with that id. An
+    // entry sharing its id with an earlier one depends on that one, so the
+    // two are applied in file order.
+    std::unordered_map<std::int32_t, rapidjson::SizeType> entryOf;
+    std::vector<std::vector<rapidjson::SizeType>> sources(count);
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        const std::int32_t id = nodes[i]["id"].GetInt();
+        auto [it, fresh] = entryOf.try_emplace(id, i);
+        if (!fresh) {
+            sources[i].push_back(it->second);
+            it->second = i;
+        }
+    }
+    for (rapidjson::SizeType i = 0; i < count; ++i)
+        for (std::int32_t id : SourceIds(nodes[i]))
+            sources[i].push_back(entryOf.at(id));
+
+    // Depth first, each entry after its sources, on a stack of our own.
+    enum : char { Unseen, Open, Done };
+    std::vector<char> state(count, Unseen);
+    std::vector<rapidjson::SizeType> order;
+    order.reserve(count);
+    struct Step {
+        rapidjson::SizeType entry;
+        std::size_t next;
+    };
+    std::vector<Step> stack;
+    for (rapidjson::SizeType start = 0; start < count; ++start) {
+        if (state[start] != Unseen)
+            continue;
+        state[start] = Open;
+        stack.push_back({start, 0});
+        while (!stack.empty()) {
+            Step& step = stack.back();
+            if (step.next < sources[step.entry].size()) {
+                const rapidjson::SizeType source = sources[step.entry][step.next++];
+                if (state[source] == Unseen) {
+                    state[source] = Open;
+                    stack.push_back({source, 0});
+                } else if (state[source] == Open) {
+                    ReportEntryCycle(nodes, stack, source);
+                }
+                continue;
+            }
+            state[step.entry] = Done;
+            order.push_back(step.entry);
+            stack.pop_back();
+        }
+    }
+    return order;
+}
+
+template <class Steps>
+void JSONDeserializer::ReportEntryCycle(const Value& nodes, const Steps& stack, rapidjson::SizeType again) const {
+    // The stack runs from consumers to sources; the cycle is shown the way
+    // changes travel, from a source to what it feeds.
+    std::vector<Node*> path;
+    auto add = [&](rapidjson::SizeType entry) {
+        Node* node = ids.at(nodes[entry]["id"].GetInt());
+        if (path.empty() || path.back() != node)
+            path.push_back(node);
+    };
+    add(again);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        add(it->entry);
+        if (it->entry == again)
+            break;
+    }
+    if (path.size() == 1)
+        path.push_back(path.front());  // a node that feeds itself
+    ReportCycle(L"[JSONDeserializer::ConnectionOrder():285]: ", path);
 }
 
 bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
@@ -195,7 +330,7 @@ bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
     Node* node = NodeRegistry::Get().Find(Text(className))->Create();
     if (node == nullptr) {
         Logger::Log(LogError, L"[JSONDeserializer::ReadNode():197]: ", "Node %d: cannot create a \"%s\" node", id,
-                    className.GetString());
+                    Printable(Text(className)).c_str());
         return false;
     }
     created.push_back(node);
@@ -237,7 +372,17 @@ void JSONDeserializer::DeserializeTextureNode(const Value& n, StaticValueNode<No
     const TextureFormat format = FormatOf(type);
     if (format == TextureFormatUnknown)
         Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():175]: ", "Unknown texture type: %s",
-                    type.GetString());
+                    Printable(Text(type)).c_str());
+    // A texture the driver cannot hold would be made as nothing while the
+    // load says it worked: it is refused here, and the node holds none.
+    const int limit = Device != nullptr ? Device->MaxTextureSize() : 0;
+    if (format != TextureFormatUnknown && limit > 0 && (width > limit || height > limit)) {
+        Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():330]: ",
+                    "Node %d: texture of %d x %d pixels is larger than the driver's limit of %d x %d; it is left out",
+                    n["id"].GetInt(), width, height, limit, limit);
+        node->SetValue(nullptr);
+        return;
+    }
     // The validator made sure the size fits an int and the decoded bytes.
     const std::size_t size = static_cast<std::size_t>(BytesPerPixel(format)) * static_cast<std::size_t>(height) *
                              static_cast<std::size_t>(width);
@@ -254,7 +399,9 @@ void JSONDeserializer::DeserializeTextureNode(const Value& n, StaticValueNode<No
 void JSONDeserializer::DeserializeStaticMesh(const Value& n, StaticMeshNode* node) {
     const Value& vertices = n["vertices"];
     const VertexFormat* format = Resources->GetVertexFormat(n["format"].GetInt());
-    const int count = n["vertexcount"].GetInt();
+    // The buffer holds the vertices the numbers give (the validator reported
+    // a shortfall), the last one filled up with zeros.
+    const int count = MeshVertexCount(n["vertexcount"].GetInt(), vertices.Size(), format->Stride());
     // Sized before the buffer exists, so running out of memory leaves nothing behind.
     std::vector<float> data(static_cast<std::size_t>(count) * static_cast<std::size_t>(format->Stride()) / 4, 0.0f);
     for (rapidjson::SizeType i = 0; i < vertices.Size(); ++i)
@@ -273,8 +420,8 @@ bool JSONDeserializer::CheckSlots(const Value& n) const {
     const Node& node = *ids.at(id);
     for (const auto& member : slots->value.GetObject()) {
         Slot* slot = FindSlot(node, Text(member.name));
-        if (slot != nullptr &&
-            !DocumentValidator::CheckSlotMember(member.value, KindOf(*slot), id, member.name.GetString(), ids))
+        if (slot != nullptr && !DocumentValidator::CheckSlotMember(member.value, KindOf(*slot), id,
+                                                                   Printable(Text(member.name)).c_str(), ids))
             return false;
     }
     return true;
@@ -289,7 +436,7 @@ void JSONDeserializer::ConnectSlots(const Value& n) {
         Slot* slot = FindSlot(node, Text(member.name));
         if (slot == nullptr) {
             Logger::Log(LogError, L"[JSONDeserializer::ConnectSlots():122]: ", "No such slot: %s",
-                        member.name.GetString());
+                        Printable(Text(member.name)).c_str());
             continue;
         }
         const Value& value = member.value;
@@ -336,17 +483,19 @@ void JSONDeserializer::ConnectById(const Value& member, Slot* slot) {
 void JSONDeserializer::Discard() {
     root = nullptr;
     ids.clear();
-    for (auto it = created.rbegin(); it != created.rend(); ++it)
-        delete *it;
-    created.clear();
+    Document::DestroyNodes(created);
     // Nothing else can hold these records: the nodes that held them are gone.
-    for (Texture* texture : textures) {
-        if (Device != nullptr && texture->texture != 0)
-            Device->DeleteTexture(texture->texture);
-        delete[] static_cast<const unsigned char*>(texture->pixels);
-        delete texture;
-    }
+    for (Texture* texture : textures)
+        TextureResource release(texture);
     textures.clear();
+}
+
+int JSONDeserializer::MeshVertexCount(int declared, std::size_t numbers, int stride) {
+    const std::size_t perVertex = static_cast<std::size_t>(stride) / 4;
+    if (perVertex == 0)
+        return declared;
+    const std::size_t given = (numbers + perVertex - 1) / perVertex;
+    return given < static_cast<std::size_t>(declared) ? static_cast<int>(given) : declared;
 }
 
 vec2 JSONDeserializer::ReadVec2(const Value& v) { return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble())}; }

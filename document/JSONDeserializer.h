@@ -7,6 +7,18 @@
 // slot settings and connects slots by id, so a node may name nodes that come
 // after it.
 //
+// The second pass applies the entries in an order of their own: each after
+// the entries of the nodes it connects to (sources before their consumers;
+// entries sharing an id in file order). A connection then notifies nothing
+// connected after it, so a long chain loads in time proportional to its
+// length; the first cycle this meets is reported once. The lists of graphs
+// and documents do not count: nothing travels along them.
+//
+// The root owns the nodes and textures of a successful load (Document::Adopt).
+// A mesh's buffer holds the vertices its numbers give: a larger declared
+// count is cut (DocumentValidator reports it). A texture larger than the
+// driver's limit is refused and its node holds none.
+//
 // A malformed document is refused with one error line and no result. The
 // checks run before anything is created wherever the kind of slot does not
 // matter; slot members are checked after the first pass and before the first
@@ -18,9 +30,8 @@
 //   explicit JSONDeserializer(const char* text);  // does the whole load
 //   Document* GetDocument() const;                // the root, or null
 //
-// What this does NOT do: own the nodes of a successful load (they live until
-// the program ends), keep the DOM or any string of it after the constructor,
-// or evaluate anything.
+// What this does NOT do: keep the DOM or any string of it after the
+// constructor, or evaluate anything.
 
 #include "base/Math.h"
 #include "document/DocumentValidator.h"
@@ -28,6 +39,8 @@
 
 #include "rapidjson/fwd.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +66,10 @@ public:
     static vec3 ReadVec3(const rapidjson::Value& v);
     static vec4 ReadVec4(const rapidjson::Value& v);
 
+    // The vertices a mesh's buffer holds: the declared count, or fewer when
+    // the numbers given fill fewer (a last vertex partly given counts).
+    static int MeshVertexCount(int declared, std::size_t numbers, int stride);
+
 private:
     bool Load(const char* text);
     bool ReadNode(const rapidjson::Value& n, std::string& decodedPixels);
@@ -61,6 +78,12 @@ private:
     void DeserializeStaticMesh(const rapidjson::Value& n, StaticMeshNode* node);
     bool CheckSlots(const rapidjson::Value& n) const;
     void ConnectSlots(const rapidjson::Value& n);
+    // The ids an entry's "slots" connect its node to (lists of graphs and
+    // documents excepted).
+    std::vector<std::int32_t> SourceIds(const rapidjson::Value& n) const;
+    std::vector<rapidjson::SizeType> ConnectionOrder(const rapidjson::Value& nodes) const;
+    template <class Steps>
+    void ReportEntryCycle(const rapidjson::Value& nodes, const Steps& stack, rapidjson::SizeType again) const;
     void ConnectById(const rapidjson::Value& member, Slot* slot);
     // Destroys what a refused load made.
     void Discard();

@@ -93,6 +93,10 @@ public:
     // enabled by an earlier draw.
     virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
 
+    // The largest width and height of a texture the driver holds, in pixels;
+    // 0 when there is no driver to ask.
+    virtual int MaxTextureSize() const = 0;
+
     // Why the last CreateShaderFromSource returned null, so a caller that
     // knows where the text came from can point at its own lines. A device
     // that compiles nothing never has a failure to tell.

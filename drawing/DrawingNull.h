@@ -28,6 +28,7 @@ public:
     void SetRenderState(const RenderState&) override {}
     void Clear(bool, bool, std::uint32_t) override {}
     void DisableUnusedVertexAttributes(std::uint64_t) override {}
+    int MaxTextureSize() const override { return 0; }
     void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override {
         rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
     }

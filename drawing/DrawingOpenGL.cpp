@@ -1,6 +1,7 @@
 #include "DrawingOpenGL.h"
 
 #include "base/Logger.h"
+#include "drawing/GLDebug.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,6 +87,8 @@ DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? c
     }
 
     loaded = LoadGLFunctions();
+    if (GLDebug::Requested())
+        gl.Use(GLDebug::Checked(calls != nullptr ? *calls : loaded));
     IssueStartState();
 }
 

@@ -27,8 +27,11 @@
 // - ResetState treats the active unit as 0 and the array buffer as 0 without
 //   telling OpenGL so; everything else it does not set is forgotten.
 //
+// With VYN_GL_DEBUG set, every call is checked for OpenGL errors (GLDebug.h).
+//
 // What this does NOT do: own or delete the objects it creates, check OpenGL
-// errors, or create a vertex array object (the context is a compatibility one).
+// errors outside the debug mode, or create a vertex array object (the context
+// is a compatibility one).
 
 #include "drawing/CachedValue.h"
 #include "drawing/DrawingAPI.h"
@@ -76,6 +79,7 @@ public:
     void Clear(bool color, bool depth, std::uint32_t rgb) override;
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
+    int MaxTextureSize() const override;
     const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
     // Defined beside RenderTargetOpenGL.
     std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) override;
@@ -121,7 +125,7 @@ private:
 
     bool started = false;
     GLFunctions loaded;
-    CountedGLFunctions gl;
+    mutable CountedGLFunctions gl;  // mutable: a const query (MaxTextureSize) counts its call too
     bool caching = true;
     std::uint64_t filtered = 0;
 
@@ -140,4 +144,5 @@ private:
     std::uint64_t enabledArrays = 0;  // bit n: the array at location n is enabled
     CachedValue<ArrayPointer> arrayPointers[TrackedAttributeLocations];
     ShaderFailure shaderFailure;
+    mutable int maxTextureSize = 0;  // asked once, on first use
 };

@@ -29,6 +29,7 @@
     X(DepthMask) \
     X(Viewport) \
     X(DepthRange) \
+    X(GetIntegerv) \
     X(Finish) \
     X(PixelStorei) \
     X(ReadPixels) \

@@ -1,6 +1,11 @@
 #pragma once
 // Document ("Document"): the root of a loaded document; its "graphs" slot
-// lists the document's graphs. It owns none of them and does no work.
+// lists the document's graphs.
+//
+// A document made by the loader owns every other node of its file and what
+// they hold (Adopt): destroying the root destroys them all. Their inputs let
+// go quietly first, so no change travels through a document that is going
+// away, and nothing of it is left reachable.
 //
 // Shape:
 //   Document();
@@ -8,23 +13,44 @@
 //   Graph* GetFirstGraph() const;                 // null when there is no graph
 //   Node* FindNode(std::string_view name) const;  // first exact match in the first
 //                                                 // graph, or null (also with no graph)
+//   void Adopt(nodes, resources);                 // owned from now on
+//   static void DestroyNodes(nodes);              // the teardown, for a load refused half way
 //   static const SlotName& NameGraphs();
 
 #include "nodes/Graph.h"
 #include "nodes/TypedSlot.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class Document : public Node {
 public:
+    // Something the document's nodes use that the document keeps alive for
+    // them (the loader's textures), released after the nodes.
+    struct Resource {
+        virtual ~Resource() = default;
+    };
+
     Document();
+    ~Document() override;
 
     TypedSlot<NodeTypes::Graph, Graph>& GetGraphsSlot() { return graphs; }
     Graph* GetFirstGraph() const { return graphs.GetSourceAt(0); }
     Node* FindNode(std::string_view wanted) const;
 
+    // Takes ownership of the nodes (this root excluded) and resources.
+    void Adopt(std::vector<Node*> nodes, std::vector<std::unique_ptr<Resource>> resources);
+    std::size_t OwnedNodeCount() const { return owned.size(); }
+
+    // Disconnects every listed slot of the nodes without a notification,
+    // then destroys them, the last one first.
+    static void DestroyNodes(std::vector<Node*>& nodes);
+
     static const SlotName& NameGraphs();
 
 private:
     TypedSlot<NodeTypes::Graph, Graph> graphs;
+    std::vector<Node*> owned;
+    std::vector<std::unique_ptr<Resource>> resources;
 };

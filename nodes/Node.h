@@ -20,10 +20,24 @@
 //   Evaluate()
 //
 // Safety decisions:
-// - Evaluate() guards against re-entry, so a cycle through single-source slots
-//   is operated once per evaluation instead of recursing forever.
+// - Graphs come from documents, so walks over them keep their own stacks on
+//   the heap: the native stack stays flat however long a chain of nodes is.
+// - Notifications are walked depth first, in the order a recursive walk would
+//   take, but a NotifyConsumers asked for by a handler while a walk runs is
+//   queued and starts as soon as that handler returns (its own listeners are
+//   called before it, not after). The outermost call returns when the whole
+//   walk is done.
+// - A notification that comes back to a node whose consumers are still being
+//   walked is a cycle: it is not walked again, and the cycle is reported once
+//   (ReportCycle). A node that hands on what reached it is walked once per
+//   change even when several paths lead there, so a dense graph costs its
+//   edges, not its paths; a separate change (a value written by a handler)
+//   is a walk of its own.
+// - Evaluate() is cycle-safe the same way: a source already being evaluated
+//   is skipped and the cycle reported.
 // - NotifyConsumers tolerates handlers that connect or disconnect while it
-//   runs (including a consumer slot destroyed by its own owner's handler).
+//   runs (including a consumer slot destroyed by its own owner's handler),
+//   and a node destroyed during a walk or an evaluation drops out of it.
 // - Destruction does not rely on listeners removing themselves on
 //   NodeDestroyed: each one is called once and dropped.
 //
@@ -35,6 +49,8 @@
 #include "nodes/NodeType.h"
 #include "nodes/SlotName.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -91,16 +107,42 @@ public:
     void NotifyValueChanged();
     void Evaluate();
 
+    // Set once a cycle through this node has been reported (ReportCycle).
+    bool IsInReportedCycle() const { return inReportedCycle; }
+    void MarkInReportedCycle() { inReportedCycle = true; }
+
+    // Nodes alive in the process, for checks that nothing of a freed document
+    // stays behind.
+    static std::size_t LiveCount();
+    // Events delivered to consumers by NotifyConsumers so far, for checks of
+    // what a walk costs.
+    static std::uint64_t DeliveredEvents();
+
+    // A notification walk's step; internal to Node.cpp.
+    struct WalkFrame;
+
 protected:
     // For classes that override OnSlotEvent and invalidate themselves.
     void MarkOutOfDate() { upToDate = false; }
     bool IsEvaluating() const { return evaluating; }
 
 private:
+    static void Walk(const WalkFrame& frame);
+    static void RunWalk();
+    static bool StartFrame(WalkFrame& frame);
+    static void ReportWalkCycle(Node* again);
+    void ReportEvaluationCycle();
+    std::size_t FindConsumer(const Slot* slot, std::size_t hint) const;
+    void LeaveWalks();
+
     bool complete = true;
     NodeType type;
     bool upToDate = false;
-    bool evaluating = false;  // inside Evaluate(): a cycle came back here
+    bool evaluating = false;         // on the evaluation stack
+    bool inReportedCycle = false;    // see ReportCycle
+    int walkFrames = 0;              // started, unfinished notification walks of this node
+    std::uint32_t walkWave = 0;      // the wave that last walked this node (0: none)
+    std::uint32_t walkedEvents = 0;  // events walked in that wave, one bit per NodeEvent
     std::vector<Slot*> consumers;
     ListenerSet listeners;
     std::string name;

@@ -1,12 +1,44 @@
 #include "Music.h"
 
+#include "base/Logger.h"
+#include "base/Utf8.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int SampleRate = 44100;   // frames per second
 constexpr int BufferFrames = 2048;  // frames the device asks for at a time
+
+// Why the file cannot be a soundtrack, or empty when it can be read.
+std::string FileProblem(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return std::strerror(errno);
+    struct stat info;
+    std::string problem;
+    if (fstat(fileno(file), &info) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        problem = "it is a directory";
+    else if (std::fgetc(file) == EOF)
+        problem = std::ferror(file) ? std::strerror(errno) : "it is empty";
+    std::fclose(file);
+    return problem;
+}
+
+void ReportSoundtrack(const char* path, const std::string& problem) {
+    Logger::Log(LogError, L"[Music::OpenStream():45]: ", "Cannot play the soundtrack %s (%s): the show runs silently",
+                Printable(path).c_str(), Printable(problem).c_str());
+}
 
 bool InitAudioSubsystem(bool& up) {
     if (!up)
@@ -39,10 +71,20 @@ bool Music::Start() {
     return started;
 }
 
-void Music::OpenStream(const char* path) {
-    if (!started || stream != nullptr)
-        return;
+bool Music::OpenStream(const char* path) {
+    if (stream != nullptr)
+        return true;
+    const std::string problem = FileProblem(path);
+    if (!problem.empty()) {
+        ReportSoundtrack(path, problem);
+        return false;
+    }
+    if (!started)
+        return false;
     stream = Mix_LoadMUS(path);
+    if (stream == nullptr)
+        ReportSoundtrack(path, Mix_GetError());
+    return stream != nullptr;
 }
 
 void Music::Play() {

@@ -4,9 +4,11 @@
 //
 // The transport (PlayFrom, Pause, Resume, SetPosition, Position) serves a
 // clock that follows the music; every call does nothing without a stream.
+// A soundtrack that is missing, empty, unreadable or not music is reported
+// with one error line naming the file; the show then runs silently, as it
+// does when audio cannot start.
 //
-// What this does NOT do: report a missing or unreadable music file, or loop
-// the music by itself.
+// What this does NOT do: loop the music by itself.
 
 #include <string>
 #include <vector>
@@ -26,9 +28,10 @@ public:
     // Opens the default output device at 44100 Hz; false when it cannot.
     bool Start();
 
-    // Prepares the file for streaming; nothing happens when it cannot be
-    // opened or the audio did not start.
-    void OpenStream(const char* path);
+    // Prepares the file for streaming. False, after one error line naming the
+    // file, when it is missing, empty, unreadable or cannot be decoded; false
+    // without a line when the audio did not start (the file is still checked).
+    bool OpenStream(const char* path);
 
     // Starts the stream playing once, from its beginning.
     void Play();

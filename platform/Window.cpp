@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "base/Logger.h"
+#include "base/System.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
@@ -47,6 +48,9 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The drawing device's debug mode wants the driver's messages too.
+    if (System::EnvironmentFlag("VYN_GL_DEBUG"))
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     // Fullscreen keeps the display's own mode, so the picture is as sharp as

@@ -1,6 +1,7 @@
 #include "player/Demopart.h"
 
 #include "base/System.h"
+#include "base/Utf8.h"
 #include "document/DeserializeDocument.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
@@ -9,14 +10,14 @@
 #include <utility>
 
 bool Demopart::LoadDocument(const wchar_t* path) {
-    if (!System::PathToUtf8(path, documentName))
-        documentName = "(a document)";
-    std::unique_ptr<char[]> text(System::ReadFile(path));
+    documentName = PrintablePath(path);
+    std::size_t size = 0;
+    std::unique_ptr<char[]> text(System::ReadFile(path, &size));
     if (text == nullptr) {
         RecordMissing("cannot read " + documentName);
         return false;
     }
-    document = DeserializeDocument(text.get());
+    document.reset(DeserializeDocument(text.get(), size));
     text.reset();
     if (document == nullptr) {
         RecordMissing(documentName + " could not be loaded");
@@ -25,12 +26,14 @@ bool Demopart::LoadDocument(const wchar_t* path) {
     Graph* graph = document->GetFirstGraph();
     if (graph == nullptr) {
         RecordMissing(documentName + " has no graph");
-        document = nullptr;
+        document.reset();
         return false;
     }
     graph->EvaluateNodes();
     return true;
 }
+
+Demopart::~Demopart() = default;
 
 Node* Demopart::FindNode(std::string_view name) const {
     return document != nullptr ? document->FindNode(name) : nullptr;

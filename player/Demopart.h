@@ -1,30 +1,32 @@
 #pragma once
-// One scene of the show, rendered while its time window is open. Each part
-// owns one document, loaded when the part is made, and keeps pointers to the
-// few nodes of it that it animates (TimelinePart makes them from the rows of
-// the timeline file).
+// One scene of the show, rendered while its time window is open. Parts are
+// created once at start-up and destroyed at the end, before the engine stops;
+// each owns one document, loaded when the part is made, and keeps pointers to
+// the few nodes of it that it animates (TimelinePart makes them from the rows
+// of the timeline file). Destroying a part destroys its document and every
+// node of it.
 //
 // A part whose document cannot be read or loaded, or lacks a node, a slot or
 // a value of the type the part writes, is incomplete: Missing() says what is
 // absent and the part must not be rendered (CreateDemoparts leaves it out).
 // Only the first problem is kept.
 //
-// What this does NOT do: free its document (nodes live until the program
-// ends), or notice connections changed after construction (a part keeps
-// writing to the nodes it found).
+// What this does NOT do: notice connections changed after construction (a
+// part keeps writing to the nodes it found).
 
 #include "base/Math.h"
+#include "nodes/Document.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-class Document;
 class Node;
 class SceneNode;
 
 class Demopart {
 public:
-    virtual ~Demopart() = default;
+    virtual ~Demopart();
     // The window (start, end) in show seconds; the part renders while
     // start <= t < end.
     virtual vec2 GetTimeRange() = 0;
@@ -39,7 +41,7 @@ public:
     // The first node of the first graph named exactly so, or null.
     Node* FindNode(std::string_view name) const;
 
-    Document* GetDocument() const { return document; }
+    Document* GetDocument() const { return document.get(); }
     bool IsComplete() const { return missing.empty(); }
     // What made the part incomplete, e.g. "no node \"kamera\" in data/quibo.vyn".
     const std::string& Missing() const { return missing; }
@@ -57,6 +59,6 @@ public:
 private:
     // Names the document in messages, e.g. "data/quibo.vyn".
     std::string documentName;
-    Document* document = nullptr;  // owned by nobody, lives until the program ends
-    std::string missing;           // empty while the part is complete
+    std::unique_ptr<Document> document;
+    std::string missing;  // empty while the part is complete
 };

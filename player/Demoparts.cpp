@@ -1,6 +1,7 @@
 #include "player/Demoparts.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "player/Timeline.h"
 
 #include <filesystem>
@@ -20,8 +21,7 @@ std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow wind
         part->RecordMissing(problem);
         return part;
     }
-    const std::filesystem::path path = std::filesystem::path(dataDirectory) / std::filesystem::path(row.document);
-    if (part->LoadDocument(path.wstring().c_str()))
+    if (part->LoadDocument(JoinPath(dataDirectory, row.document).c_str()))
         part->Bind(row);
     return part;
 }

@@ -31,11 +31,13 @@ public:
 
     // Inserts after every key at the same or an earlier time. The new key
     // continues the linear flag of the key before it. Only the new key and
-    // the one before it get their slopes recomputed.
+    // the one before it get their slopes recomputed. A time or value that is
+    // not a finite number is refused: null, after a warning.
     Keyframe* AddKey(float time, float value);
 
     // Moves the cursor, which only speeds up the next search: a clock moving
-    // forward costs O(1) per call. Allocates nothing.
+    // forward costs O(1) per call. Allocates nothing. A NaN time reads as
+    // before the first key.
     float Evaluate(float t);
 
     const Keyframe* First() const { return first; }

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", static_cast<int>(i + 1), devices[i].c_str());
     if (!music.Start())
         Logger::Log(LogError, L"[WinMain():87]: ", "Can't initialize BASS");
-    music.OpenStream(("data/" + timeline->soundtrack).c_str());
+    music.OpenStream(("data/" + timeline->soundtrack).c_str());  // reports a soundtrack it cannot play
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
     if (window == nullptr) {
@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     WindowShowHost host(*window, screen, ClockMilliseconds());
     RunShow(parts, timeline->length, host);
 
+    DestroyParts(parts);
     StopEngine();
     music.Free();
     return 0;

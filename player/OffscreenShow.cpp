@@ -18,7 +18,8 @@ std::unique_ptr<OffscreenShow> OffscreenShow::Create(const Timeline& timeline, c
     return show;
 }
 
-OffscreenShow::~OffscreenShow() = default;
+// The parts' documents hold GPU objects: they go while the engine runs.
+OffscreenShow::~OffscreenShow() { DestroyParts(parts); }
 
 int OffscreenShow::Width() const { return target->Width(); }
 

@@ -7,6 +7,12 @@
 
 vec2 ViewportSize(0.0f, 0.0f);
 
+void DestroyParts(PartList& parts) {
+    for (Demopart* part : parts)
+        delete part;
+    parts.clear();
+}
+
 float ShowSeconds(std::uint32_t startMilliseconds, std::uint32_t nowMilliseconds) {
     std::uint32_t elapsed = nowMilliseconds - startMilliseconds;
     return static_cast<float>(elapsed) / 1000.0f;

@@ -11,6 +11,10 @@
 class Demopart;
 using PartList = std::vector<Demopart*>;
 
+// Destroys the parts, and with them their documents; call it while the
+// engine still runs, since their GPU objects go through the device.
+void DestroyParts(PartList& parts);
+
 // The size the parts render at, in pixels: (1280, 720) in the player, set
 // once the parts exist; a capture sets its own picture size.
 extern vec2 ViewportSize;

@@ -2,6 +2,7 @@
 
 #include "base/Logger.h"
 #include "base/System.h"
+#include "base/Utf8.h"
 #include "player/KeyframeTrack.h"
 
 #include "rapidjson/document.h"
@@ -22,7 +23,7 @@ struct Rejection {
     std::string message;
 };
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
 
 std::string Seconds(float value) {
     char text[32];
@@ -274,11 +275,10 @@ std::optional<Timeline> ParseTimeline(const char* text, const std::string& name)
 }
 
 std::optional<Timeline> ReadTimeline(const std::wstring& path) {
-    std::string name;
-    if (!System::PathToUtf8(path.c_str(), name))
-        name = "(a timeline)";
+    const std::string name = PrintablePath(path.c_str());
+    std::string bytes;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(name), error)) {
+    if (!NarrowPath(path.c_str(), bytes) || !std::filesystem::is_regular_file(std::filesystem::path(bytes), error)) {
         Logger::Log(LogError, L"[ReadTimeline():282]: ", "No timeline file %s: there is no show to play", name.c_str());
         return std::nullopt;
     }

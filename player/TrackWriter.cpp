@@ -1,5 +1,6 @@
 #include "player/TrackWriter.h"
 
+#include "base/Utf8.h"
 #include "nodes/Document.h"
 #include "nodes/Slot.h"
 #include "nodes/ValueSlot.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
 
 Slot* FindValueSlot(Node& node, const std::string& name) {
     if (auto* stub = dynamic_cast<StubNode*>(&node))

@@ -1,10 +1,14 @@
 #include "render/Drawable.h"
 
+#include "base/Logger.h"
 #include "drawing/Engine.h"
 #include "drawing/VertexBuffer.h"
+#include "nodes/CycleReport.h"
 #include "nodes/NodeClass.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -47,14 +51,8 @@ Drawable::Drawable()
 }
 
 void Drawable::OnSlotEvent(NodeEvent event, Slot*, Node*) {
-    if (event != ConnectionChanged && event != ValueChanged && event != RenderChanged)
-        return;
-    // A cycle through "Children" brings the event back while it is passed on.
-    if (notifying)
-        return;
-    notifying = true;
-    NotifyConsumers(RenderChanged, nullptr);
-    notifying = false;
+    if (event == ConnectionChanged || event == ValueChanged || event == RenderChanged)
+        NotifyConsumers(RenderChanged, nullptr);
 }
 
 GlobalUniformBlock Drawable::Place(const GlobalUniformBlock& parent, const vec3& r, const vec3& m) {
@@ -89,34 +87,123 @@ int Drawable::InstanceCount(float value) {
     return static_cast<int>(value);
 }
 
-void Drawable::Render(const GlobalUniformBlock& block, PrimitiveType primitive) {
-    if (rendering)
-        return;
-    rendering = true;
-    const GlobalUniformBlock local = Place(block);
-    MeshNode* meshNode = mesh.GetSource();
-    Material* materialNode = material.GetSource();
-    if (meshNode != nullptr && materialNode != nullptr) {
-        VertexBuffer* buffer = meshNode->GetVertexBuffer();
-        Pass* pass = materialNode->GetSolidPass();
-        if (pass == nullptr) {
-            rendering = false;
-            return;
-        }
-        pass->Evaluate();
-        if (pass->IsValid() && buffer != nullptr)
-            Draw(*pass, *buffer, local, primitive);
-    }
-    for (std::size_t i = 0; i < children.GetConnections().size(); ++i)
-        if (Drawable* child = children.GetSourceAt(i))
-            child->Render(local, PrimitiveTriangles);
-    rendering = false;
+struct Drawable::RenderStep {
+    Drawable* drawable;
+    GlobalUniformBlock local;  // what its children inherit
+    std::size_t nextChild;
+};
+
+namespace {
+
+// Reused by every render, so a frame allocates nothing once the deepest
+// hierarchy has been drawn. One render at a time: Render is not re-entered.
+std::vector<Drawable::RenderStep>& RenderStack() {
+    static std::vector<Drawable::RenderStep> steps = [] {
+        std::vector<Drawable::RenderStep> reserved;
+        reserved.reserve(64);  // the depth of any ordinary hierarchy
+        return reserved;
+    }();
+    return steps;
 }
 
-void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformBlock& local, PrimitiveType primitive) {
+}  // namespace
+
+void Drawable::Render(const GlobalUniformBlock& block, PrimitiveType primitive, RenderBudget* budget) {
+    if (rendering)
+        return;
+    RenderBudget own;
+    RenderBudget& left = budget != nullptr ? *budget : own;
+    std::vector<RenderStep>& stack = RenderStack();
+    const std::size_t base = stack.size();
+    rendering = true;
+    stack.push_back({this, Place(block), 0});
+    // Children always draw triangles: the primitive given applies here only.
+    if (!DrawOwn(stack.back().local, primitive, left)) {
+        stack.pop_back();
+        rendering = false;
+        return;
+    }
+    while (stack.size() > base) {
+        RenderStep& step = stack.back();
+        const auto& list = step.drawable->children.GetConnections();
+        if (step.nextChild >= list.size()) {
+            step.drawable->rendering = false;
+            stack.pop_back();
+            continue;
+        }
+        Drawable* child = step.drawable->children.GetSourceAt(step.nextChild++);
+        if (child == nullptr)
+            continue;
+        if (child->rendering) {
+            std::vector<Node*> path;
+            for (std::size_t i = base; i < stack.size(); ++i)
+                path.push_back(stack[i].drawable);
+            // Only the drawables from the child on make the cycle.
+            path.erase(path.begin(), std::find(path.begin(), path.end(), child));
+            path.push_back(child);
+            ReportCycle(L"[Drawable::Render():130]: ", path);
+            continue;
+        }
+        const GlobalUniformBlock local = child->Place(step.local);
+        child->rendering = true;
+        stack.push_back({child, local, 0});
+        if (!child->DrawOwn(local, PrimitiveTriangles, left)) {
+            child->rendering = false;
+            stack.pop_back();
+        }
+    }
+}
+
+bool Drawable::DrawOwn(const GlobalUniformBlock& local, PrimitiveType primitive, RenderBudget& budget) {
+    MeshNode* meshNode = mesh.GetSource();
+    Material* materialNode = material.GetSource();
+    if (meshNode == nullptr || materialNode == nullptr)
+        return true;
+    VertexBuffer* buffer = meshNode->GetVertexBuffer();
+    Pass* pass = materialNode->GetSolidPass();
+    if (pass == nullptr)
+        return false;
+    pass->Evaluate();
+    if (pass->IsValid() && buffer != nullptr)
+        Draw(*pass, *buffer, local, primitive, budget);
+    return true;
+}
+
+int Drawable::BudgetedInstances(int wanted, int vertexCount, RenderBudget& budget) {
+    if (wanted <= 0 || vertexCount <= 0)
+        return wanted;
+    if (budget.draws <= 0 || budget.vertices < vertexCount) {
+        if (!budget.spent)
+            Logger::Log(LogWarning, L"[Drawable::BudgetedInstances():171]: ",
+                        "%s: the frame's budget of %lld vertices in %d draws is spent; it and what follows are not "
+                        "drawn",
+                        DescribeNode(*this).c_str(), static_cast<long long>(RenderBudget::FrameVertices),
+                        RenderBudget::FrameDraws);
+        budget.spent = true;
+        return 0;
+    }
+    const std::int64_t fits = budget.vertices / vertexCount;
+    const int drawn = fits < wanted ? static_cast<int>(fits) : wanted;
+    budget.vertices -= std::int64_t{drawn} * vertexCount;
+    --budget.draws;
+    return drawn;
+}
+
+void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformBlock& local, PrimitiveType primitive,
+                    RenderBudget& budget) {
     const VertexFormat* format = buffer.Format();
     if (Device == nullptr || format == nullptr || buffer.GpuBuffer() == 0)
         return;
+    const float wanted = Read(instances, 1.0f);
+    const int asked = InstanceCount(wanted);
+    const int count = BudgetedInstances(asked, buffer.VertexCount(), budget);
+    if (asked > 0 && count == 0)
+        return;  // the budget is spent
+    if (!cutReported && (count < asked || wanted >= static_cast<float>(MaxInstances) + 1.0f)) {
+        cutReported = true;
+        Logger::Log(LogWarning, L"[Drawable::Draw():190]: ", "%s: %g instances cut to %d", DescribeNode(*this).c_str(),
+                    static_cast<double>(wanted), count);
+    }
     pass.Apply(local);
     Device->BindVertexBuffer(buffer.GpuBuffer());
     std::uint64_t used = 0;
@@ -132,5 +219,5 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
             used |= std::uint64_t{1} << attribute.location;
     }
     Device->DisableUnusedVertexAttributes(used);
-    Device->DrawInstanced(buffer.VertexCount(), primitive, InstanceCount(Read(instances, 1.0f)));
+    Device->DrawInstanced(buffer.VertexCount(), primitive, count);
 }

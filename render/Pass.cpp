@@ -28,6 +28,10 @@ void Enter(RecordTable& table, const std::vector<ShaderUniform>& records) {
         table[record.name] = &record;
 }
 
+// OpenGL's own uniforms (gl_DepthRange and the like) are the driver's to
+// feed; GLSL reserves the prefix, so no document names one.
+bool IsBuiltIn(const std::string& name) { return name.rfind("gl_", 0) == 0; }
+
 bool IsGlobal(std::int32_t index) { return index >= 0 && index < Shaders::GlobalUniformCount; }
 
 // The floats a value node holds, or null when the node is not a value node
@@ -151,6 +155,8 @@ void Pass::Operate() {
     Enter(samplerTable, fragmentSource->samplers);
 
     for (const UniformInfo& info : linked->uniforms) {
+        if (IsBuiltIn(info.name))
+            continue;
         auto it = uniformTable.find(info.name);
         if (it == uniformTable.end()) {
             Logger::Log(LogWarning, L"[Pass::Operate():132]: ", "Uniform '%s' has no source; skipped.",
@@ -161,6 +167,8 @@ void Pass::Operate() {
         uniformBindings.push_back({info.location, record.node, record.globalIndex, record.type});
     }
     for (const SamplerInfo& info : linked->samplers) {
+        if (IsBuiltIn(info.name))
+            continue;
         auto it = samplerTable.find(info.name);
         if (it == samplerTable.end()) {
             Logger::Log(LogWarning, L"[Pass::Operate():143]: ", "Sampler '%s' has no source; skipped.",

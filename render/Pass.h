@@ -15,7 +15,8 @@
 //   are deleted through the device.
 // - An active uniform or sampler that no generated record names (a stub body
 //   may declare its own) is skipped with a warning; the build goes on and the
-//   uniform keeps whatever the driver gives it.
+//   uniform keeps whatever the driver gives it. OpenGL's built-in uniforms
+//   ("gl_DepthRange" and the like) are skipped silently.
 // - A node fed uniform whose node is destroyed is no longer read, even by an
 //   Apply that comes before the next evaluation.
 // - Without a drawing device nothing is compiled: the pass stays invalid.

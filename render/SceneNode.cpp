@@ -35,7 +35,8 @@ void SceneNode::Render(const vec2& viewport) {
     if (eye == nullptr)
         return;
     eye->FillGlobals(globals, viewport);
+    RenderBudget budget;
     for (std::size_t i = 0; i < drawables.GetConnections().size(); ++i)
         if (Drawable* drawable = drawables.GetSourceAt(i))
-            drawable->Render(globals, PrimitiveTriangles);
+            drawable->Render(globals, PrimitiveTriangles, &budget);
 }

@@ -11,6 +11,7 @@ packages=(
   libcli11-dev libxxhash-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri
   ffmpeg
+  clang libclang-rt-14-dev
 )
 
 missing=()

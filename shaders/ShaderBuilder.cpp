@@ -1,6 +1,8 @@
 #include "shaders/ShaderBuilder.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
+#include "nodes/CycleReport.h"
 #include "nodes/Slot.h"
 #include "shaders/GlobalUniforms.h"
 #include "shaders/StubNode.h"
@@ -64,7 +66,7 @@ ShaderBuilder::ShaderBuilder(StubNode* root, std::string prefix_) : prefix(std::
         return;
     }
     Logger::Log(LogInfo, L"[ShaderBuilder::ShaderBuilder():23]: ", "Building shader source for '%s'...",
-                metadata->name.c_str());
+                Printable(metadata->name).c_str());
     if (!Build(root))
         Logger::Log(LogError, L"[ShaderBuilder::ShaderBuilder():39]: ", "Shader source creation failed");
 }
@@ -95,16 +97,33 @@ Node* ShaderBuilder::ConnectedTo(const StubNode& stub, const StubVariable& param
     return (*slot)->GetConnected();
 }
 
-bool ShaderBuilder::CollectDependencies(Node* node) {
-    infos.emplace(node, NodeBuildInfo{});
-    if (StubNode* stub = AsStub(node)) {
-        for (const auto& [parameter, slot] : stub->GetParamSlots()) {
+bool ShaderBuilder::CollectDependencies(Node* root) {
+    // Depth first, each node after the nodes that feed it, on a stack of our
+    // own. Nodes other than stubs are leaves.
+    struct Step {
+        StubNode* stub;  // null for a leaf
+        Node* node;
+        StubNode::ParamSlotTable::const_iterator next;
+    };
+    std::vector<Step> stack;
+    auto enter = [&](Node* node) {
+        infos.emplace(node, NodeBuildInfo{}).first->second.walking = true;
+        StubNode* stub = AsStub(node);
+        stack.push_back(
+            {stub, node, stub != nullptr ? stub->GetParamSlots().begin() : StubNode::ParamSlotTable::const_iterator{}});
+    };
+    enter(root);
+    while (!stack.empty()) {
+        Step& step = stack.back();
+        if (step.stub != nullptr && step.next != step.stub->GetParamSlots().end()) {
+            const auto [parameter, slot] = *step.next++;
             // mat4 and void parameters have no slot to take an argument from.
             if (slot == nullptr) {
-                const StubMetadata* metadata = stub->GetMetadata();
+                const StubMetadata* metadata = step.stub->GetMetadata();
                 Logger::Log(LogError, L"[ShaderBuilder::CollectDependencies():84]: ",
-                            "Parameter '%s' of stub '%s' has a type that takes no connection.", parameter->name.c_str(),
-                            metadata != nullptr ? metadata->name.c_str() : "");
+                            "Parameter '%s' of stub '%s' has a type that takes no connection.",
+                            Printable(parameter->name).c_str(),
+                            metadata != nullptr ? Printable(metadata->name).c_str() : "");
                 return false;
             }
             Node* source = slot->GetConnected();
@@ -112,12 +131,25 @@ bool ShaderBuilder::CollectDependencies(Node* node) {
                 Logger::Log(LogWarning, L"[ShaderBuilder::CollectDependencies():89]: ", "Incomplete shader graph.");
                 return false;
             }
-            // A node already entered is done or, on a cycle, still being walked.
-            if (!infos.contains(source) && !CollectDependencies(source))
-                return false;
+            auto known = infos.find(source);
+            if (known == infos.end()) {
+                enter(source);
+            } else if (known->second.walking) {
+                // A cycle: the node is not entered again, so the walk ends.
+                std::vector<Node*> path;
+                for (auto it =
+                         std::find_if(stack.begin(), stack.end(), [&](const Step& s) { return s.node == source; });
+                     it != stack.end(); ++it)
+                    path.push_back(it->node);
+                path.push_back(source);
+                ReportCycle(L"[ShaderBuilder::CollectDependencies():118]: ", path);
+            }
+            continue;
         }
+        infos[step.node].walking = false;
+        order.push_back(step.node);
+        stack.pop_back();
     }
-    order.push_back(node);
     return true;
 }
 
@@ -148,12 +180,29 @@ bool ShaderBuilder::CollectStubMetadata(StubNode* stub) {
         return false;
     info->returnType = metadata->returnType;
     for (const StubGlobal& global : metadata->globals)
-        uniforms.push_back({global.type, global.name, nullptr, global.index});
+        if (Declare(*stub, "uniform", global.type, global.name))
+            uniforms.push_back({global.type, global.name, nullptr, global.index});
     for (const StubVariable& input : metadata->inputs)
-        inputsByName.try_emplace(input.name, input);
+        if (Declare(*stub, "in", input.type, input.name))
+            inputsByName.try_emplace(input.name, input);
     for (const StubVariable& output : metadata->outputs)
-        outputs.push_back(output);
+        if (Declare(*stub, "out", output.type, output.name))
+            outputs.push_back(output);
     return true;
+}
+
+bool ShaderBuilder::Declare(const StubNode& stub, const char* keyword, std::int32_t type, const std::string& name) {
+    std::string line = std::string(keyword) + ' ' + GetTypeString(type) + ' ' + name;
+    const std::string& stubName = stub.GetMetadata()->name;
+    auto [it, fresh] = declared.try_emplace(name, Declaration{line, stubName});
+    if (fresh)
+        return true;
+    if (it->second.line != line)
+        Logger::Log(LogError, L"[ShaderBuilder::Declare():216]: ",
+                    "Stub '%s' declares '%s;' but stub '%s' declared '%s;' in the same shader; the first is kept",
+                    Printable(stubName).c_str(), Printable(line).c_str(), Printable(it->second.stub).c_str(),
+                    Printable(it->second.line).c_str());
+    return false;
 }
 
 void ShaderBuilder::CollectNodeUniforms() {

@@ -9,9 +9,17 @@
 // A failed build still yields a ShaderSource holding what was collected and
 // written until the failure; the GLSL compiler then rejects the text.
 //
+// Each declaration is written once per stage: stubs that read the same global
+// or declare the same input or output share one line (and one record). Two
+// different declarations of one name (another type, or an input and an output)
+// are reported naming both stubs, and the first one is kept.
+//
+// The dependency walk keeps its own stack, so a chain of stubs of any length
+// needs no native stack; a cycle of stubs is reported once and the text then
+// uses a variable before it is assigned, which the compiler rejects.
+//
 // What this does NOT do: check that a stub's return type fits the parameter
-// it feeds, merge repeated globals or outputs, look inside stub bodies, or
-// change anything in the graph.
+// it feeds, look inside stub bodies, or change anything in the graph.
 
 #include "shaders/ShaderSource.h"
 
@@ -29,6 +37,7 @@ struct NodeBuildInfo {
     std::string variableName;                // "_var_<k>" for a stub, "<prefix>_uniform_<u>" otherwise
     std::string functionName;                // "_func_<k>" for a stub, empty otherwise
     std::int32_t returnType = StubTypeVoid;  // stubs only
+    bool walking = false;                    // on the dependency walk's stack
 };
 
 class ShaderBuilder {
@@ -45,7 +54,10 @@ private:
 
     // Steps 1 to 8 of a build; false at the first failure.
     bool Build(StubNode* root);
-    bool CollectDependencies(Node* node);
+    bool CollectDependencies(Node* root);
+    // Enters a declaration once; false (after an error line naming both
+    // stubs) when the name was declared differently before.
+    bool Declare(const StubNode& stub, const char* keyword, std::int32_t type, const std::string& name);
     void AssignNames();
     bool CollectStubMetadata(StubNode* stub);
     void CollectNodeUniforms();
@@ -64,6 +76,11 @@ private:
     std::unordered_map<Node*, NodeBuildInfo> infos;
     std::string text;
     std::map<std::string, StubVariable> inputsByName;
+    struct Declaration {
+        std::string line;  // e.g. "in vec2 vTexCoord"
+        std::string stub;  // the name of the stub that declared it first
+    };
+    std::unordered_map<std::string, Declaration> declared;  // by declared name
     std::vector<StubVariable> inputs;
     std::vector<StubVariable> outputs;
     std::vector<ShaderUniform> uniforms;

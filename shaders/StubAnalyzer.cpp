@@ -1,6 +1,7 @@
 #include "shaders/StubAnalyzer.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "shaders/GlobalUniforms.h"
 
 #include <cstring>
@@ -21,6 +22,17 @@ std::int32_t CountLineBreaks(const char* from, const char* to) {
             ++breaks;
     }
     return breaks;
+}
+
+// A GLSL identifier: the builder writes the name into declarations as it is,
+// so anything else (a brace, a quote) gives text that cannot compile.
+bool IsIdentifier(const std::string& name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -123,6 +135,8 @@ void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
+    if (!CheckName(l.tokens[3]))
+        return;
     parameters.push_back({type, l.tokens[3].Text()});
 }
 
@@ -132,7 +146,19 @@ void StubAnalyzer::AnalyzeVariable(const SourceLine& l, std::vector<StubVariable
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
+    if (!CheckName(l.tokens[3]))
+        return;
     list.push_back({type, l.tokens[3].Text()});
+}
+
+bool StubAnalyzer::CheckName(const Token& token) {
+    const std::string text = token.Text();
+    if (IsIdentifier(text))
+        return true;
+    Logger::Log(LogError, L"[StubAnalyzer::CheckName():140]: ",
+                "line %d: '%s' is not a name (letters, digits and '_', not starting with a digit)", line,
+                Printable(text).c_str());
+    return false;
 }
 
 void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {

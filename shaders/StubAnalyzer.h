@@ -31,6 +31,9 @@ private:
     void AnalyzeReturns(const Shaders::SourceLine& line);
     void AnalyzeParam(const Shaders::SourceLine& line);
     void AnalyzeVariable(const Shaders::SourceLine& line, std::vector<StubVariable>& list);
+    // False, after an error line, when a parameter, input or output name is
+    // not a GLSL identifier.
+    bool CheckName(const Shaders::Token& token);
     void AnalyzeGlobal(const Shaders::SourceLine& line);
     std::int32_t TokenToType(const Shaders::Token& token);
 

@@ -71,15 +71,8 @@ void StubNode::OnSlotEvent(NodeEvent event, Slot* slot, Node*) {
     }
 }
 
-void StubNode::AnnounceShaderChanged() {
-    // Coming back here while announcing means a cycle of stubs: every node on
-    // it has been told already.
-    if (announcing)
-        return;
-    announcing = true;
-    NotifyConsumers(ShaderChanged, nullptr);
-    announcing = false;
-}
+// A cycle of stubs ends where the walk comes back (Node::NotifyConsumers).
+void StubNode::AnnounceShaderChanged() { NotifyConsumers(ShaderChanged, nullptr); }
 
 Slot* StubNode::CreateParamSlot(const StubVariable& parameter) {
     SlotName slotName = MakeSlotName(parameter.name);

@@ -11,8 +11,8 @@
 //
 // The node announces ShaderChanged to its consumers after every text change
 // and every change of a slot's connection; mere value changes of parameter
-// nodes announce nothing, since uniforms are read at every draw. The
-// announcement is not re-entered, so a cycle of stubs ends after one round.
+// nodes announce nothing, since uniforms are read at every draw. A cycle of
+// stubs is reported and announced once around (Node::NotifyConsumers).
 //
 // What this does NOT do: reject duplicate parameter names (the later one is
 // the one found by name), evaluate anything (Operate is empty), or copy
@@ -60,8 +60,6 @@ private:
     void AnnounceShaderChanged();
     Slot* CreateParamSlot(const StubVariable& parameter);
 
-    // Before the Source slot: its construction already reports a connection.
-    bool announcing = false;  // inside AnnounceShaderChanged
     ValueSlot<NodeTypes::String> sourceSlot;
     std::unique_ptr<const StubMetadata> metadata;
     ParamSlotTable paramSlots;

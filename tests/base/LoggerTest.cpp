@@ -1,6 +1,7 @@
 #include "base/Logger.h"
 #include "LogCapture.h"
 #include "base/LogListener.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,22 @@ TEST(Logger, ListenerRestoresUtf8BytesOfNarrowMessages) {
     ASSERT_EQ(2u, log.Lines().size());
     EXPECT_EQ("[x]: name h\xC3\xA9t", log.Lines()[0].utf8);
     EXPECT_EQ("[x]: path \xC3\xA9t\xF0\x9F\x98\x80", log.Lines()[1].utf8);
+}
+
+// Every printed line is UTF-8, whatever bytes a document gave.
+TEST(Logger, ListenerEscapesBytesThatAreNotUtf8) {
+    LogCapture log;
+    Logger::Log(LogInfo, L"[x]: ", "%s",
+                "ok \xC3\xA9 cut \xC3 lone \xFF\x80 surrogate \xED\xA0\x80 long \xC0\xAF end \xE2\x82");
+    ASSERT_EQ(1u, log.Lines().size());
+    EXPECT_EQ("[x]: ok \xC3\xA9 cut \\xC3 lone \\xFF\\x80 surrogate \\xED\\xA0\\x80 long \\xC0\\xAF end \\xE2\\x82",
+              log.Lines()[0].utf8);
+}
+
+TEST(Printable, EscapesControlBytesAndTheBackslashOnly) {
+    EXPECT_EQ("RGBA8\\x00tail", Printable(std::string("RGBA8\0tail", 10)));
+    EXPECT_EQ("a\\x1B[31mb\\x0A\\x7F\\\\c", Printable("a\x1B[31mb\n\x7F\\c"));
+    EXPECT_EQ("h\xC3\xA9t \xFF", Printable("h\xC3\xA9t \xFF"));
 }
 
 TEST(Logger, LongMessagesAreCutToOneLineOf4095Characters) {

@@ -1,5 +1,6 @@
 #include "base/System.h"
 #include "LogCapture.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -107,36 +108,77 @@ TEST_F(ReadFileTest, WidePathsAreOpenedByTheirUtf8Names) {
     EXPECT_STREQ("ok", buffer.data.get());
 }
 
-TEST(PathToUtf8, EncodesUtf16AndRejectsWhatHasNoUtf8Form) {
+TEST(WidenPath, ConvertsBytesToWideTextAndBackWithoutLoss) {
     struct Case {
-        std::wstring path;
-        bool ok;
-        std::string utf8;
+        std::string bytes;
+        std::wstring wide;
     };
     const Case cases[] = {
-        {L"data/quibo.vyn", true, "data/quibo.vyn"},
-        {L"\x00E9\x20AC", true, "\xC3\xA9\xE2\x82\xAC"},
-        {L"\xD83D\xDE00", true, "\xF0\x9F\x98\x80"},
-        {std::wstring(1, wchar_t(0x1F600)), true, "\xF0\x9F\x98\x80"},  // one 32-bit element
-        {L"a\xD83D"
-         L"b",
-         false, ""},              // lone high surrogate
-        {L"a\xDE00", false, ""},  // lone low surrogate
-        {std::wstring(1, wchar_t(0x110000)), false, ""},
+        {"data/quibo.vyn", L"data/quibo.vyn"},
+        {"\xC3\xA9\xE2\x82\xAC", L"\x00E9\x20AC"},
+        {"\xF0\x9F\x98\x80", L"\xD83D\xDE00"},  // a surrogate pair
+        {"\xEF\xBE\x80", L"\xFF80"},
+        {"a\xFF"
+         "b",
+         L"a\xDCFF"
+         L"b"},                                   // not UTF-8: escaped byte
+        {"\xC3", L"\xDCC3"},                      // a cut sequence
+        {"\xED\xA0\x80", L"\xDCED\xDCA0\xDC80"},  // an encoded surrogate is not UTF-8
+        {"\xC0\xAF", L"\xDCC0\xDCAF"},            // nor an overlong form
     };
     for (const Case& c : cases) {
-        std::string out;
-        EXPECT_EQ(c.ok, System::PathToUtf8(c.path.c_str(), out)) << c.utf8;
-        if (c.ok) {
-            EXPECT_EQ(c.utf8, out);
-        }
+        EXPECT_EQ(c.wide, WidenPath(c.bytes)) << c.bytes;
+        std::string back;
+        EXPECT_TRUE(NarrowPath(c.wide.c_str(), back));
+        EXPECT_EQ(c.bytes, back);
+    }
+    std::string out;
+    EXPECT_TRUE(NarrowPath(std::wstring(1, wchar_t(0x1F600)).c_str(), out));  // one 32-bit element
+    EXPECT_EQ("\xF0\x9F\x98\x80", out);
+    for (const std::wstring& bad :
+         {std::wstring(L"a\xD83D"
+                       L"b"),
+          std::wstring(L"a\xDE00"), std::wstring(L"\xDC7F"), std::wstring(1, wchar_t(0x110000))}) {
+        EXPECT_FALSE(NarrowPath(bad.c_str(), out));
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+// Names are opened by their bytes and logged as the UTF-8 they are, with the
+// bytes that are not UTF-8 escaped.
+TEST_F(ReadFileTest, AnyFileNameOpensAndIsLoggedAsGiven) {
+    struct Case {
+        std::string name;
+        std::wstring wide;   // the same name as a wide path
+        std::string logged;  // how the log shows it
+    };
+    const Case cases[] = {
+        {"\xEF\xBE\x80.txt", L"\xFF80.txt", "\xEF\xBE\x80.txt"},
+        {"\xEF\xBF\xBD.txt", L"\xFFFD.txt", "\xEF\xBF\xBD.txt"},
+        {"\xF0\x9F\x98\x80.txt", std::wstring(1, wchar_t(0x1F600)) + L".txt", "\xF0\x9F\x98\x80.txt"},
+        {"bad\xFF\xC3.txt", L"bad\xDCFF\xDCC3.txt", "bad\\xFF\\xC3.txt"},
+        {"tab\tname.txt", L"tab\tname.txt", "tab\\x09name.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        log.Clear();
+        Write(c.name, "ok");
+        const std::wstring path = WidenPath(dir.string() + "/") + c.wide;
+        std::size_t size = 0;
+        Buffer buffer(System::ReadFile(path.c_str(), &size));
+        ASSERT_NE(nullptr, buffer.data);
+        EXPECT_STREQ("ok", buffer.data.get());
+        EXPECT_EQ(2u, size);
+        ASSERT_EQ(1u, log.Lines().size());
+        EXPECT_EQ("[System::ReadFile():27]: Reading file done: " + dir.string() + "/" + c.logged, log.Lines()[0].utf8);
+        EXPECT_EQ(std::string::npos, FindInvalidUtf8(log.Lines()[0].utf8));
     }
 }
 
 TEST_F(ReadFileTest, UnencodableOrNullPathCannotBeOpened) {
     EXPECT_EQ(nullptr, System::ReadFile(L"bad\xDE00name"));
     ASSERT_EQ(1u, log.Lines().size());
-    EXPECT_EQ(L"[System::ReadFile():9]: Cannot open file for read: bad\xDE00name", log.Lines()[0].text);
+    EXPECT_EQ("[System::ReadFile():9]: Cannot open file for read: bad\\uDE00name", log.Lines()[0].utf8);
 
     log.Clear();
     EXPECT_EQ(nullptr, System::ReadFile(nullptr));

@@ -54,6 +54,8 @@ const Rejection Rejections[] = {
     {"class missing", WithNode(R"({"id": 2})"), Node_ + "Node 2: \"node\" is missing or not a string"},
     {"class not a string", WithNode(R"({"node": 3, "id": 2})"), Node_ + "Node 2: \"node\" is missing or not a string"},
     {"unknown class", WithNode(R"({"node": "Float ", "id": 2})"), Node_ + "Node 2: unknown node class \"Float \""},
+    {"unknown class with a NUL", WithNode(R"({"node": "Float\u0000\u007f", "id": 2})"),
+     Node_ + "Node 2: unknown node class \"Float\\x00\\x7F\""},
     {"name not a string", WithNode(R"({"node": "Graph", "id": 2, "name": 5})"),
      Node_ + "Node 2: \"name\" is not a string"},
     {"position without y", WithNode(R"({"node": "Graph", "id": 2, "position": {"x": 1}})"),
@@ -178,9 +180,14 @@ TEST(DocumentRejection, NodesMadeBeforeTheRefusalAreDestroyed) {
     ]})"),
               nullptr);
     EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
-                                        "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
-                                        Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
+              (std::vector<std::string>{
+                  "[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
+                  "[DocumentValidator::CheckNodes():68]: Node 4 at index 4 has the id of the node at index 3; every "
+                  "reference to it goes to the later one",
+                  "[DocumentValidator::CheckMesh():223]: Node 5: 3 vertices need 9 numbers but \"vertices\" has 3; "
+                  "the mesh holds the 1 vertices they give",
+                  "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
+                  Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
     EXPECT_EQ(TimeListeners().Size(), timeListeners);
     EXPECT_EQ(TestProbe::Live(), probes);  // the replaced duplicate too
     // The time listeners do not call into destroyed nodes.

@@ -1,4 +1,5 @@
 // The SDL window, its context and input, and the music on SDL2_mixer.
+#include "LogCapture.h"
 #include "platform/Clock.h"
 #include "platform/Music.h"
 #include "platform/Window.h"
@@ -7,7 +8,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -80,14 +86,47 @@ TEST(PlatformMusic, WithoutAudioNothingStartsAndNothingFails) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(PlatformMusic, AMissingFileOnAWorkingDevicePlaysSilently) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Music music;
-    EXPECT_FALSE(music.DeviceNames().empty());
-    ASSERT_TRUE(music.Start());
-    music.OpenStream("no/such/file.mp3");
-    music.Play();
-    EXPECT_TRUE(music.Free());
-    EXPECT_FALSE(music.Free());
+// A soundtrack that cannot be played is named once, and the show goes on
+// silently, with audio or without.
+TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently) {
+    const std::string dir = "/tmp/vyn_music_test_" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0700);
+    std::FILE* empty = std::fopen((dir + "/empty.mp3").c_str(), "wb");
+    std::fclose(empty);
+    std::FILE* noise = std::fopen((dir + "/noise.mp3").c_str(), "wb");
+    std::fputs("this is not music at all, just a few words of text\n", noise);
+    std::fclose(noise);
+    struct Case {
+        const char* driver;
+        std::string path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"dummy", dir + "/missing.mp3", "(No such file or directory)"},
+        {"dummy", dir + "/empty.mp3", "(it is empty)"},
+        {"dummy", dir, "(it is a directory)"},
+        {"dummy", dir + "/noise.mp3", "("},
+        {"no-such-driver", dir + "/missing.mp3", "(No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        LogCapture log;
+        Music music;
+        music.Start();
+        EXPECT_FALSE(music.OpenStream(c.path.c_str()));
+        music.Play();
+        music.Free();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogError);
+        EXPECT_EQ(log.Lines()[0].utf8.rfind(
+                      "[Music::OpenStream():45]: Cannot play the soundtrack " + c.path + " " + c.problem, 0),
+                  0u)
+            << log.Lines()[0].utf8;
+        EXPECT_NE(log.Lines()[0].utf8.find(": the show runs silently"), std::string::npos);
+    }
     unsetenv("SDL_AUDIODRIVER");
+    std::remove((dir + "/empty.mp3").c_str());
+    std::remove((dir + "/noise.mp3").c_str());
+    rmdir(dir.c_str());
 }

@@ -1,8 +1,12 @@
 #include "player/KeyframeTrack.h"
 #include "AllocationCounter.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -161,6 +165,75 @@ TEST(KeyframeTrack, ResultsDoNotDependOnTheCursor) {
     for (const auto& order : orders)
         for (int i : order)
             EXPECT_EQ(fresh[i], track.Evaluate(times[i])) << "at t = " << times[i];
+}
+
+// A key that is not a finite number would break the time order: a NaN time
+// sorts first and every later key lands behind it.
+TEST(KeyframeTrack, KeysThatAreNotFiniteNumbersAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float refused[][2] = {{nan, 1}, {1, nan}, {inf, 1}, {-inf, 1}, {1, inf}};
+    for (const auto& key : refused) {
+        KeyframeTrack track;
+        track.AddKey(0, 0);
+        LogCapture log;
+        EXPECT_EQ(track.AddKey(key[0], key[1]), nullptr);
+        EXPECT_EQ(log.Count(LogWarning), 1) << key[0] << ", " << key[1];
+        track.AddKey(10, 2);
+        EXPECT_FLOAT_EQ(track.Evaluate(5), 1.0f);  // the smoothstep from (0, 0) to (10, 2)
+        EXPECT_EQ(track.Last()->time, 10.0f);
+    }
+    LogCapture log;
+    KeyframeTrack track;
+    track.AddKey(nan, 1);
+    EXPECT_TRUE(log.Has("[KeyframeTrack::AddKey():31]: Key (nan, 1) refused: its time and value must be finite"));
+}
+
+// Finite keys at the ends of the float range, or a denormal apart: float
+// arithmetic gave NaN (infinity minus infinity) or left the segment
+// (products underflowing to zero).
+TEST(KeyframeTrack, ExtremeKeysGiveValuesOnTheirSegment) {
+    const float big = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        const char* what;
+        float keys[3][2];
+        bool linear;
+        float t;
+    };
+    const Case cases[] = {
+        {"far times and values, straight", {{-big, -big}, {big, big}, {big, big}}, true, 0.0f},
+        {"far times and values, smooth", {{-big, -big}, {0, big}, {big, -big}}, false, -1e38f},
+        {"denormal times, straight", {{0, -2e-11f}, {1000 * tiny, -1e-11f}, {2000 * tiny, -3e-11f}}, true, 500 * tiny},
+        {"denormal times, smooth", {{0, -2e-11f}, {1000 * tiny, big}, {2000 * tiny, -big}}, false, 1500 * tiny},
+    };
+    for (const Case& c : cases) {
+        KeyframeTrack track;
+        for (const auto& k : c.keys)
+            if (Keyframe* key = track.AddKey(k[0], k[1]))
+                key->linear = c.linear;
+        const float got = track.Evaluate(c.t);
+        EXPECT_FALSE(std::isnan(got)) << c.what;
+        const Keyframe* q = track.First();
+        while (q->next != nullptr && q->next->time <= c.t)
+            q = q->next;
+        if (c.linear) {
+            EXPECT_GE(got, std::min(q->value, q->next->value)) << c.what;
+            EXPECT_LE(got, std::max(q->value, q->next->value)) << c.what;
+        }
+    }
+}
+
+// A time that is not a number reads as before the first key, whatever the
+// cursor: a clock gone wrong never gives a value that depends on history.
+TEST(KeyframeTrack, ANaNTimeReadsAsBeforeTheFirstKey) {
+    KeyframeTrack track;
+    track.AddKey(0, 1);
+    track.AddKey(10, 3);
+    track.Evaluate(7);
+    EXPECT_EQ(track.Evaluate(std::numeric_limits<float>::quiet_NaN()), 1.0f);
+    EXPECT_EQ(track.Evaluate(-std::numeric_limits<float>::infinity()), 1.0f);
+    EXPECT_EQ(track.Evaluate(std::numeric_limits<float>::infinity()), 3.0f);
 }
 
 TEST(KeyframeTrack, EvaluateAllocatesNothing) {

@@ -4,6 +4,7 @@
 #include "ShowFixture.h"
 
 #include "LogCapture.h"
+#include "base/Utf8.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
 #include "player/Timeline.h"
@@ -77,11 +78,11 @@ public:
     void Remove(const char* file) { fs::remove(dir / file); }
     // The parts of the copied show, as the player makes them.
     PartList Parts() const {
-        const std::optional<Timeline> timeline = ReadTimeline((dir / TimelineFileName).wstring());
+        const std::optional<Timeline> timeline = ReadTimeline(JoinPath(Path(), TimelineFileName));
         EXPECT_TRUE(timeline.has_value());
         return timeline ? CreateDemoparts(*timeline, Path()) : PartList{};
     }
-    std::wstring Path() const { return dir.wstring(); }
+    std::wstring Path() const { return WidenPath(dir.string()); }
     std::string Name(const char* file) const { return (dir / file).string(); }
 
     fs::path dir;

@@ -10,6 +10,8 @@
 #   no-display: no display at all; the player says so and fails
 #   no-data   : no data folder; the player says in one error line that there
 #               is no timeline, so no show to play, and fails
+#   no-music  : the documents but no soundtrack, on a silent audio device; the
+#               player names the missing file once and the show runs
 set -u
 case_name="$1"
 player="$2"
@@ -48,7 +50,15 @@ if [ "$case_name" = no-data ]; then
   exit 0
 fi
 
-if [ "$case_name" = audio ]; then
+if [ "$case_name" = no-music ]; then
+  mkdir "$work/data"
+  for file in timeline.json quibo.vyn vodod.vyn greetings-hatter.vyn greetings2.vyn szavazz.vyn julia.vyn gomb.vyn; do
+    ln -s "$PWD/data/$file" "$work/data/$file"
+  done
+  cd "$work"
+fi
+
+if [ "$case_name" = audio ] || [ "$case_name" = no-music ]; then
   SDL_AUDIODRIVER=dummy "$player" 2>"$log" &
   pid=$!
   for _ in $(seq 1 300); do
@@ -66,6 +76,13 @@ if [ "$case_name" = audio ]; then
   [ "$status" -eq 0 ] || fail "exit status $status"
   grep -q '^\[WinMain():84\]: dev 1: .' "$log" || fail "no device line"
   grep -q 'Can.t initialize BASS' "$log" && fail "audio start reported as failed"
+  soundtrack="[Music::OpenStream():45]: Cannot play the soundtrack data/013b.mp3 (No such file or directory): the show runs silently"
+  lines=$(grep -cF 'soundtrack' "$log")
+  if [ "$case_name" = no-music ]; then
+    [ "$lines" -eq 1 ] && grep -qxF "$soundtrack" "$log" || fail "the missing soundtrack is not named once"
+  else
+    [ "$lines" -eq 0 ] || fail "a soundtrack problem reported"
+  fi
   exit 0
 fi
 

@@ -1,6 +1,7 @@
 #include "ShowFixture.h"
 
 #include "base/TimeListeners.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
@@ -64,15 +65,14 @@ RenderTarget* ShowFixture::Target() {
 
 const Timeline& ShowFixture::ShowTimeline() {
     static const Timeline timeline =
-        ReadTimeline((std::filesystem::path(VYN_DATA_DIR) / TimelineFileName).wstring()).value_or(Timeline{});
+        ReadTimeline(JoinPath(WidenPath(VYN_DATA_DIR), TimelineFileName)).value_or(Timeline{});
     return timeline;
 }
 
 const PartList& ShowFixture::Parts() {
     // The engine has to exist before documents load.
-    static const PartList parts = OpenEngine() == nullptr
-                                      ? PartList{}
-                                      : CreateDemoparts(ShowTimeline(), std::filesystem::path(VYN_DATA_DIR).wstring());
+    static const PartList parts =
+        OpenEngine() == nullptr ? PartList{} : CreateDemoparts(ShowTimeline(), WidenPath(VYN_DATA_DIR));
     return parts;
 }
 

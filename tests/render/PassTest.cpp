@@ -29,6 +29,14 @@ const char* const StrayStub = ":name \"stray\"\n"
                               "  fragColor = stray + texture(strayMap, vec2(0.5));\n"
                               "}\n";
 
+// The driver lists its own uniforms among the active ones.
+const char* const DepthRangeStub =
+    ":name \"depth range\"\n"
+    ":output vec4 fragColor\n"
+    "SHADER {\n"
+    "  fragColor = vec4(gl_DepthRange.near, gl_DepthRange.far, gl_DepthRange.diff, 1.0);\n"
+    "}\n";
+
 const char* const BrokenStub = ":name \"broken\"\n"
                                ":param float level\n"
                                ":output vec4 fragColor\n"
@@ -127,6 +135,16 @@ TEST_F(PassTest, UniformsNoRecordNamesAreSkippedAndTheBuildSucceeds) {
     GlobalUniformBlock block{};
     kit.pass.Apply(block);  // only the global is set
     EXPECT_EQ(device->uniformLocations.size(), 1u);
+}
+
+// A document that reads OpenGL's built-in uniforms is clean: they are the
+// driver's to feed, not the document's.
+TEST_F(PassTest, BuiltInUniformsAreSkippedSilently) {
+    LogCapture log;
+    PassKit kit(DepthRangeStub);
+    kit.pass.Evaluate();
+    ASSERT_TRUE(kit.pass.IsValid());
+    EXPECT_EQ(log.Count(LogWarning) + log.Count(LogError), 0) << ::testing::PrintToString(log.Texts());
 }
 
 TEST_F(PassTest, AFailedBuildStaysInvalidUntilTheStubChanges) {

@@ -90,6 +90,7 @@ public:
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override {
         real.DisableUnusedVertexAttributes(usedLocations);
     }
+    int MaxTextureSize() const override { return real.MaxTextureSize(); }
     void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override {
         real.ReadPixelsRGB(width, height, rgb);
     }

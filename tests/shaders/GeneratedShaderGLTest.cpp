@@ -81,6 +81,31 @@ TEST_F(GeneratedShaders, GeneratedVertexAndFragmentLinkTogether) {
     device->DeleteShader(program->program);
 }
 
+// Stubs that read the same global and declare the same input and output
+// share one declaration of each, which the driver accepts.
+TEST_F(GeneratedShaders, SharedDeclarationsAreWrittenOnceAndCompile) {
+    StubNode first, root;
+    SetText(first, ":name \"first\"\n:returns float\n:global float gTime\n:input vec2 vTexCoord\n"
+                   ":output vec4 fragColor\nSHADER { return gTime + vTexCoord.x; }\n");
+    SetText(root, ":name \"root\"\n:param float x\n:global float gTime\n:input vec2 vTexCoord\n"
+                  ":output vec4 fragColor\nSHADER { fragColor = vec4(x, vTexCoord, gTime); }\n");
+    ASSERT_TRUE(root.GetParamSlot("x")->Connect(&first));
+    auto fragment = ShaderBuilder::FromStub(&root, "fragment");
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_EQ(fragment->source.substr(0, fragment->source.find("\n\n") + 1), "#version 150\n"
+                                                                             "in vec2 vTexCoord;\n"
+                                                                             "out vec4 fragColor;\n"
+                                                                             "uniform float gTime;\n");
+    EXPECT_EQ(fragment->uniforms.size(), 1u);
+    EXPECT_EQ(fragment->outputs.size(), 1u);
+    LogCapture log;
+    auto program = device->CreateShaderFromSource(TrivialVertex, fragment->source.c_str());
+    ASSERT_NE(program, nullptr) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(log.Count(LogError) + log.Count(LogWarning), 0) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(HasName(program->uniforms, "gTime"));
+    device->DeleteShader(program->program);
+}
+
 // A cycle of stubs still yields a text, and the compiler refuses it.
 TEST_F(GeneratedShaders, CycleIsRejectedByTheCompiler) {
     StubNode a, root;

@@ -159,30 +159,30 @@ TEST(ShaderBuilder, SharedNodesAreWalkedOnce) {
               (std::vector<U>{{7, "v_uniform_2", &texA, 13}, {7, "v_uniform_3", &texB, 13}}));
 }
 
-// Globals and outputs are not merged; inputs are merged by name, the first
-// stub in dependency order deciding the type, and sorted by name.
-TEST(ShaderBuilder, MergingOfDeclarations) {
+// Two different declarations of one name would make the driver refuse the
+// text: each is reported naming both stubs, and the first one is kept.
+TEST(ShaderBuilder, DifferentDeclarationsOfOneNameAreReportedAndTheFirstKept) {
     StubNode first, root;
-    SetText(first, ":name \"first\"\n:returns float\n:global float gTime\n:input vec2 vTexCoord\n:input vec3 aNormal\n"
-                   ":output vec4 color\nSHADER { return gTime; }\n");
-    SetText(root, ":name \"root\"\n:param float x\n:global float gTime\n:global mat4 gView\n:input vec3 vTexCoord\n"
-                  ":input vec4 aColor\n:output vec4 color\nSHADER { color = vec4(x); }\n");
+    SetText(first,
+            ":name \"first\"\n:returns float\n:input vec2 vTexCoord\n:output vec4 color\nSHADER { return 1.0; }\n");
+    SetText(root, ":name \"root\"\n:param float x\n:input vec3 vTexCoord\n:input vec4 color\n:input vec4 aColor\n"
+                  "SHADER { }\n");
     ASSERT_TRUE(root.GetParamSlot("x")->Connect(&first));
+    LogCapture log;
     auto result = ShaderBuilder::FromStub(&root, "fragment");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->source.substr(0, result->source.find("\n\n") + 1), "#version 150\n"
                                                                          "in vec4 aColor;\n"
-                                                                         "in vec3 aNormal;\n"
                                                                          "in vec2 vTexCoord;\n"
-                                                                         "out vec4 color;\n"
-                                                                         "out vec4 color;\n"
-                                                                         "uniform float gTime;\n"
-                                                                         "uniform float gTime;\n"
-                                                                         "uniform mat4 gView;\n");
-    EXPECT_EQ(VarsOf(result->inputs), (Vars{{3, "aColor"}, {2, "aNormal"}, {1, "vTexCoord"}}));
-    EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "color"}, {3, "color"}}));
-    EXPECT_EQ(UniformsOf(result->uniforms),
-              (std::vector<U>{{0, "gTime", nullptr, 0}, {0, "gTime", nullptr, 0}, {5, "gView", nullptr, 1}}));
+                                                                         "out vec4 color;\n");
+    EXPECT_EQ(VarsOf(result->inputs), (Vars{{3, "aColor"}, {1, "vTexCoord"}}));
+    EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "color"}}));
+    const std::string declare = "[ShaderBuilder::Declare():216]: ";
+    EXPECT_EQ(log.Count(LogError), 2) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(log.Has(declare + "Stub 'root' declares 'in vec3 vTexCoord;' but stub 'first' declared 'in vec2 "
+                                  "vTexCoord;' in the same shader; the first is kept"));
+    EXPECT_TRUE(log.Has(declare + "Stub 'root' declares 'in vec4 color;' but stub 'first' declared 'out vec4 color;' "
+                                  "in the same shader; the first is kept"));
 }
 
 TEST(ShaderBuilder, CycleTerminates) {
@@ -191,8 +191,10 @@ TEST(ShaderBuilder, CycleTerminates) {
     SetText(b, ":name \"b\"\n:returns float\n:param float y\nSHADER { return y; }\n");
     ASSERT_TRUE(a.GetParamSlot("x")->Connect(&b));
     ASSERT_TRUE(b.GetParamSlot("y")->Connect(&a));
+    LogCapture log;
     auto result = ShaderBuilder::FromStub(&a, "f");
     ASSERT_NE(result, nullptr);
+    EXPECT_EQ(log.Count(LogWarning), 0) << "the connection already reported the cycle";
     // b is walked first and reads a's variable before a assigns it.
     EXPECT_NE(result->source.find("  float _var_1 = _func_1(_var_2);\n  float _var_2 = _func_2(_var_1);\n"),
               std::string::npos);

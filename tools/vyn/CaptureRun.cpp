@@ -1,4 +1,5 @@
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "player/OffscreenShow.h"
 #include "player/Timeline.h"
 #include "tools/vyn/CaptureCommand.h"
@@ -30,7 +31,7 @@ int Interrupted(int signal, const FrameSink& sink, bool finished, int done, int 
 }
 
 std::optional<Timeline> ReadShowTimeline(const std::string& dataDirectory) {
-    return ReadTimeline((std::filesystem::path(WidePath(dataDirectory)) / TimelineFileName).wstring());
+    return ReadTimeline(JoinPath(WidenPath(dataDirectory), TimelineFileName));
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ int RunCapture(const CaptureOptions& o) {
         }
     }
     std::unique_ptr<OffscreenShow> show =
-        OffscreenShow::Create(*timeline, WidePath(o.dataDirectory), o.width, o.height, o.samples);
+        OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), o.width, o.height, o.samples);
     if (show == nullptr) {
         sink->Abandon();
         return ExitFailed;
@@ -118,7 +119,7 @@ int RunVerify(const CaptureOptions& o) {
         return ExitFailed;
     const ManifestSettings& s = manifest.settings;
     std::unique_ptr<OffscreenShow> show =
-        OffscreenShow::Create(*timeline, WidePath(o.dataDirectory), s.width, s.height, s.samples);
+        OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), s.width, s.height, s.samples);
     if (show == nullptr)
         return ExitFailed;
 

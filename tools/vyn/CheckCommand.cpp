@@ -37,7 +37,7 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
             status = ExitFailed;
             continue;
         }
-        if (Graph* graph = FirstGraphOf(loaded.root))
+        if (Graph* graph = FirstGraphOf(loaded.root.get()))
             graph->EvaluateNodes();
         if (counter.Any()) {
             out << file << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";

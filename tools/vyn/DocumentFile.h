@@ -2,22 +2,20 @@
 // Reads and loads one document file given by a command-line path, as the
 // player's demo parts do.
 
+#include "nodes/Document.h"
+
+#include <memory>
 #include <string>
 
-class Document;
 class Graph;
 
 struct LoadedDocument {
     enum Status { Loaded, Unreadable, Rejected };
     Status status = Unreadable;
-    Document* root = nullptr;  // set when Loaded; lives until the program ends
+    std::unique_ptr<Document> root;  // set when Loaded; owns every node of the document
 };
 
-// A command-line path (UTF-8) as the engine's wide paths (UTF-16 code
-// units); a malformed byte becomes U+FFFD, so such a path names no file.
-std::wstring WidePath(const std::string& utf8);
-
-// path is UTF-8, as the command line gives it.
+// path: the bytes the command line gives.
 LoadedDocument LoadDocumentFile(const std::string& path);
 
 // The root's first graph, or null (after a warning) when it has none.

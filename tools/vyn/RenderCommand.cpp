@@ -2,6 +2,7 @@
 
 #include "base/Logger.h"
 #include "base/TimeListeners.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
@@ -34,8 +35,8 @@ std::unique_ptr<TimelinePart> TimelinePartOf(const std::string& path) {
     for (std::size_t i = 0; i < timeline->parts.size(); ++i) {
         if (timeline->parts[i].document != fileName)
             continue;
-        std::unique_ptr<TimelinePart> part =
-            CreatePart(timeline->parts[i], MakePartWindows(*timeline)[i], fs::path(path).parent_path().wstring());
+        std::unique_ptr<TimelinePart> part = CreatePart(timeline->parts[i], MakePartWindows(*timeline)[i],
+                                                        WidenPath(fs::path(path).parent_path().string()));
         if (!part->IsComplete()) {
             Logger::Log(LogError, L"[TimelinePartOf():39]: ",
                         "Part \"%s\" of the timeline cannot be used: %s; rendering the document alone",
@@ -84,12 +85,13 @@ int RunRender(const RenderOptions& options) {
     const float t = static_cast<float>(options.time);
     std::unique_ptr<TimelinePart> part = options.bare ? nullptr : TimelinePartOf(options.file);
     SceneNode* scene = nullptr;
+    LoadedDocument loaded;  // the document rendered alone; owns scene's nodes
     if (part == nullptr) {
-        const LoadedDocument loaded = LoadDocumentFile(options.file);
+        loaded = LoadDocumentFile(options.file);
         if (loaded.status != LoadedDocument::Loaded)
             return ExitFailed;
         BroadcastTime(t);
-        if (Graph* graph = FirstGraphOf(loaded.root))
+        if (Graph* graph = FirstGraphOf(loaded.root.get()))
             graph->EvaluateNodes();
         scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
         if (scene == nullptr) {

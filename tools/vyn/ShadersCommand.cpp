@@ -46,7 +46,7 @@ int RunShaders(const std::string& file, std::ostream& out) {
     const LoadedDocument loaded = LoadDocumentFile(file);
     if (loaded.status != LoadedDocument::Loaded)
         return ExitFailed;
-    if (Graph* graph = FirstGraphOf(loaded.root)) {
+    if (Graph* graph = FirstGraphOf(loaded.root.get())) {
         int k = 0;
         for (Node* node : graph->GetNodes()) {
             auto* pass = dynamic_cast<Pass*>(node);

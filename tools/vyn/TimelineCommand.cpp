@@ -1,5 +1,6 @@
 #include "tools/vyn/TimelineCommand.h"
 
+#include "base/Utf8.h"
 #include "platform/CommandLine.h"
 #include "player/Timeline.h"
 #include "tools/vyn/LogCounter.h"
@@ -76,7 +77,7 @@ void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen) {
 int RunTimeline(const TimelineOptions& options, std::ostream& out) {
     LogCounter counter;
     const std::string& path = options.file;
-    const std::optional<Timeline> timeline = ReadTimeline(std::filesystem::path(path).wstring());
+    const std::optional<Timeline> timeline = ReadTimeline(WidenPath(path));
     if (!timeline)
         return ExitFailed;
 

@@ -1,7 +1,9 @@
 #include "tools/vyn/TimelineFile.h"
 
+#include "base/Utf8.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
+#include "player/Show.h"
 #include "tools/vyn/Command.h"
 #include "tools/vyn/LogCounter.h"
 
@@ -32,19 +34,18 @@ std::optional<Timeline> TimelineBeside(const std::string& documentPath, bool& pr
     present = fs::is_regular_file(path, error);
     if (!present)
         return std::nullopt;
-    return ReadTimeline(path.wstring());
+    return ReadTimeline(WidenPath(path.string()));
 }
 
 int CheckTimelineFile(const std::string& path, std::ostream& out) {
     LogCounter counter;
-    const std::optional<Timeline> timeline = ReadTimeline(fs::path(path).wstring());
+    const std::optional<Timeline> timeline = ReadTimeline(WidenPath(path));
     if (!timeline) {
         out << path << (fs::exists(fs::path(path)) ? ": rejected\n" : ": unreadable\n");
         return ExitFailed;
     }
-    const PartList parts = CreateDemoparts(*timeline, fs::path(path).parent_path().wstring());
-    for (Demopart* part : parts)
-        delete part;
+    PartList parts = CreateDemoparts(*timeline, WidenPath(fs::path(path).parent_path().string()));
+    DestroyParts(parts);
     if (counter.Any()) {
         out << path << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
         return ExitProblems;

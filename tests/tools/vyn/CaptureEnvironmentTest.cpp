@@ -1,0 +1,75 @@
+// `vyn capture` under what a user's machine may bring: OpenGL's debug mode,
+// and a data folder whose name is not ASCII (or not even UTF-8) in the plain
+// "C" locale.
+
+#include "VynProcess.h"
+#include "base/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaptureEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vyn-capture-environment-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+// Every part draws a few frames with every OpenGL call checked: the driver
+// finds nothing to complain about.
+TEST_F(CaptureEnvironment, EveryPartDrawsWithoutAnOpenGLErrorInDebugMode) {
+    const ToolRun run =
+        RunVyn("capture --data '" + std::string(VYN_DATA_DIR) + "' --from 57 --to 112 --fps 1 --size 64x36 --out '" +
+                   (dir / "frames").string() + "'",
+               dir, "VYN_GL_DEBUG=1 SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(run.status, 0) << run.err;
+    int on = 0;
+    for (const std::string& line : Lines(run.err)) {
+        if (line.rfind("[GLDebug::Checked():", 0) == 0)
+            ++on;
+        else
+            EXPECT_EQ(line.rfind("[GLDebug::", 0), std::string::npos) << line;
+    }
+    EXPECT_EQ(on, 1) << "the debug mode was not on";
+}
+
+// Names are bytes: a folder name outside ASCII, with a byte that is not UTF-8
+// in it, opens in the "C" locale, and the log shows it as valid UTF-8.
+TEST_F(CaptureEnvironment, ADataFolderNameOutsideAsciiOpensInTheCLocale) {
+    const std::string name = "d\xC3\xA4t\xC3\xA4-\xFF";
+    fs::create_directory_symlink(VYN_DATA_DIR, dir / name);
+    const ToolRun run = RunVyn("capture --data '" + (dir / name).string() +
+                                   "' --from 65 --to 66 --fps 1 --size 64x36 --out '" + (dir / "frames").string() + "'",
+                               dir, "LC_ALL=C LANG=C");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "frames" / "frame-000000.png"));
+    EXPECT_EQ(FindInvalidUtf8(run.err), std::string::npos);
+    EXPECT_NE(run.err.find("Reading file done: " + (dir / "d\xC3\xA4t\xC3\xA4-\\xFF").string() + "/julia.vyn"),
+              std::string::npos)
+        << run.err;
+}
