@@ -124,6 +124,18 @@ void Drawable::Render(const GlobalUniformBlock& block, PrimitiveType primitive, 
         return;
     }
     while (stack.size() > base) {
+        if (left.spent || left.visits <= 0) {
+            // Nothing more will draw this frame: leave without walking the rest.
+            if (!left.spent)
+                Logger::Log(LogWarning, L"[Drawable::Render():118]: ",
+                            "%s: the frame's budget of %d drawables visited is spent; the rest is not drawn",
+                            DescribeNode(*this).c_str(), RenderBudget::FrameVisits);
+            left.spent = true;
+            for (std::size_t i = base; i < stack.size(); ++i)
+                stack[i].drawable->rendering = false;
+            stack.resize(base);
+            break;
+        }
         RenderStep& step = stack.back();
         const auto& list = step.drawable->children.GetConnections();
         if (step.nextChild >= list.size()) {
@@ -144,6 +156,7 @@ void Drawable::Render(const GlobalUniformBlock& block, PrimitiveType primitive, 
             ReportCycle(L"[Drawable::Render():130]: ", path);
             continue;
         }
+        --left.visits;
         const GlobalUniformBlock local = child->Place(step.local);
         child->rendering = true;
         stack.push_back({child, local, 0});

@@ -49,10 +49,13 @@ class VertexBuffer;
 struct RenderBudget {
     static constexpr std::int64_t FrameVertices = std::int64_t{1} << 18;  // vertex shader runs, instances counted
     static constexpr int FrameDraws = 4096;                               // draw calls
+    static constexpr int FrameVisits = 1 << 20;  // drawables visited, drawing or not (a web of children has
+                                                 // far more paths than nodes)
 
     std::int64_t vertices = FrameVertices;  // left
     int draws = FrameDraws;                 // left
-    bool spent = false;                     // a draw was refused
+    int visits = FrameVisits;               // left
+    bool spent = false;                     // a draw was refused: the rest of the frame draws nothing
 };
 
 class Drawable : public Node {

@@ -123,6 +123,14 @@ TEST_F(HostileRender, ADenseWebOfChildrenEndsWithinTheFrame) {
     LogCapture log;
     RenderWithDefaultCamera({crowd.drawables[0].get(), crowd.drawables[1].get()});
     EXPECT_EQ(device->draws.size(), static_cast<std::size_t>(RenderBudget::FrameDraws));
+
+    // Without meshes nothing draws, so only the visits end the walk.
+    for (auto& d : crowd.drawables)
+        d->GetMeshSlot().Disconnect(crowd.kit.mesh.get());
+    device->Forget();
+    RenderWithDefaultCamera({crowd.drawables[0].get()});
+    EXPECT_TRUE(device->draws.empty());
+    EXPECT_EQ(CountContaining(log, "the frame's budget of 1048576 drawables visited is spent"), 1);
 }
 
 // Far deeper than the native stack could follow by recursion.
