@@ -13,6 +13,10 @@
 set(VYN_LAYERING_EXCEPTION_FOLDER document)
 set(VYN_LAYERING_EXCEPTION_LINKS shaders drawing render)
 
+# Dear ImGui's OpenGL 3 backend draws vyn live's overlay around the device,
+# restoring what it changes (tools/live/Overlay.h).
+set(VYN_OPENGL_EXCEPTION_TARGETS vyn_imgui_backends)
+
 # The subsystem folder of a target of this project, or "" for any other.
 function(vyn_folder_of target out)
   set(${out} "" PARENT_SCOPE)
@@ -64,7 +68,8 @@ function(vyn_check_layering)
       endforeach()
       list(REMOVE_DUPLICATES links)
       foreach(link IN LISTS links)
-        if(link MATCHES "^(OpenGL::|GLEW::)" AND NOT folder MATCHES "^(drawing|platform)$")
+        if(link MATCHES "^(OpenGL::|GLEW::)" AND NOT folder MATCHES "^(drawing|platform)$"
+           AND NOT target IN_LIST VYN_OPENGL_EXCEPTION_TARGETS)
           list(APPEND problems "${target} (${folder}/) links ${link}: OpenGL is reached only through drawing/")
         endif()
         vyn_folder_of("${link}" linked)

@@ -93,6 +93,20 @@ public:
     // enabled by an earlier draw.
     virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
 
+    // Why the last CreateShaderFromSource returned null, so a caller that
+    // knows where the text came from can point at its own lines. A device
+    // that compiles nothing never has a failure to tell.
+    virtual const ShaderFailure& LastShaderFailure() const {
+        static const ShaderFailure none;
+        return none;
+    }
+
+    // The lower left width x height pixels of the framebuffer being drawn
+    // (the window's back buffer: what the next present shows) as R, G, B
+    // bytes, top row first, into rgb (resized to width * height * 3). Waits
+    // for the draws before it.
+    virtual void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) = 0;
+
     // Waits until the driver has carried out every call made so far (for
     // timing a frame, not for drawing one).
     virtual void Finish() = 0;

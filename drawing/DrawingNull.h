@@ -28,6 +28,9 @@ public:
     void SetRenderState(const RenderState&) override {}
     void Clear(bool, bool, std::uint32_t) override {}
     void DisableUnusedVertexAttributes(std::uint64_t) override {}
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override {
+        rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    }
     void Finish() override {}
     DrawingCounters Counters() const override { return {}; }
     std::unique_ptr<RenderTarget> CreateRenderTarget(int, int, int) override { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include "base/Logger.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -392,6 +393,19 @@ void DrawingOpenGL::Clear(bool color, bool depth, std::uint32_t rgb) {
     if (depth)
         mask |= GL_DEPTH_BUFFER_BIT;
     gl->Clear(mask);
+}
+
+void DrawingOpenGL::ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) {
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    rgb.resize(row * static_cast<std::size_t>(height));
+    // Tightly packed rows; nothing else packs pixels, so nothing is restored.
+    gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // OpenGL's first row is the bottom one; pictures start at the top.
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = rgb.data() + row * static_cast<std::size_t>(y);
+        std::swap_ranges(top, top + row, rgb.data() + row * static_cast<std::size_t>(height - 1 - y));
+    }
 }
 
 void DrawingOpenGL::Finish() { gl->Finish(); }

@@ -76,9 +76,11 @@ public:
     void Clear(bool color, bool depth, std::uint32_t rgb) override;
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
+    const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
     // Defined beside RenderTargetOpenGL.
     std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) override;
 
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override;
     void Finish() override;
     DrawingCounters Counters() const override { return {gl.Calls(), filtered}; }
 
@@ -137,4 +139,5 @@ private:
     CachedValue<unsigned int> boundTextures[CachedTextureUnits];
     std::uint64_t enabledArrays = 0;  // bit n: the array at location n is enabled
     CachedValue<ArrayPointer> arrayPointers[TrackedAttributeLocations];
+    ShaderFailure shaderFailure;
 };

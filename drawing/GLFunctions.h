@@ -30,6 +30,8 @@
     X(Viewport) \
     X(DepthRange) \
     X(Finish) \
+    X(PixelStorei) \
+    X(ReadPixels) \
     X(GenTextures) \
     X(DeleteTextures) \
     X(BindTexture) \

@@ -83,7 +83,8 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         return nullptr;
     }
     self->glVersion = major * 10 + minor;
-    if (!options.hidden && options.fullscreen)
+    // A live window keeps its cursor for the overlay.
+    if (!options.hidden && options.fullscreen && !options.resizable)
         SDL_ShowCursor(SDL_DISABLE);
     SDL_AddEventWatch(&PlatformWindow::WatchEvents, self.get());
     return self;

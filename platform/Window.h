@@ -22,7 +22,7 @@ struct WindowOptions {
     int height = 720;        // pixels; unused when fullscreen
     bool fullscreen = true;  // the whole screen, at the display's own resolution
     bool hidden = false;     // for programs that only render offscreen
-    bool resizable = false;  // the user may change a window's size
+    bool resizable = false;  // a window the user may resize, with the mouse cursor shown
 };
 
 class PlatformWindow {
@@ -50,6 +50,11 @@ public:
     void DrawableSize(int& width, int& height) const;
 
     int GLVersion() const { return glVersion; }
+
+    // For code that drives the window itself (a live session's own event
+    // loop and overlay).
+    SDL_Window* Handle() const { return window; }
+    void* Context() const { return context; }
 
 private:
     PlatformWindow() = default;

@@ -90,6 +90,9 @@ public:
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override {
         real.DisableUnusedVertexAttributes(usedLocations);
     }
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override {
+        real.ReadPixelsRGB(width, height, rgb);
+    }
     void Finish() override { real.Finish(); }
     DrawingCounters Counters() const override { return real.Counters(); }
 
