@@ -24,10 +24,14 @@ public:
 
     // Makes it the framebuffer that draws; until then draws go where they went.
     virtual void Bind() = 0;
-    // The picture as R, G, B, A bytes, top row first, into rgba (resized to
-    // width * height * 4; no allocation once it has that size). Leaves the
-    // target bound for drawing.
-    virtual void ReadRGBA(std::vector<unsigned char>& rgba) = 0;
+    // Resolves a multisampled picture (each pixel the mean of its samples)
+    // as reading or presenting it would, without doing either; nothing with
+    // one sample. For measuring what a finished frame costs.
+    virtual void Resolve() = 0;
+    // The picture as R, G, B bytes, top row first, into rgb (resized to
+    // width * height * 3; no allocation once it has that size). Alpha is
+    // never read: nothing shows it. Leaves the target bound for drawing.
+    virtual void ReadRGB(std::vector<unsigned char>& rgb) = 0;
     // Clears the window's framebuffer to black and copies the picture,
     // resolved, into it with its lower left corner at (x, y) window pixels
     // (y up); leaves the window's framebuffer bound for drawing. The clear

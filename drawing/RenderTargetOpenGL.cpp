@@ -69,7 +69,7 @@ std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int he
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete)
         return nullptr;
-    target->row.resize(static_cast<std::size_t>(width) * 4);
+    target->row.resize(static_cast<std::size_t>(width) * 3);
     return target;
 }
 
@@ -96,17 +96,22 @@ unsigned int RenderTargetOpenGL::Resolved() {
     return resolved;
 }
 
-void RenderTargetOpenGL::ReadRGBA(std::vector<unsigned char>& rgba) {
-    const std::size_t stride = static_cast<std::size_t>(Width()) * 4;
-    rgba.resize(stride * static_cast<std::size_t>(Height()));
+void RenderTargetOpenGL::Resolve() {
+    Resolved();
+    Bind();
+}
+
+void RenderTargetOpenGL::ReadRGB(std::vector<unsigned char>& rgb) {
+    const std::size_t stride = static_cast<std::size_t>(Width()) * 3;
+    rgb.resize(stride * static_cast<std::size_t>(Height()));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, Width(), Height(), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     // OpenGL's first row is the bottom one; pictures start at the top.
     for (int y = 0; y < Height() / 2; ++y) {
-        unsigned char* top = &rgba[stride * static_cast<std::size_t>(y)];
-        unsigned char* bottom = &rgba[stride * static_cast<std::size_t>(Height() - 1 - y)];
+        unsigned char* top = &rgb[stride * static_cast<std::size_t>(y)];
+        unsigned char* bottom = &rgb[stride * static_cast<std::size_t>(Height() - 1 - y)];
         std::memcpy(row.data(), top, stride);
         std::memcpy(top, bottom, stride);
         std::memcpy(bottom, row.data(), stride);

@@ -24,7 +24,8 @@ public:
     RenderTargetOpenGL& operator=(const RenderTargetOpenGL&) = delete;
 
     void Bind() override;
-    void ReadRGBA(std::vector<unsigned char>& rgba) override;
+    void Resolve() override;
+    void ReadRGB(std::vector<unsigned char>& rgb) override;
     void Present(int x, int y) override;
 
 private:

@@ -25,12 +25,20 @@ int OffscreenShow::Width() const { return target->Width(); }
 
 int OffscreenShow::Height() const { return target->Height(); }
 
-const std::vector<unsigned char>& OffscreenShow::Render(float t) {
+void OffscreenShow::Draw(float t) {
     // Set every time: another target or viewport may have been used between.
     target->Bind();
     Device->SetViewport(0, 0, Width(), Height(), 0.0f, 1.0f);
     ViewportSize = vec2(static_cast<float>(Width()), static_cast<float>(Height()));
     RenderShowFrame(parts, t);
-    target->ReadRGBA(rgba);
-    return rgba;
+}
+
+void OffscreenShow::Resolve() { target->Resolve(); }
+
+void OffscreenShow::Read(std::vector<unsigned char>& picture) { target->ReadRGB(picture); }
+
+const std::vector<unsigned char>& OffscreenShow::Render(float t) {
+    Draw(t);
+    Read(rgb);
+    return rgb;
 }

@@ -28,9 +28,15 @@ public:
     OffscreenShow(const OffscreenShow&) = delete;
     OffscreenShow& operator=(const OffscreenShow&) = delete;
 
-    // The player's picture at show time t (seconds): R, G, B, A bytes, top
-    // row first, valid until the next call. Allocates nothing once the first
-    // frame is done.
+    // Draws the player's picture at show time t (seconds) into the target,
+    // without reading it back.
+    void Draw(float t);
+    // Resolves the picture drawn last, as Read would, without reading it.
+    void Resolve();
+    // The picture drawn last: R, G, B bytes, top row first, into rgb (no
+    // allocation once it has the size).
+    void Read(std::vector<unsigned char>& rgb);
+    // Draw then Read into a buffer of its own, valid until the next call.
     const std::vector<unsigned char>& Render(float t);
 
     int Width() const;   // pixels
@@ -42,5 +48,5 @@ private:
 
     PartList parts;
     std::unique_ptr<RenderTarget> target;
-    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> rgb;
 };

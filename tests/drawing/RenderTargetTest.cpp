@@ -29,10 +29,10 @@ void DrawHalfTriangle(DrawingOpenGL& device, int width, int height) {
 
 // Pixels whose red is neither 0 nor 255: edge pixels that got a share of
 // their samples covered.
-int PartlyCovered(const std::vector<unsigned char>& rgba) {
+int PartlyCovered(const std::vector<unsigned char>& rgb) {
     int count = 0;
-    for (std::size_t i = 0; i < rgba.size(); i += 4)
-        count += rgba[i] != 0 && rgba[i] != 255;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+        count += rgb[i] != 0 && rgb[i] != 255;
     return count;
 }
 
@@ -51,14 +51,14 @@ TEST_F(RenderTargets, ReadBackStartsWithTheTopRow) {
     device->Clear(true, false, 0xff0000);
     glDisable(GL_SCISSOR_TEST);
 
-    std::vector<unsigned char> rgba;
-    target->ReadRGBA(rgba);
-    ASSERT_EQ(rgba.size(), 8u * 6u * 4u);
+    std::vector<unsigned char> rgb;
+    target->ReadRGB(rgb);
+    ASSERT_EQ(rgb.size(), 8u * 6u * 3u);
     for (int y = 0; y < 6; ++y) {
-        const unsigned char* pixel = &rgba[static_cast<std::size_t>(y) * 8 * 4 + 3 * 4];
+        const unsigned char* pixel = &rgb[static_cast<std::size_t>(y) * 8 * 3 + 3 * 3];
         EXPECT_EQ(pixel[0], y < 2 ? 255 : 0) << "row " << y;
+        EXPECT_EQ(pixel[1], 0) << "row " << y;
         EXPECT_EQ(pixel[2], y < 2 ? 0 : 255) << "row " << y;
-        EXPECT_EQ(pixel[3], 255) << "row " << y;
     }
 }
 
@@ -68,25 +68,25 @@ TEST_F(RenderTargets, MultisamplingSmoothsEdgesAndOneSampleDoesNot) {
     ASSERT_NE(plain, nullptr);
     plain->Bind();
     DrawHalfTriangle(*device, 32, 32);
-    plain->ReadRGBA(single);
+    plain->ReadRGB(single);
 
     std::unique_ptr<RenderTarget> smooth = device->CreateRenderTarget(32, 32, 4);
     ASSERT_NE(smooth, nullptr);
     EXPECT_EQ(smooth->Samples(), 4);
     smooth->Bind();
     DrawHalfTriangle(*device, 32, 32);
-    smooth->ReadRGBA(multi);
+    smooth->ReadRGB(multi);
 
     EXPECT_EQ(PartlyCovered(single), 0);
     // Every pixel the diagonal crosses is shared; the resolve gives the mean.
     EXPECT_GE(PartlyCovered(multi), 16);
     // Away from the edge both agree: lower right lit, upper left dark.
-    EXPECT_EQ(multi[(31 * 32 + 28) * 4], 255);
-    EXPECT_EQ(multi[(2 * 32 + 3) * 4], 0);
-    EXPECT_EQ(single[(31 * 32 + 28) * 4], 255);
+    EXPECT_EQ(multi[(31 * 32 + 28) * 3], 255);
+    EXPECT_EQ(multi[(2 * 32 + 3) * 3], 0);
+    EXPECT_EQ(single[(31 * 32 + 28) * 3], 255);
     // Reading leaves the target bound: drawing again changes its picture.
     device->Clear(true, true, 0x00ff00);
-    smooth->ReadRGBA(multi);
+    smooth->ReadRGB(multi);
     EXPECT_EQ(multi[1], 255);
 }
 

@@ -49,7 +49,13 @@ protected:
         return OffscreenShow::Create(*timeline, data.wstring(), Width, Height, Samples);
     }
 
-    static RgbImage Render(OffscreenShow& show, float t) { return RgbImage::FromRgba(Width, Height, show.Render(t)); }
+    static RgbImage Render(OffscreenShow& show, float t) {
+        RgbImage image;
+        image.width = Width;
+        image.height = Height;
+        image.rgb = show.Render(t);
+        return image;
+    }
 
     static PlatformWindow* window;  // lives as long as the parts
 };

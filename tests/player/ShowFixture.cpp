@@ -7,7 +7,6 @@
 #include "platform/Window.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
-#include "tools/vyn/PngFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,9 +96,7 @@ Picture ShowFixture::Manual(float t, const std::vector<Demopart*>& parts) {
 }
 
 Picture ShowFixture::Read() {
-    std::vector<unsigned char> rgba;
-    Target()->ReadRGBA(rgba);
     Picture rgb;
-    DropAlpha(rgba, rgb);
+    Target()->ReadRGB(rgb);
     return rgb;
 }

@@ -18,16 +18,6 @@
 
 namespace fs = std::filesystem;
 
-RgbImage RgbImage::FromRgba(int width, int height, const std::vector<unsigned char>& rgba) {
-    RgbImage image;
-    image.width = width;
-    image.height = height;
-    image.rgb.resize(rgba.size() / 4 * 3);
-    for (std::size_t i = 0, o = 0; i + 3 < rgba.size(); i += 4, o += 3)
-        std::copy_n(&rgba[i], 3, &image.rgb[o]);
-    return image;
-}
-
 RgbImage ReadPngImage(const fs::path& path) {
     RgbImage image;
     int channels = 0;

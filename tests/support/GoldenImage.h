@@ -25,7 +25,6 @@ struct RgbImage {
     std::vector<unsigned char> rgb;
 
     const unsigned char* At(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
-    static RgbImage FromRgba(int width, int height, const std::vector<unsigned char>& rgba);
 };
 
 // An empty image when the file cannot be read as a PNG.

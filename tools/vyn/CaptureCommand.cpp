@@ -2,6 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "tools/vyn/FrameSink.h"
+#include "tools/vyn/VideoPipe.h"
 
 #include <cmath>
 #include <memory>
@@ -22,6 +23,14 @@ void CheckTogether(const CaptureOptions& o) {
     // timeline is read.
     if (o.from < 0.0 || (o.to >= 0.0 && o.from >= o.to))
         throw CLI::ValidationError("needs 0 <= --from < --to");
+    const bool video = FrameSink::KindOf(o.out) == FrameSink::Kind::Video;
+    const bool webm = video && VideoPipe::IsVp9Name(o.out);
+    if (!video && (!o.preset.empty() || o.crf >= 0))
+        throw CLI::ValidationError("--preset and --crf set the video encoder; --out '" + o.out + "' is a folder");
+    if (webm && !o.preset.empty())
+        throw CLI::ValidationError("--preset", "sets x264's speed, for .mp4, .mov and .mkv; .webm is VP9");
+    if (o.crf > (webm ? 63 : 51))
+        throw CLI::ValidationError("--crf", std::to_string(o.crf) + " is beyond " + (webm ? "VP9's 63" : "H.264's 51"));
     if (o.to >= 0.0 && CaptureFrameCount(o.from, o.to, o.fps) == 0)
         throw CLI::ValidationError("no frame at " + std::to_string(o.fps) + " fps falls between --from and --to");
 }
@@ -82,6 +91,19 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
         capture
             ->add_option("--manifest", options->manifest, "also write a manifest: number, time and hash of each frame")
             ->type_name("FILE");
+    CLI::Option* preset =
+        capture
+            ->add_option("--preset", options->preset,
+                         std::string("x264's speed for H.264 video (default ") + VideoPipe::DefaultPreset +
+                             "): slower presets make smaller files at the same quality")
+            ->type_name("NAME")
+            ->check(CLI::IsMember(VideoPipe::Presets).description(""));
+    CLI::Option* crf = capture
+                           ->add_option("--crf", options->crf,
+                                        "video quality, 0 (lossless) and up: lower is better and larger (default 18 "
+                                        "for H.264, 31 for VP9)")
+                           ->type_name("N")
+                           ->check(CLI::Range(0, 63).description(""));
     CLI::Option* force =
         capture->add_flag("--force", options->force, "remove frame-*.png files of an earlier capture from the folder");
     capture
@@ -96,7 +118,9 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
         ->excludes(size)
         ->excludes(msaa)
         ->excludes(manifest)
-        ->excludes(force);
+        ->excludes(force)
+        ->excludes(preset)
+        ->excludes(crf);
     capture->callback([options, &chosen] {
         CheckTogether(*options);
         chosen.run = [options] { return options->verify.empty() ? RunCapture(*options) : RunVerify(*options); };

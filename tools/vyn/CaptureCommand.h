@@ -39,6 +39,8 @@ struct CaptureOptions {
     std::string manifest;                // written as well, when not empty
     std::string verify;                  // a manifest to check instead of capturing
     bool force = false;                  // remove earlier frames from the folder
+    std::string preset;                  // x264's speed for H.264 video; empty: VideoPipe's default
+    int crf = -1;                        // video quality, 0 best; below 0: 18 for H.264, 31 for VP9
 };
 
 void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen);

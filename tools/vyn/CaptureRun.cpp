@@ -3,13 +3,13 @@
 #include "player/OffscreenShow.h"
 #include "player/Timeline.h"
 #include "tools/vyn/CaptureCommand.h"
+#include "tools/vyn/CaptureLoop.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/FrameManifest.h"
 #include "tools/vyn/FrameSink.h"
 #include "tools/vyn/Interruption.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/OutputFile.h"
-#include "tools/vyn/PngFile.h"
 #include "tools/vyn/ProgressBar.h"
 
 #include <filesystem>
@@ -64,6 +64,8 @@ int RunCapture(const CaptureOptions& o) {
     where.start = FrameTime(range.first, o.fps);
     where.soundtrack = (std::filesystem::path(o.dataDirectory) / timeline->soundtrack).string();
     where.force = o.force;
+    where.preset = o.preset;
+    where.crf = o.crf;
     std::unique_ptr<FrameSink> sink = FrameSink::Open(where);
     if (sink == nullptr)
         return ExitFailed;
@@ -83,23 +85,17 @@ int RunCapture(const CaptureOptions& o) {
     }
 
     ProgressBar progress(total);
-    std::vector<unsigned char> rgb;
-    int done = 0;
-    for (; done < total && interruption.Signal() == 0; ++done) {
-        const int number = range.first + done;
-        const float t = FrameTime(number, o.fps);
-        const std::vector<unsigned char>& rgba = show->Render(t);
-        DropAlpha(rgba, rgb);
-        const bool written = sink->Write(done, rgb) &&
-                             (manifest == nullptr || manifest->Write(ManifestLine({number, t, HashPixels(rgb)})));
-        if (!written) {
-            progress.Finish();
-            sink->Abandon();
-            return ExitFailed;
-        }
-        progress.Update(done + 1);
-    }
+    const int done = CaptureLoop(*show, *sink, manifest.get(), range, o.fps, [&](int framesDone) {
+        progress.Update(framesDone);
+        return interruption.Signal() == 0;
+    });
+    if (done > 0)
+        progress.Update(done);
     progress.Finish();
+    if (done < 0) {
+        sink->Abandon();
+        return ExitFailed;
+    }
     const bool finished = sink->Finish() & (manifest == nullptr || manifest->Close());
     if (interruption.Signal() != 0)
         return Interrupted(interruption.Signal(), *sink, finished, done, total);
@@ -125,7 +121,6 @@ int RunVerify(const CaptureOptions& o) {
 
     const int total = static_cast<int>(manifest.frames.size());
     ProgressBar progress(total);
-    std::vector<unsigned char> rgb;
     for (int i = 0; i < total; ++i) {
         if (interruption.Signal() != 0) {
             progress.Finish();
@@ -134,8 +129,7 @@ int RunVerify(const CaptureOptions& o) {
             return Interruption::ExitStatus(interruption.Signal());
         }
         const ManifestFrame& expected = manifest.frames[static_cast<std::size_t>(i)];
-        DropAlpha(show->Render(expected.time), rgb);
-        const std::uint64_t hash = HashPixels(rgb);
+        const std::uint64_t hash = HashPixels(show->Render(expected.time));
         if (hash != expected.hash) {
             progress.Finish();
             std::cout << "frame " << expected.number << " at " << TimeText(expected.time)

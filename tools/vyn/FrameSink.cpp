@@ -75,6 +75,8 @@ std::unique_ptr<FrameSink> FrameSink::Open(const Settings& settings) {
     video.height = settings.height;
     video.fps = settings.fps;
     video.start = settings.start;
+    video.preset = settings.preset;
+    video.crf = settings.crf;
     std::error_code error;
     if (!settings.soundtrack.empty() && fs::is_regular_file(settings.soundtrack, error))
         video.soundtrack = settings.soundtrack;

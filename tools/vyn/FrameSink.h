@@ -31,6 +31,8 @@ public:
         double start = 0.0;      // show time of the first frame, seconds
         std::string soundtrack;  // for a video; empty or missing: silent
         bool force = false;      // remove frame-*.png files of an earlier capture
+        std::string preset;      // a video's encoder settings: see VideoPipe
+        int crf = -1;
     };
 
     // Null, after one error line, when the folder cannot be made, holds

@@ -4,6 +4,8 @@
 
 #include "base/Logger.h"
 
+#include <atomic>
+
 class LogCounter {
 public:
     LogCounter();
@@ -18,6 +20,7 @@ public:
 private:
     void OnLine(LogLevel level, const wchar_t* line);
 
-    int errors = 0;
-    int warnings = 0;
+    // Lines may come from the threads that write a capture's frames.
+    std::atomic<int> errors = 0;
+    std::atomic<int> warnings = 0;
 };

@@ -121,10 +121,8 @@ int RunRender(const RenderOptions& options) {
         Device->Clear(true, true, 0);
         scene->Render(size);
     }
-    std::vector<unsigned char> rgba;
     std::vector<unsigned char> rgb;
-    target->ReadRGBA(rgba);
-    DropAlpha(rgba, rgb);
+    target->ReadRGB(rgb);
     WarnWhenFlat(rgb, t);
     if (!WritePngRGB(options.out, options.width, options.height, rgb))
         return ExitFailed;

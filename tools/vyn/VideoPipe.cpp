@@ -33,6 +33,11 @@ bool VideoPipe::IsVideoName(const std::string& path) {
     return extension == ".mp4" || extension == ".mov" || extension == ".mkv" || extension == ".webm";
 }
 
+const std::vector<std::string> VideoPipe::Presets = {"ultrafast", "superfast", "veryfast", "faster",  "fast",
+                                                     "medium",    "slow",      "slower",   "veryslow"};
+
+bool VideoPipe::IsVp9Name(const std::string& path) { return LowerExtension(path) == ".webm"; }
+
 std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
     const std::string container = LowerExtension(s.path);
     const bool webm = container == ".webm";
@@ -66,9 +71,11 @@ std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
     // 4:2:0 wants even sides; an odd side gets one black line.
     args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p"});
     if (webm)
-        args.insert(args.end(), {"-c:v", "libvpx-vp9", "-crf", "31", "-b:v", "0", "-row-mt", "1", "-cpu-used", "4"});
+        args.insert(args.end(), {"-c:v", "libvpx-vp9", "-crf", std::to_string(s.crf >= 0 ? s.crf : 31), "-b:v", "0",
+                                 "-row-mt", "1", "-cpu-used", "4"});
     else
-        args.insert(args.end(), {"-c:v", "libx264", "-crf", "18"});
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", s.preset.empty() ? DefaultPreset : s.preset, "-crf",
+                                 std::to_string(s.crf >= 0 ? s.crf : 18)});
     // The index goes first, so a player can start before the whole file is there.
     if (container == ".mp4" || container == ".mov")
         args.insert(args.end(), {"-movflags", "+faststart"});

@@ -23,10 +23,21 @@ public:
         int fps = 60;            // frames per second
         double start = 0.0;      // seconds into the soundtrack of the first frame
         std::string soundtrack;  // audio file; empty for a silent video
+        std::string preset;      // x264's preset for H.264; empty: DefaultPreset
+        int crf = -1;            // 0 and up; below 0: 18 for H.264, 31 for VP9
     };
+
+    // x264's presets, fastest first. The default is chosen for capture
+    // speed: at 1280x720 it costs a small part of a frame's rendering, where
+    // x264's own default (medium) costs several times more for a file about
+    // a fifth smaller.
+    static constexpr const char* DefaultPreset = "veryfast";
+    static const std::vector<std::string> Presets;
 
     // True for a name ending in .mp4, .mov, .mkv or .webm, in any case.
     static bool IsVideoName(const std::string& path);
+    // True for .webm, which is VP9; the others are H.264.
+    static bool IsVp9Name(const std::string& path);
 
     // The ffmpeg argument vector for these settings, program name first.
     static std::vector<std::string> Arguments(const Settings& settings);

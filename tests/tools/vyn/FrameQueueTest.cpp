@@ -1,0 +1,81 @@
+// Frames written on the queue's workers: every frame pushed reaches its
+// file with its own pixels, whatever the order the workers finish in; and
+// after a write fails, Push and Finish say so.
+
+#include "tools/vyn/FrameQueue.h"
+#include "VynProcess.h"
+#include "tools/vyn/FrameSink.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Width = 4;   // pixels
+constexpr int Height = 2;  // pixels
+
+class FrameQueues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vyn-frame-queue-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::unique_ptr<FrameSink> Folder() {
+        FrameSink::Settings where;
+        where.out = dir.string();
+        where.width = Width;
+        where.height = Height;
+        return FrameSink::Open(where);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FrameQueues, EveryFramePushedIsWrittenWithItsOwnPixels) {
+    std::unique_ptr<FrameSink> sink = Folder();
+    ASSERT_NE(sink, nullptr);
+    constexpr int Frames = 24;
+    {
+        FrameQueue queue(*sink, 3);
+        for (int i = 0; i < Frames; ++i) {
+            std::vector<unsigned char> rgb = queue.Buffer();
+            rgb.assign(Width * Height * 3, static_cast<unsigned char>(i * 10));
+            ASSERT_TRUE(queue.Push(i, std::move(rgb)));
+        }
+        EXPECT_TRUE(queue.Finish());
+    }
+    for (int i = 0; i < Frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", i);
+        const Image image = ReadPng(dir / name);
+        ASSERT_EQ(image.rgb.size(), static_cast<std::size_t>(Width * Height * 3)) << name;
+        EXPECT_EQ(image.rgb.front(), i * 10) << name;
+        EXPECT_EQ(image.rgb.back(), i * 10) << name;
+    }
+}
+
+TEST_F(FrameQueues, AFailedWriteIsReportedByPushAndFinish) {
+    std::unique_ptr<FrameSink> sink = Folder();
+    ASSERT_NE(sink, nullptr);
+    fs::remove_all(dir);  // the folder goes: every write fails
+    FrameQueue queue(*sink, 2);
+    bool refused = false;
+    for (int i = 0; i < 50 && !refused; ++i) {
+        std::vector<unsigned char> rgb = queue.Buffer();
+        rgb.assign(Width * Height * 3, 0);
+        refused = !queue.Push(i, std::move(rgb));
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(queue.Finish());
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+}  // namespace
