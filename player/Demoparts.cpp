@@ -21,8 +21,8 @@ std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow wind
         return part;
     }
     const std::filesystem::path path = std::filesystem::path(dataDirectory) / std::filesystem::path(row.document);
-    if (part->LoadDocument(path.wstring().c_str()))
-        part->Bind(row);
+    if (part->LoadDocument(path.wstring().c_str()) && part->Bind(row))
+        part->WarmUp();
     return part;
 }
 

@@ -6,6 +6,9 @@
 #include "player/Timeline.h"
 #include "render/SceneNode.h"
 
+#include <unordered_set>
+#include <utility>
+
 TimelinePart::TimelinePart(const TimelineRow& row, PartWindow partWindow)
     : name(row.name), window(std::move(partWindow)), clearDepth(row.clearDepth) {}
 
@@ -42,4 +45,45 @@ void TimelinePart::Render(float localTime) {
     for (const std::unique_ptr<TrackWriter>& track : tracks)
         track->Write(localTime, length);
     scene->Render(ViewportSize);
+}
+
+namespace {
+
+using InstanceValue = std::pair<StaticValueNode<NodeTypes::Float>*, float>;
+
+// Gives every drawable under `slot` a drawable instance count, keeping what
+// it changed in `raised`, so that a warm-up draws each of them.
+void RaiseInstances(TypedSlot<NodeTypes::Drawable, Drawable>& slot, std::unordered_set<Drawable*>& seen,
+                    std::vector<InstanceValue>& raised) {
+    std::vector<TypedSlot<NodeTypes::Drawable, Drawable>*> pending{&slot};
+    while (!pending.empty()) {
+        TypedSlot<NodeTypes::Drawable, Drawable>* next = pending.back();
+        pending.pop_back();
+        for (std::size_t i = 0; i < next->GetConnections().size(); ++i) {
+            Drawable* drawable = next->GetSourceAt(i);
+            if (drawable == nullptr || !seen.insert(drawable).second)
+                continue;
+            auto* count = dynamic_cast<StaticValueNode<NodeTypes::Float>*>(drawable->GetInstancesSlot().GetValueNode());
+            if (count != nullptr && Drawable::InstanceCount(count->GetValue()) < 1) {
+                raised.emplace_back(count, count->GetValue());
+                count->SetValue(1.0f);
+            }
+            pending.push_back(&drawable->GetChildrenSlot());
+        }
+    }
+}
+
+}  // namespace
+
+void TimelinePart::WarmUp() {
+    if (scene == nullptr)
+        return;
+    std::unordered_set<Drawable*> seen;
+    std::vector<InstanceValue> raised;
+    RaiseInstances(scene->GetDrawablesSlot(), seen, raised);
+    Device->Clear(true, true, 0);
+    scene->Render(ViewportSize);
+    // In reverse, so that a node met twice ends with its first value.
+    for (auto it = raised.rbegin(); it != raised.rend(); ++it)
+        it->first->SetValue(it->second);
 }

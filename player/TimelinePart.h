@@ -30,6 +30,15 @@ public:
     // with Missing() saying why, when something is absent.
     bool Bind(const TimelineRow& row);
 
+    // Draws every drawable of the scene once into the framebuffer bound now,
+    // with at least one instance, so that the driver compiles and prepares
+    // each pass for that framebuffer before the show needs it: on a software
+    // renderer the first draw of a program costs several frames. Nothing the
+    // show reads is changed: the tracks are not written, the time is not
+    // broadcast, and an "Instances" value raised for this draw is put back.
+    // The picture drawn is left in the framebuffer for the next clear.
+    void WarmUp();
+
     const std::string& GetName() const { return name; }
     const PartWindow& GetWindow() const { return window; }
 
