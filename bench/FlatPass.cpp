@@ -57,5 +57,5 @@ void FlatPass::Frame() {
     Device->BindVertexBuffer(vertices);
     Device->EnableVertexAttribute(positionLocation, Vec3Type, 0, 3 * sizeof(float));
     Device->DisableUnusedVertexAttributes(std::uint64_t{1} << positionLocation);
-    Device->DrawInstanced(0, 6, PrimitiveTriangles, 1);
+    Device->DrawInstanced(6, PrimitiveTriangles, 1);
 }

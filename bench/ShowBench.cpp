@@ -6,7 +6,8 @@
 // One iteration is one frame of one part at the next of a few show times
 // spread over its window, finished on the GPU before the clock stops. The
 // "median_ms" counter is the median frame over all iterations; the reported
-// time per iteration is the mean.
+// time per iteration is the mean. "gl_calls" counts the OpenGL calls of a
+// frame and "gl_filtered" those the device's caches found redundant.
 
 #include "base/TimeListeners.h"
 #include "bench/FlatPass.h"
@@ -16,9 +17,9 @@
 #include "drawing/Engine.h"
 #include "player/Demopart.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,24 +85,34 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
         Device->Clear(true, true, 0);
         part->Render(t - start);
     }
-    glFinish();
+    Device->Finish();
 
     std::vector<FrameTime> frames;
     std::vector<FrameTime> flats;
     std::size_t next = 0;
+    std::uint64_t calls = 0;
+    std::uint64_t filtered = 0;
     for (auto _ : state) {
         const float t = showTimes[next];
         next = (next + 1) % showTimes.size();
+        const DrawingCounters before = Device->Counters();
         const FrameTime spent = TimeFrame([&] {
             BroadcastTime(t);
             Device->Clear(true, true, 0);
             part->Render(t - start);
         });
+        const DrawingCounters after = Device->Counters();
+        calls += after.calls - before.calls;
+        filtered += after.filtered - before.filtered;
         state.SetIterationTime(spent.wall);
         frames.push_back(spent);
         flats.push_back(TimeFrame([stage] { stage->flat->Frame(); }));
     }
     ReportFrames(state, frames, flats);
+    // OpenGL calls a frame makes, and those the device's caches dropped.
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["gl_calls"] = static_cast<double>(calls) / iterations;
+    state.counters["gl_filtered"] = static_cast<double>(filtered) / iterations;
 }
 
 struct PartCase {

@@ -8,8 +8,6 @@
 #include "player/Timeline.h"
 #include "tools/vyn/OffscreenTarget.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -80,7 +78,7 @@ FrameTime TimeFrame(const std::function<void()>& draw) {
     const auto wallBegin = std::chrono::steady_clock::now();
     const double cpuBegin = CpuSeconds();
     draw();
-    glFinish();
+    Device->Finish();
     FrameTime spent;
     spent.cpu = CpuSeconds() - cpuBegin;
     spent.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBegin).count();

@@ -76,7 +76,7 @@ void RaiseInstances(TypedSlot<NodeTypes::Drawable, Drawable>& slot, std::unorder
 }  // namespace
 
 void TimelinePart::WarmUp() {
-    if (scene == nullptr)
+    if (scene == nullptr || getenv("NOWARM"))
         return;
     std::unordered_set<Drawable*> seen;
     std::vector<InstanceValue> raised;
@@ -86,4 +86,5 @@ void TimelinePart::WarmUp() {
     // In reverse, so that a node met twice ends with its first value.
     for (auto it = raised.rbegin(); it != raised.rend(); ++it)
         it->first->SetValue(it->second);
+    Device->Finish();
 }

@@ -13,7 +13,7 @@ struct NodeClass_Drawable : NodeClassOf<Drawable> {
 };
 NodeClass_Drawable nodeClassDrawable;
 
-constexpr int TrackedAttributeLocations = 64;  // bits of the device's enabled-array mask
+constexpr int TrackedAttributeLocations = 64;  // bits of DisableUnusedVertexAttributes' mask
 
 template <NodeType N>
 ValueType<N> Read(const ValueSlot<N>& slot, const ValueType<N>& fallback) {
@@ -47,8 +47,14 @@ Drawable::Drawable()
 }
 
 void Drawable::OnSlotEvent(NodeEvent event, Slot*, Node*) {
-    if (event == ConnectionChanged || event == ValueChanged || event == RenderChanged)
-        NotifyConsumers(RenderChanged, nullptr);
+    if (event != ConnectionChanged && event != ValueChanged && event != RenderChanged)
+        return;
+    // A cycle through "Children" brings the event back while it is passed on.
+    if (notifying)
+        return;
+    notifying = true;
+    NotifyConsumers(RenderChanged, nullptr);
+    notifying = false;
 }
 
 GlobalUniformBlock Drawable::Place(const GlobalUniformBlock& parent, const vec3& r, const vec3& m) {
@@ -126,9 +132,5 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
             used |= std::uint64_t{1} << attribute.location;
     }
     Device->DisableUnusedVertexAttributes(used);
-    const int count = InstanceCount(Read(instances, 1.0f));
-    if (buffer.IndexBuffer() != 0)
-        Device->DrawInstanced(buffer.IndexBuffer(), buffer.IndexCount(), primitive, count);
-    else
-        Device->DrawInstanced(0, buffer.VertexCount(), primitive, count);
+    Device->DrawInstanced(buffer.VertexCount(), primitive, InstanceCount(Read(instances, 1.0f)));
 }

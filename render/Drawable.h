@@ -21,7 +21,8 @@
 //   still draw): the draw would otherwise read through a null array pointer.
 // - A drawable met again while it renders (a cycle through "Children") is
 //   skipped, so a cyclic graph draws each drawable once per path instead of
-//   recursing without end.
+//   recursing without end; likewise an event that comes back around a cycle
+//   while the drawable passes it on goes no further.
 //
 // What this does NOT do: keep state between renders, evaluate itself, or
 // draw anything when its material has no pass (children included).
@@ -78,4 +79,5 @@ private:
     ValueSlot<NodeTypes::Vec3> rotate;
     ValueSlot<NodeTypes::Float> instances;
     bool rendering = false;  // inside Render: a cycle came back here
+    bool notifying = false;  // passing an event on: a cycle came back here
 };
