@@ -29,4 +29,5 @@ public:
     void DisableUnusedVertexAttributes(std::uint64_t) override {}
     void Finish() override {}
     DrawingCounters Counters() const override { return {}; }
+    void SetScissor(bool, int, int, int, int) override {}
 };
