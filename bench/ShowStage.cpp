@@ -73,7 +73,6 @@ double Median(std::vector<double>& values) {
     return values[values.size() / 2];
 }
 
-
 FrameTime TimeFrame(const std::function<void()>& draw) {
     const auto wallBegin = std::chrono::steady_clock::now();
     const double cpuBegin = CpuSeconds();

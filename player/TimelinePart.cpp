@@ -49,10 +49,16 @@ void TimelinePart::Render(float localTime) {
 
 namespace {
 
+// The size the camera is told when the show's own is not set yet: the
+// picture is not looked at, any shape will do.
+const vec2 WarmUpViewport(1280.0f, 720.0f);  // pixels
+
 using InstanceValue = std::pair<StaticValueNode<NodeTypes::Float>*, float>;
 
-// Gives every drawable under `slot` a drawable instance count, keeping what
-// it changed in `raised`, so that a warm-up draws each of them.
+// Gives every drawable under `slot` at least one instance, keeping each
+// value it changed in `raised`, so that a warm-up draws them all. A count
+// computed by a node (not a value the document or a track holds) is left
+// alone.
 void RaiseInstances(TypedSlot<NodeTypes::Drawable, Drawable>& slot, std::unordered_set<Drawable*>& seen,
                     std::vector<InstanceValue>& raised) {
     std::vector<TypedSlot<NodeTypes::Drawable, Drawable>*> pending{&slot};
@@ -76,15 +82,19 @@ void RaiseInstances(TypedSlot<NodeTypes::Drawable, Drawable>& slot, std::unorder
 }  // namespace
 
 void TimelinePart::WarmUp() {
-    if (scene == nullptr || getenv("NOWARM"))
+    if (scene == nullptr)
         return;
     std::unordered_set<Drawable*> seen;
     std::vector<InstanceValue> raised;
     RaiseInstances(scene->GetDrawablesSlot(), seen, raised);
-    Device->Clear(true, true, 0);
-    scene->Render(ViewportSize);
-    // In reverse, so that a node met twice ends with its first value.
-    for (auto it = raised.rbegin(); it != raised.rend(); ++it)
-        it->first->SetValue(it->second);
+    // One pixel is all the driver needs to build what a draw of each pass
+    // needs, and it leaves the rest of the framebuffer untouched.
+    Device->SetScissor(true, 0, 0, 1, 1);
+    scene->Render(ViewportSize.x > 0.0f && ViewportSize.y > 0.0f ? ViewportSize : WarmUpViewport);
+    Device->SetScissor(false, 0, 0, 0, 0);
+    for (const auto& [count, value] : raised)
+        count->SetValue(value);
+    // The driver defers its work; done now, it is not charged to the first
+    // frame.
     Device->Finish();
 }

@@ -108,15 +108,16 @@ int RunCapture(const ToolOptions& options) {
     FrameSink sink;
     if (!sink.Open(options, timeline->soundtrack))
         return ExitFailed;
-    const PartList parts = CreateDemoparts(*timeline, Widen(options.dataDirectory));
-    if (parts.empty())
-        return ExitFailed;
+    // Bound first: the parts warm up on the framebuffer they will draw into.
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
     if (target == nullptr)
         return ExitFailed;
     target->Bind();
     Device->SetViewport(0, 0, options.width, options.height, 0.0f, 1.0f);
     ViewportSize = vec2(static_cast<float>(options.width), static_cast<float>(options.height));
+    const PartList parts = CreateDemoparts(*timeline, Widen(options.dataDirectory));
+    if (parts.empty())
+        return ExitFailed;
 
     ProgressBar progress(frames);
     for (int i = 0; i < frames; ++i) {
