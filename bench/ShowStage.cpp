@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -39,7 +40,8 @@ Stage* TheStage() {
         if (made->target == nullptr)
             return made;
         BindStage(*made);
-        const std::filesystem::path data(VYN_DATA_DIR);
+        const char* other = std::getenv("VYN_BENCH_DATA");
+        const std::filesystem::path data(other != nullptr ? other : VYN_DATA_DIR);
         if (const std::optional<Timeline> timeline = ReadTimeline((data / TimelineFileName).wstring()))
             made->parts = CreateDemoparts(*timeline, data.wstring());
         made->madeCpu = CpuSeconds() - cpuBegin;

@@ -1,9 +1,10 @@
 #pragma once
 // What every show benchmark draws with: a hidden window for the context, the
 // engine, an offscreen target at the player's 1280x720 and the show's parts
-// made from the build's data, as the player makes them. Made by the first
-// call, timed, and never freed: as in the player, parts live until the
-// program ends.
+// made from the build's data (or from the folder VYN_BENCH_DATA names, to
+// weigh an edited show against the built one), as the player makes them.
+// Made by the first call, timed, and never freed: as in the player, parts
+// live until the program ends.
 
 #include "player/Show.h"
 
