@@ -3,10 +3,10 @@
 #include "bench/FlatPass.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
+#include "drawing/RenderTarget.h"
 #include "platform/Window.h"
 #include "player/Demoparts.h"
 #include "player/Timeline.h"
-#include "tools/vyn/OffscreenTarget.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +36,7 @@ Stage* TheStage() {
         StartEngine();
         Device->ResetState();
         // Bound before the parts are made, as the player's own target is.
-        made->target = OffscreenTarget::Create(Stage::Width, Stage::Height);
+        made->target = Device->CreateRenderTarget(Stage::Width, Stage::Height, 1);
         if (made->target == nullptr)
             return made;
         BindStage(*made);

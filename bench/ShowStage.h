@@ -15,7 +15,7 @@
 
 class Demopart;
 class FlatPass;
-class OffscreenTarget;
+class RenderTarget;
 class PlatformWindow;
 
 struct Stage {
@@ -23,7 +23,7 @@ struct Stage {
     static constexpr int Height = 720;  // pixels
 
     std::unique_ptr<PlatformWindow> window;
-    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<RenderTarget> target;
     PartList parts;
     std::unique_ptr<FlatPass> flat;  // the reference frame, made after the parts
     // Opening the window to the last part made: wall and CPU seconds.

@@ -13,9 +13,9 @@
 set(VYN_LAYERING_EXCEPTION_FOLDER document)
 set(VYN_LAYERING_EXCEPTION_LINKS shaders drawing render)
 
-# Until the offscreen target moves into drawing/, the vyn tool reaches
-# OpenGL for it.
-set(VYN_OPENGL_EXCEPTION_TARGETS vyn_tool)
+# Dear ImGui's OpenGL 3 backend draws vyn live's overlay around the device,
+# restoring what it changes (tools/live/Overlay.h).
+set(VYN_OPENGL_EXCEPTION_TARGETS vyn_imgui_backends)
 
 # The subsystem folder of a target of this project, or "" for any other.
 function(vyn_folder_of target out)

@@ -11,6 +11,7 @@
 // The operations keep their established order; operations added later go
 // after Clear.
 
+#include "drawing/RenderTarget.h"
 #include "drawing/ShaderProgram.h"
 #include "drawing/TextureFormat.h"
 #include "drawing/VertexFormat.h"
@@ -92,6 +93,20 @@ public:
     // enabled by an earlier draw.
     virtual void DisableUnusedVertexAttributes(std::uint64_t usedLocations) = 0;
 
+    // Why the last CreateShaderFromSource returned null, so a caller that
+    // knows where the text came from can point at its own lines. A device
+    // that compiles nothing never has a failure to tell.
+    virtual const ShaderFailure& LastShaderFailure() const {
+        static const ShaderFailure none;
+        return none;
+    }
+
+    // The lower left width x height pixels of the framebuffer being drawn
+    // (the window's back buffer: what the next present shows) as R, G, B
+    // bytes, top row first, into rgb (resized to width * height * 3). Waits
+    // for the draws before it.
+    virtual void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) = 0;
+
     // Waits until the driver has carried out every call made so far: for
     // timing a frame, or to have work the driver defers done now instead of
     // in the next frame.
@@ -103,4 +118,9 @@ public:
     // off (OpenGL's start state) changes every pixel. The rectangle is not
     // used while off.
     virtual void SetScissor(bool on, int x, int y, int width, int height) = 0;
+
+    // An offscreen picture of width x height pixels with `samples` samples a
+    // pixel (1: no multisampling). Null, after one error line, when the
+    // driver cannot make it.
+    virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A device that draws nothing: for programs and tests that exercise engine
 // code without an OpenGL context. It creates no objects (every name is 0,
-// every map is null, every program is null), logs nothing and counts nothing.
+// every map is null, every program and render target is null), logs nothing
+// and counts nothing.
 
 #include "drawing/DrawingAPI.h"
 
@@ -27,7 +28,11 @@ public:
     void SetRenderState(const RenderState&) override {}
     void Clear(bool, bool, std::uint32_t) override {}
     void DisableUnusedVertexAttributes(std::uint64_t) override {}
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override {
+        rgb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    }
     void Finish() override {}
     DrawingCounters Counters() const override { return {}; }
     void SetScissor(bool, int, int, int, int) override {}
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int, int, int) override { return nullptr; }
 };

@@ -2,6 +2,7 @@
 
 #include "base/Logger.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -51,8 +52,13 @@ bool DrawingOpenGL::Unchanged(const CachedValue<T>& cache, const T& wanted) {
 }
 
 DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? calls : &loaded) {
-    GLenum status = glewInit();
-    if (status != GLEW_OK) {
+    // glewInit loads the context's entry points and then looks for GLX. A
+    // context made through EGL (no X display) has no GLX, which glewInit
+    // reports as GLEW_ERROR_NO_GLX_DISPLAY after every entry point the
+    // device uses has loaded; the device needs nothing from GLX.
+    const GLenum status = glewInit();
+    started = status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY;
+    if (!started) {
         Logger::Log(LogError, L"[DrawingOpenGL::DrawingOpenGL():41]: ", "Cannot initialize OpenGL.");
     } else {
         struct VersionRow {
@@ -400,6 +406,19 @@ void DrawingOpenGL::Clear(bool color, bool depth, std::uint32_t rgb) {
     if (depth)
         mask |= GL_DEPTH_BUFFER_BIT;
     gl->Clear(mask);
+}
+
+void DrawingOpenGL::ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) {
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    rgb.resize(row * static_cast<std::size_t>(height));
+    // Tightly packed rows; nothing else packs pixels, so nothing is restored.
+    gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // OpenGL's first row is the bottom one; pictures start at the top.
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = rgb.data() + row * static_cast<std::size_t>(y);
+        std::swap_ranges(top, top + row, rgb.data() + row * static_cast<std::size_t>(height - 1 - y));
+    }
 }
 
 void DrawingOpenGL::Finish() { gl->Finish(); }

@@ -48,6 +48,9 @@ public:
     // device), else through the entry points GLEW loaded.
     explicit DrawingOpenGL(const GLFunctions* calls = nullptr);
 
+    // True when GLEW found a current context and loaded its entry points.
+    bool Started() const { return started; }
+
     void ResetState() override;
 
     std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
@@ -74,7 +77,11 @@ public:
     void Clear(bool color, bool depth, std::uint32_t rgb) override;
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
+    const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
+    // Defined beside RenderTargetOpenGL.
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) override;
 
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override;
     void Finish() override;
     DrawingCounters Counters() const override { return {gl.Calls(), filtered}; }
     void SetScissor(bool on, int x, int y, int width, int height) override;
@@ -119,6 +126,7 @@ private:
     void RememberUniforms(const ShaderProgram& program);
     bool CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source);
 
+    bool started = false;
     GLFunctions loaded;
     CountedGLFunctions gl;
     bool caching = true;
@@ -140,4 +148,5 @@ private:
     CachedValue<unsigned int> boundTextures[CachedTextureUnits];
     std::uint64_t enabledArrays = 0;  // bit n: the array at location n is enabled
     CachedValue<ArrayPointer> arrayPointers[TrackedAttributeLocations];
+    ShaderFailure shaderFailure;
 };

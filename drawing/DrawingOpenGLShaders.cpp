@@ -46,6 +46,8 @@ bool DrawingOpenGL::CompileAndAttachShader(unsigned int program, unsigned int st
     std::vector<char> log(static_cast<std::size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
     gl->GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
     Logger::Log(LogError, L"[CompileAndAttachShader():105]: ", "%s", log.data());
+    shaderFailure.stage = stage == GL_VERTEX_SHADER ? ShaderFailure::Vertex : ShaderFailure::Fragment;
+    shaderFailure.log = log.data();
     gl->DeleteShader(shader);
     return false;
 }
@@ -56,6 +58,7 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
         vertexSource = "";
     if (fragmentSource == nullptr)
         fragmentSource = "";
+    shaderFailure = ShaderFailure{};
     GLuint program = gl->CreateProgram();
 
     if (!CompileAndAttachShader(program, GL_VERTEX_SHADER, vertexSource)) {
@@ -80,14 +83,17 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
     if (logLength > 1) {
         std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
         gl->GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        if (linked != GL_TRUE)
+        if (linked != GL_TRUE) {
             Logger::Log(LogError, L"[DrawingOpenGL::CreateShaderFromSource():146]: ", "Can't link shader: %s",
                         log.data());
-        else
+            shaderFailure = {ShaderFailure::Link, log.data()};
+        } else
             Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():148]: ", "Shader compiler: %s",
                         log.data());
     }
     if (linked != GL_TRUE) {
+        if (shaderFailure.stage == ShaderFailure::None)
+            shaderFailure.stage = ShaderFailure::Link;
         gl->DeleteProgram(program);
         return nullptr;
     }

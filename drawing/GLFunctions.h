@@ -31,6 +31,8 @@
     X(Scissor) \
     X(DepthRange) \
     X(Finish) \
+    X(PixelStorei) \
+    X(ReadPixels) \
     X(GenTextures) \
     X(DeleteTextures) \
     X(BindTexture) \

@@ -6,6 +6,7 @@
 #include "nodes/Graph.h"
 
 #include <memory>
+#include <utility>
 
 bool Demopart::LoadDocument(const wchar_t* path) {
     if (!System::PathToUtf8(path, documentName))
@@ -33,6 +34,11 @@ bool Demopart::LoadDocument(const wchar_t* path) {
 
 Node* Demopart::FindNode(std::string_view name) const {
     return document != nullptr ? document->FindNode(name) : nullptr;
+}
+
+void Demopart::SwapDocument(Demopart& other) {
+    std::swap(document, other.document);
+    std::swap(documentName, other.documentName);
 }
 
 void Demopart::RecordMissing(const std::string& what) {

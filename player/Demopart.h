@@ -44,6 +44,11 @@ public:
     // What made the part incomplete, e.g. "no node \"kamera\" in data/quibo.vyn".
     const std::string& Missing() const { return missing; }
 
+    // Trades documents (and their names) with another part, so that a part
+    // remade from a changed timeline row keeps the loaded document instead of
+    // loading and compiling it again. Neither part is bound afresh.
+    void SwapDocument(Demopart& other);
+
     // Keeps the first problem only.
     void RecordMissing(const std::string& what);
     // The document's path, e.g. "data/quibo.vyn", for messages.

@@ -68,4 +68,5 @@ private:
     std::vector<StubVariable> outputs;
     std::vector<ShaderUniform> uniforms;
     std::vector<ShaderUniform> samplers;
+    std::vector<ShaderStubLines> stubLines;
 };

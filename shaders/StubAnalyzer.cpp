@@ -8,6 +8,23 @@
 using Shaders::SourceLine;
 using Shaders::Token;
 
+namespace {
+
+// Counts the line breaks from `from` up to `to` (exclusive); a carriage
+// return followed by a line feed is one break. The tokenizer's own numbers
+// advance only on carriage returns, so they cannot name lines of a text
+// written with line feeds.
+std::int32_t CountLineBreaks(const char* from, const char* to) {
+    std::int32_t breaks = 0;
+    for (const char* p = from; p < to; ++p) {
+        if (*p == '\n' || (*p == '\r' && p[1] != '\n'))
+            ++breaks;
+    }
+    return breaks;
+}
+
+}  // namespace
+
 std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     if (text == nullptr)
         text = "";
@@ -15,13 +32,18 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     analyzer.body.reserve(std::strlen(text));
     {
         std::vector<SourceLine> lines = Shaders::SplitLines(text);
+        const char* counted = text;
+        std::int32_t physicalLine = 1;
         for (const SourceLine& l : lines) {
             analyzer.line = l.number;
             if (l.tokens.front().kind == Shaders::TokenColon) {
                 analyzer.AnalyzeMetadataLine(l);
             } else {
+                physicalLine += CountLineBreaks(counted, l.text.start);
+                counted = l.text.start;
                 analyzer.body.append(l.text.start, static_cast<std::size_t>(l.text.length));
                 analyzer.body.push_back('\n');
+                analyzer.bodyLines.push_back(physicalLine);
             }
         }
     }
@@ -36,6 +58,7 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     metadata->name = std::move(*analyzer.name);
     metadata->returnType = analyzer.returnType;
     metadata->source = std::move(analyzer.body);
+    metadata->sourceLines = std::move(analyzer.bodyLines);
     // Moving keeps each vector's buffer, so parameter addresses stay in
     // declaration order from here on.
     metadata->parameters = std::move(analyzer.parameters);

@@ -38,6 +38,7 @@ private:
     std::optional<std::string> name;
     std::int32_t returnType = StubTypeVoid;
     std::string body;
+    std::vector<std::int32_t> bodyLines;  // line in the stub's text of each body line
     std::vector<StubVariable> parameters;
     std::vector<StubGlobal> globals;
     std::vector<StubVariable> inputs;

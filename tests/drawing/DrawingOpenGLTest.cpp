@@ -283,3 +283,36 @@ TEST_F(DeviceViewport, SetsViewportAndDepthRange) {
     EXPECT_FLOAT_EQ(range[0], 0.25f);
     EXPECT_FLOAT_EQ(range[1], 0.75f);
 }
+
+using DeviceReadPixels = GLTest;
+
+TEST_F(DeviceReadPixels, GivesTheDrawnFramebufferTopRowFirst) {
+    // A 3x2 target (an odd row of 9 bytes shows any row padding): the top
+    // row one colour, the bottom row another.
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 3, 2);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    device->Clear(true, false, 0x336699);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 3, 1);
+    device->Clear(true, false, 0xff8000);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::vector<unsigned char> rgb(5, 7);  // resized, whatever it held
+    device->ReadPixelsRGB(3, 2, rgb);
+    const std::vector<unsigned char> top{0x33, 0x66, 0x99, 0x33, 0x66, 0x99, 0x33, 0x66, 0x99};
+    const std::vector<unsigned char> bottom{0xff, 0x80, 0x00, 0xff, 0x80, 0x00, 0xff, 0x80, 0x00};
+    ASSERT_EQ(rgb.size(), 18u);
+    EXPECT_EQ(std::vector<unsigned char>(rgb.begin(), rgb.begin() + 9), top);
+    EXPECT_EQ(std::vector<unsigned char>(rgb.begin() + 9, rgb.end()), bottom);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+}

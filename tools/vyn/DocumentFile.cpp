@@ -5,11 +5,7 @@
 #include "document/DeserializeDocument.h"
 #include "nodes/Document.h"
 
-namespace {
-
-// UTF-8 to the engine's wide paths (UTF-16 code units); a malformed byte
-// becomes U+FFFD, so such a path names no file.
-std::wstring Widen(const std::string& text) {
+std::wstring WidePath(const std::string& text) {
     std::wstring out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -39,11 +35,9 @@ std::wstring Widen(const std::string& text) {
     return out;
 }
 
-}  // namespace
-
 LoadedDocument LoadDocumentFile(const std::string& path) {
     LoadedDocument loaded;
-    char* text = System::ReadFile(Widen(path).c_str());
+    char* text = System::ReadFile(WidePath(path).c_str());
     if (text == nullptr)
         return loaded;
     loaded.root = DeserializeDocument(text);

@@ -13,6 +13,10 @@ struct LoadedDocument {
     Document* root = nullptr;  // set when Loaded; lives until the program ends
 };
 
+// A command-line path (UTF-8) as the engine's wide paths (UTF-16 code
+// units); a malformed byte becomes U+FFFD, so such a path names no file.
+std::wstring WidePath(const std::string& utf8);
+
 // path is UTF-8, as the command line gives it.
 LoadedDocument LoadDocumentFile(const std::string& path);
 
