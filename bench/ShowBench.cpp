@@ -10,75 +10,72 @@
 // frame and "gl_filtered" those the device's caches found redundant.
 
 #include "base/TimeListeners.h"
-#include "base/Utf8.h"
+#include "bench/FlatPass.h"
+#include "bench/ShowStage.h"
+#include "bench/ShowStartBench.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
-#include "platform/Window.h"
 #include "player/Demopart.h"
-#include "player/Demoparts.h"
-#include "player/Show.h"
-#include "player/Timeline.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int Width = 1280;  // pixels
-constexpr int Height = 720;  // pixels
-
-struct Stage {
-    std::unique_ptr<PlatformWindow> window;
-    std::unique_ptr<RenderTarget> target;
-    PartList parts;
-};
-
-// The window, the engine and the parts, made once for the whole program and
-// never freed: as in the player, parts live until the program ends.
-Stage* TheStage() {
-    static Stage* stage = [] {
-        auto* made = new Stage;
-        made->window = PlatformWindow::Open({64, 64, false, true});
-        if (made->window == nullptr)
-            return made;
-        StartEngine();
-        Device->ResetState();
-        made->target = Device->CreateRenderTarget(Width, Height, 1);
-        if (made->target == nullptr)
-            return made;
-        const std::wstring data = WidenPath(VYN_DATA_DIR);
-        if (const std::optional<Timeline> timeline = ReadTimeline(JoinPath(data, TimelineFileName)))
-            made->parts = CreateDemoparts(*timeline, data);
-        return made;
-    }();
-    return stage;
+// The part's median frame, and its ratio in CPU time to the median flat
+// frame drawn after each of its frames: interleaved, so that a machine whose
+// load changes during the run weighs both alike.
+void ReportFrames(benchmark::State& state, const std::vector<FrameTime>& frames, const std::vector<FrameTime>& flats) {
+    if (frames.empty() || flats.empty())
+        return;
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> flatCpu;
+    for (const FrameTime& frame : frames) {
+        wall.push_back(frame.wall);
+        cpu.push_back(frame.cpu);
+    }
+    for (const FrameTime& flat : flats)
+        flatCpu.push_back(flat.cpu);
+    const double medianCpu = Median(cpu);
+    const double flat = Median(flatCpu);
+    state.counters["median_ms"] = Median(wall) * 1000.0;
+    state.counters["cpu_ms"] = medianCpu * 1000.0;
+    state.counters["flat_cpu_ms"] = flat * 1000.0;
+    state.counters["x_flat"] = flat > 0.0 ? medianCpu / flat : 0.0;
 }
 
-Demopart* FindPart(const std::string& name) {
-    for (Demopart* part : TheStage()->parts)
-        if (static_cast<TimelinePart*>(part)->GetName() == name)
-            return part;
-    return nullptr;
+// The reference alone: a clear and a constant-colour full-screen pass.
+void BM_FlatFrame(benchmark::State& state) {
+    Stage* stage = TheStage();
+    if (!BindStage(*stage) || stage->flat == nullptr) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    auto draw = [stage] { stage->flat->Frame(); };
+    TimeFrame(draw);
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const FrameTime spent = TimeFrame(draw);
+        state.SetIterationTime(spent.wall);
+        wall.push_back(spent.wall);
+        cpu.push_back(spent.cpu);
+    }
+    state.counters["median_ms"] = Median(wall) * 1000.0;
+    state.counters["cpu_ms"] = Median(cpu) * 1000.0;
 }
 
 void BM_PartFrame(benchmark::State& state, const char* partName, const std::vector<float>& showTimes) {
     Stage* stage = TheStage();
     Demopart* part = FindPart(partName);
-    if (stage->target == nullptr || part == nullptr) {
+    if (!BindStage(*stage) || part == nullptr || stage->flat == nullptr) {
         state.SkipWithError("no OpenGL context, or the part could not be created from the build's data");
         return;
     }
-    stage->target->Bind();
-    Device->SetViewport(0, 0, Width, Height, 0.0f, 1.0f);
-    ViewportSize = vec2(static_cast<float>(Width), static_cast<float>(Height));
     const float start = part->GetTimeRange().x;
 
     // Every time once before measuring: the first frame of a pass builds
@@ -90,32 +87,32 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
     }
     Device->Finish();
 
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
+    std::vector<FrameTime> frames;
+    std::vector<FrameTime> flats;
     std::size_t next = 0;
-    const DrawingCounters before = Device->Counters();
+    std::uint64_t calls = 0;
+    std::uint64_t filtered = 0;
     for (auto _ : state) {
         const float t = showTimes[next];
         next = (next + 1) % showTimes.size();
-        const auto begin = std::chrono::steady_clock::now();
-        BroadcastTime(t);
-        Device->Clear(true, true, 0);
-        part->Render(t - start);
-        Device->Finish();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
-        state.SetIterationTime(spent.count());
-        if (frames.size() < frames.capacity())
-            frames.push_back(spent.count());
+        const DrawingCounters before = Device->Counters();
+        const FrameTime spent = TimeFrame([&] {
+            BroadcastTime(t);
+            Device->Clear(true, true, 0);
+            part->Render(t - start);
+        });
+        const DrawingCounters after = Device->Counters();
+        calls += after.calls - before.calls;
+        filtered += after.filtered - before.filtered;
+        state.SetIterationTime(spent.wall);
+        frames.push_back(spent);
+        flats.push_back(TimeFrame([stage] { stage->flat->Frame(); }));
     }
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-        state.counters["median_ms"] = frames[frames.size() / 2] * 1000.0;
-    }
+    ReportFrames(state, frames, flats);
     // OpenGL calls a frame makes, and those the device's caches dropped.
-    const DrawingCounters after = Device->Counters();
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["gl_calls"] = static_cast<double>(after.calls - before.calls) / iterations;
-    state.counters["gl_filtered"] = static_cast<double>(after.filtered - before.filtered) / iterations;
+    state.counters["gl_calls"] = static_cast<double>(calls) / iterations;
+    state.counters["gl_filtered"] = static_cast<double>(filtered) / iterations;
 }
 
 struct PartCase {
@@ -123,6 +120,8 @@ struct PartCase {
     const char* part;              // its name in the timeline
     std::vector<float> showTimes;  // inside the window, away from its ends
 };
+
+constexpr int FramesPerTime = 3;  // every show time of a case is drawn this often
 
 // Manual timing, since a frame's work runs on the driver's threads as well as
 // this one.
@@ -136,9 +135,15 @@ const int Registered = [] {
         {"greetings", "greetings2", {86.0f, 92.0f, 98.0f, 104.0f}},
         {"szavazz", "szavazz", {108.0f, 109.0f, 110.5f, 111.5f}},
     };
+    std::vector<std::string> names;
+    for (const PartCase& c : cases)
+        names.push_back(c.part);
+    RegisterShowStartBenchmarks(names);
+    benchmark::RegisterBenchmark("BM_FlatFrame", BM_FlatFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
     for (const PartCase& c : cases)
         benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.part, c.showTimes)
             ->UseManualTime()
+            ->Iterations(static_cast<benchmark::IterationCount>(FramesPerTime * c.showTimes.size()))
             ->Unit(benchmark::kMillisecond);
     return 0;
 }();

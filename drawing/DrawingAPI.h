@@ -111,10 +111,17 @@ public:
     // for the draws before it.
     virtual void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) = 0;
 
-    // Waits until the driver has carried out every call made so far (for
-    // timing a frame, not for drawing one).
+    // Waits until the driver has carried out every call made so far: for
+    // timing a frame, or to have work the driver defers done now instead of
+    // in the next frame.
     virtual void Finish() = 0;
     virtual DrawingCounters Counters() const = 0;
+
+    // While on, drawing and clearing change only the pixels of the rectangle
+    // whose lower left corner is (x, y), in pixels of the bound framebuffer;
+    // off (OpenGL's start state) changes every pixel. The rectangle is not
+    // used while off.
+    virtual void SetScissor(bool on, int x, int y, int width, int height) = 0;
 
     // An offscreen picture of width x height pixels with `samples` samples a
     // pixel (1: no multisampling). Null, after one error line, when the

@@ -34,5 +34,6 @@ public:
     }
     void Finish() override {}
     DrawingCounters Counters() const override { return {}; }
+    void SetScissor(bool, int, int, int, int) override {}
     std::unique_ptr<RenderTarget> CreateRenderTarget(int, int, int) override { return nullptr; }
 };

@@ -111,6 +111,8 @@ void DrawingOpenGL::IssueStartState() {
 void DrawingOpenGL::ForgetUnsetState() {
     cullFace.Forget();
     blendFunction.Forget();
+    scissorTest.Forget();
+    scissorBox.Forget();
     programInUse.Forget();
     programUniforms = nullptr;
     uniforms.ForgetValues();
@@ -333,6 +335,17 @@ void DrawingOpenGL::SetSamplerUnit(int location, int unit) {
 void DrawingOpenGL::SetViewport(int x, int y, int width, int height, float nearDepth, float farDepth) {
     gl->Viewport(x, y, width, height);
     gl->DepthRange(nearDepth, farDepth);
+}
+
+void DrawingOpenGL::SetScissor(bool on, int x, int y, int width, int height) {
+    if (on) {
+        const Rectangle box{x, y, width, height};
+        if (!Unchanged(scissorBox, box)) {
+            gl->Scissor(x, y, width, height);
+            scissorBox.Set(box);
+        }
+    }
+    SetEnabled(GL_SCISSOR_TEST, scissorTest, on);
 }
 
 void DrawingOpenGL::SetEnabled(GLenum capability, CachedValue<bool>& cache, bool on) {

@@ -7,8 +7,9 @@
 // read back. The caches describe OpenGL only as long as nobody else changes
 // its state; ResetState brings both back to the start state.
 //
-// The caches hold: the depth test, face culling and blending enables, the
-// cull face, the blend function and the clear colour; the array buffer
+// The caches hold: the depth test, face culling, blending and scissor test
+// enables, the cull face, the blend function, the scissor rectangle and the
+// clear colour; the array buffer
 // bound; the program in use, and for each program the device linked the
 // value each of its uniforms (samplers included) last received; the active
 // texture unit and the 2D texture bound on units 0..47; which vertex
@@ -87,6 +88,7 @@ public:
     void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override;
     void Finish() override;
     DrawingCounters Counters() const override { return {gl.Calls(), filtered}; }
+    void SetScissor(bool on, int x, int y, int width, int height) override;
 
     // The one switch for debugging: false lets every call reach OpenGL.
     void SetStateCaching(bool on) { caching = on; }
@@ -95,6 +97,11 @@ public:
     void RouteCalls(const GLFunctions* calls) { gl.Use(calls != nullptr ? calls : &loaded); }
 
 private:
+    struct Rectangle {
+        int x, y, width, height;
+        bool operator==(const Rectangle&) const = default;
+    };
+
     // Where a vertex attribute array points.
     struct ArrayPointer {
         unsigned int buffer;
@@ -135,6 +142,8 @@ private:
     CachedValue<bool> blending;
     CachedValue<std::pair<GLenum, GLenum>> blendFunction;
     CachedValue<std::uint32_t> clearColor;  // packed 0xRRGGBB
+    CachedValue<bool> scissorTest;
+    CachedValue<Rectangle> scissorBox;  // pixels
     CachedValue<unsigned int> arrayBuffer;
     CachedValue<unsigned int> programInUse;
     ProgramUniforms* programUniforms = nullptr;  // of the program in use, when known

@@ -28,6 +28,7 @@
     X(Clear) \
     X(DepthMask) \
     X(Viewport) \
+    X(Scissor) \
     X(DepthRange) \
     X(GetIntegerv) \
     X(Finish) \

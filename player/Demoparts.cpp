@@ -4,7 +4,6 @@
 #include "base/Utf8.h"
 #include "player/Timeline.h"
 
-#include <filesystem>
 
 std::vector<PartWindow> MakePartWindows(const Timeline& timeline) {
     std::vector<PartWindow> windows;
@@ -21,8 +20,8 @@ std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow wind
         part->RecordMissing(problem);
         return part;
     }
-    if (part->LoadDocument(JoinPath(dataDirectory, row.document).c_str()))
-        part->Bind(row);
+    if (part->LoadDocument(JoinPath(dataDirectory, row.document).c_str()) && part->Bind(row))
+        part->WarmUp();
     return part;
 }
 

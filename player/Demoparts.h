@@ -17,7 +17,10 @@ std::vector<PartWindow> MakePartWindows(const Timeline& timeline);
 
 // One part from its row: checks the row (TimelineRowProblem), reads and loads
 // its document from dataDirectory (relative paths are taken from the working
-// directory) and binds its tracks. The part may be incomplete: see Missing().
+// directory), binds its tracks and warms it up (TimelinePart::WarmUp) on the
+// framebuffer bound now: bind the one the show will draw into first, so that
+// its first frame costs no more than the next. The part may be incomplete:
+// see Missing().
 std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow window, const std::wstring& dataDirectory);
 
 // Every row's part, in the timeline's order, each fully made (its document

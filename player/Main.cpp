@@ -113,14 +113,16 @@ int main(int argc, char** argv) {
 
     StartEngine();
     Device->ResetState();
+    // The picture's target is bound before the parts are made, so that they
+    // warm up on the framebuffer they will draw into.
+    ShowScreen screen(samples);
+    WindowShowHost::PrepareScreen(*window, screen);
     PartList parts = CreateDemoparts(*timeline, dataDirectory);
     if (parts.empty()) {
         StopEngine();
         music.Free();
         return 1;
     }
-    ShowScreen screen(samples);
-    WindowShowHost::PrepareScreen(*window, screen);
 
     music.Play();
     WindowShowHost host(*window, screen, ClockMilliseconds());

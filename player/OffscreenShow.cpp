@@ -12,6 +12,8 @@ std::unique_ptr<OffscreenShow> OffscreenShow::Create(const Timeline& timeline, c
     show->target = Device->CreateRenderTarget(width, height, samples);
     if (show->target == nullptr)
         return nullptr;
+    // Bound first: the parts warm up on the framebuffer they will draw into.
+    show->Bind();
     show->parts = CreateDemoparts(timeline, dataDirectory);
     if (show->parts.empty())
         return nullptr;
@@ -21,15 +23,19 @@ std::unique_ptr<OffscreenShow> OffscreenShow::Create(const Timeline& timeline, c
 // The parts' documents hold GPU objects: they go while the engine runs.
 OffscreenShow::~OffscreenShow() { DestroyParts(parts); }
 
+void OffscreenShow::Bind() {
+    target->Bind();
+    Device->SetViewport(0, 0, Width(), Height(), 0.0f, 1.0f);
+    ViewportSize = vec2(static_cast<float>(Width()), static_cast<float>(Height()));
+}
+
 int OffscreenShow::Width() const { return target->Width(); }
 
 int OffscreenShow::Height() const { return target->Height(); }
 
 void OffscreenShow::Draw(float t) {
     // Set every time: another target or viewport may have been used between.
-    target->Bind();
-    Device->SetViewport(0, 0, Width(), Height(), 0.0f, 1.0f);
-    ViewportSize = vec2(static_cast<float>(Width()), static_cast<float>(Height()));
+    Bind();
     RenderShowFrame(parts, t);
 }
 

@@ -44,6 +44,8 @@ public:
     const PartList& Parts() const { return parts; }
 
 private:
+    // The target, with the viewport the parts draw with.
+    void Bind();
     OffscreenShow() = default;
 
     PartList parts;

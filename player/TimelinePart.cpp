@@ -6,6 +6,9 @@
 #include "player/Timeline.h"
 #include "render/SceneNode.h"
 
+#include <unordered_set>
+#include <utility>
+
 TimelinePart::TimelinePart(const TimelineRow& row, PartWindow partWindow)
     : name(row.name), window(std::move(partWindow)), clearDepth(row.clearDepth) {}
 
@@ -42,4 +45,56 @@ void TimelinePart::Render(float localTime) {
     for (const std::unique_ptr<TrackWriter>& track : tracks)
         track->Write(localTime, length);
     scene->Render(ViewportSize);
+}
+
+namespace {
+
+// The size the camera is told when the show's own is not set yet: the
+// picture is not looked at, any shape will do.
+const vec2 WarmUpViewport(1280.0f, 720.0f);  // pixels
+
+using InstanceValue = std::pair<StaticValueNode<NodeTypes::Float>*, float>;
+
+// Gives every drawable under `slot` at least one instance, keeping each
+// value it changed in `raised`, so that a warm-up draws them all. A count
+// computed by a node (not a value the document or a track holds) is left
+// alone.
+void RaiseInstances(TypedSlot<NodeTypes::Drawable, Drawable>& slot, std::unordered_set<Drawable*>& seen,
+                    std::vector<InstanceValue>& raised) {
+    std::vector<TypedSlot<NodeTypes::Drawable, Drawable>*> pending{&slot};
+    while (!pending.empty()) {
+        TypedSlot<NodeTypes::Drawable, Drawable>* next = pending.back();
+        pending.pop_back();
+        for (std::size_t i = 0; i < next->GetConnections().size(); ++i) {
+            Drawable* drawable = next->GetSourceAt(i);
+            if (drawable == nullptr || !seen.insert(drawable).second)
+                continue;
+            auto* count = dynamic_cast<StaticValueNode<NodeTypes::Float>*>(drawable->GetInstancesSlot().GetValueNode());
+            if (count != nullptr && Drawable::InstanceCount(count->GetValue()) < 1) {
+                raised.emplace_back(count, count->GetValue());
+                count->SetValue(1.0f);
+            }
+            pending.push_back(&drawable->GetChildrenSlot());
+        }
+    }
+}
+
+}  // namespace
+
+void TimelinePart::WarmUp() {
+    if (scene == nullptr)
+        return;
+    std::unordered_set<Drawable*> seen;
+    std::vector<InstanceValue> raised;
+    RaiseInstances(scene->GetDrawablesSlot(), seen, raised);
+    // One pixel is all the driver needs to build what a draw of each pass
+    // needs, and it leaves the rest of the framebuffer untouched.
+    Device->SetScissor(true, 0, 0, 1, 1);
+    scene->Render(ViewportSize.x > 0.0f && ViewportSize.y > 0.0f ? ViewportSize : WarmUpViewport);
+    Device->SetScissor(false, 0, 0, 0, 0);
+    for (const auto& [count, value] : raised)
+        count->SetValue(value);
+    // The driver defers its work; done now, it is not charged to the first
+    // frame.
+    Device->Finish();
 }

@@ -30,6 +30,15 @@ public:
     // with Missing() saying why, when something is absent.
     bool Bind(const TimelineRow& row);
 
+    // Draws every drawable of the scene once, with at least one instance,
+    // into one pixel (the lower left) of the framebuffer bound now, and waits
+    // for the driver: it compiles a program for the kind of framebuffer it
+    // draws into on the program's first draw, which on a software renderer
+    // costs more than a frame. Nothing the show reads is changed: the tracks
+    // are not written, the time is not broadcast, and an "Instances" value
+    // raised for this draw is put back.
+    void WarmUp();
+
     const std::string& GetName() const { return name; }
     const PartWindow& GetWindow() const { return window; }
 

@@ -237,6 +237,40 @@ TEST_F(DeviceRenderState, LeavesOpenGLInTheWantedState) {
     EXPECT_EQ(GLInteger(GL_BLEND_DST_RGB), GL_ONE);
 }
 
+using DeviceScissor = GLTest;
+
+// The rectangle is sent only while on and when it changed; the enable only
+// when it changed.
+TEST_F(DeviceScissor, IssuesOnlyTheChangesAndLeavesOpenGLInTheWantedState) {
+    struct Step {
+        bool on;
+        std::vector<GLint> box;
+        Calls calls;
+    };
+    const Step steps[] = {
+        {true, {0, 0, 1, 1}, {GLCall("Scissor", 0, 0, 1, 1), GLCall("Enable", GL_SCISSOR_TEST)}},
+        {true, {0, 0, 1, 1}, {}},
+        {true, {2, 3, 4, 5}, {GLCall("Scissor", 2, 3, 4, 5)}},
+        {false, {2, 3, 4, 5}, {GLCall("Disable", GL_SCISSOR_TEST)}},
+        {false, {9, 9, 9, 9}, {}},
+        {true, {2, 3, 4, 5}, {GLCall("Enable", GL_SCISSOR_TEST)}},
+        {false, {0, 0, 0, 0}, {GLCall("Disable", GL_SCISSOR_TEST)}},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        GLCallLog::Clear();
+        device->SetScissor(step.on, step.box[0], step.box[1], step.box[2], step.box[3]);
+        EXPECT_EQ(GLCallLog::Calls(), step.calls) << "step " << i;
+        EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE, step.on) << "step " << i;
+        GLint box[4];
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        if (step.on) {
+            EXPECT_EQ(std::vector<GLint>(box, box + 4), step.box) << "step " << i;
+        }
+        ++i;
+    }
+}
+
 using DeviceViewport = GLTest;
 
 TEST_F(DeviceViewport, SetsViewportAndDepthRange) {

@@ -12,6 +12,7 @@ struct InstancedDraw {
     PrimitiveType primitive;
     int instanceCount;
     unsigned int program;  // bound when the draw was issued
+    bool scissored;        // the scissor test was on
 };
 
 class RecordingDevice : public DrawingAPI {
@@ -34,6 +35,7 @@ public:
     std::vector<int> uniformLocations;  // SetUniform calls
     int shaderBuilds = 0;
     unsigned int boundProgram = 0;
+    bool scissorOn = false;
 
     void ResetState() override { real.ResetState(); }
     std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
@@ -66,7 +68,7 @@ public:
         real.EnableVertexAttribute(location, valueType, byteOffset, stride);
     }
     void DrawInstanced(int count, PrimitiveType primitive, int instanceCount) override {
-        draws.push_back({count, primitive, instanceCount, boundProgram});
+        draws.push_back({count, primitive, instanceCount, boundProgram, scissorOn});
         real.DrawInstanced(count, primitive, instanceCount);
     }
     unsigned int CreateTexture(int width, int height, TextureFormat format) override {
@@ -96,6 +98,10 @@ public:
     }
     void Finish() override { real.Finish(); }
     DrawingCounters Counters() const override { return real.Counters(); }
+    void SetScissor(bool on, int x, int y, int width, int height) override {
+        scissorOn = on;
+        real.SetScissor(on, x, y, width, height);
+    }
 
 private:
     DrawingAPI& real;

@@ -85,7 +85,10 @@ TEST(AuthorShow, PlaceholdersAreNamedValuesOrSumsOfThem) {
 TEST(AuthorShow, EveryTimeAStubUsesIsFilledIn) {
     for (const stubs::StubFile& file : stubs::kAll) {
         StubValues values = show::StubTimes();
+        // Besides the show's times, the values documents pass in themselves:
+        // the screen quad's depth, which of gomb's spheres a program shades.
         values["depth"] = "0.5";
+        values["big"] = "true";
         EXPECT_EQ(StubSource(file.text, values).find("${"), std::string::npos) << file.path;
     }
     const FontAtlas font(VYN_AUTHOR_FONT, kFontCharacters, kFontPixelSize, kFontSpread, kFontAtlasSize);

@@ -4,6 +4,8 @@
 // the document.
 
 #include "tools/author/Documents.h"
+#include "tools/author/ShowDescription.h"
+#include "tools/author/StubSource.h"
 
 namespace author {
 
@@ -26,23 +28,30 @@ DocumentBuilder BuildGomb(const Assets&) {
     const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakePlane(900.0f, 900.0f, 8, 1.0f, kPosition)),
                                       AddMaterial(doc, AddStub(doc, stubs::gomb_floor_vertex), floorFragment, "floor"));
 
-    // One fragment stub shades both: vIndex 0 is the big sphere.
-    const NodeId spheresFragment = AddStub(doc, LitFragmentStub(stubs::gomb_spheres_fragment, stubs::gomb_environment));
-    doc.ConnectValue(spheresFragment, "time", time, 0.0f);
+    // One fragment stub shades both, made twice: the big sphere's program
+    // and the orbiters' (vIndex 1..36) each leave out the other's work.
     const NodeId accent = doc.AddNode("Vec4", "stripe colour");
     doc.SetVec4(accent, vec4(0.15f, 0.88f, 0.84f, 0.6f));
-    doc.ConnectValue(spheresFragment, "accent", accent, vec4(0, 0, 0, 0));
+    auto spheresFragment = [&](const char* big) {
+        StubValues values = show::StubTimes();
+        values["big"] = big;
+        const NodeId fragment =
+            AddStub(doc, StubSource(LitFragmentStub(stubs::gomb_spheres_fragment, stubs::gomb_environment), values));
+        doc.ConnectValue(fragment, "time", time, 0.0f);
+        doc.ConnectValue(fragment, "accent", accent, vec4(0, 0, 0, 0));
+        return fragment;
+    };
 
     const NodeId bigVertex = AddStub(doc, stubs::gomb_big_sphere_vertex);
     doc.ConnectValue(bigVertex, "time", time, 0.0f);
     const NodeId big = AddDrawable(doc, "gomb", AddMesh(doc, MakeSphere(1.0f, 40, 20, kPosition | kNormal)),
-                                   AddMaterial(doc, bigVertex, spheresFragment, "gomb"));
+                                   AddMaterial(doc, bigVertex, spheresFragment("true"), "gomb"));
 
     // Three rings of twelve, hopping on the beat; vIndex 1..36.
     const NodeId orbitersVertex = AddStub(doc, stubs::gomb_orbiters_vertex);
     doc.ConnectValue(orbitersVertex, "time", time, 0.0f);
     const NodeId orbiters = AddDrawable(doc, "orbiters", AddMesh(doc, MakeSphere(1.0f, 16, 8, kPosition | kNormal)),
-                                        AddMaterial(doc, orbitersVertex, spheresFragment, "orbiters"));
+                                        AddMaterial(doc, orbitersVertex, spheresFragment("false"), "orbiters"));
     doc.SetSlotDefault(orbiters, "Instances", 36.0f);
 
     // Front to back, so the depth test can skip shading what is hidden.

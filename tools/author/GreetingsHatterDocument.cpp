@@ -11,7 +11,8 @@ DocumentBuilder BuildGreetingsHatter(const Assets& assets) {
     const NodeId time = AddTime(doc, "time");
     const NodeId noise = AddTexture(doc, assets.noise, "noise");
 
-    const NodeId tunnelVertex = AddStub(doc, ScreenQuadVertexStub(0.9999f));
+    const NodeId tunnelVertex = AddStub(doc, stubs::greetings_hatter_tunnel_vertex);
+    doc.ConnectValue(tunnelVertex, "time", time, 0.0f);
     const NodeId tunnelFragment = AddStub(doc, LitFragmentStub(stubs::greetings_hatter_tunnel_fragment));
     doc.ConnectValue(tunnelFragment, "time", time, 0.0f);
     doc.Connect(tunnelFragment, "noise", noise);

@@ -20,8 +20,10 @@ DocumentBuilder BuildJulia(const Assets&) {
 
     const NodeId fragment = AddStub(doc, LitFragmentStub(stubs::julia_julia_fragment));
     doc.ConnectValue(fragment, "orbit", orbit, vec3(0, 0, 0));
+    const NodeId vertex = AddStub(doc, stubs::julia_julia_vertex);
+    doc.ConnectValue(vertex, "orbit", orbit, vec3(0, 0, 0));
     const NodeId fractal = AddDrawable(doc, "fractal", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
-                                       AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.5f)), fragment, "fractal"));
+                                       AddMaterial(doc, vertex, fragment, "fractal"));
     AddScene(doc, camera, {fractal});
     return doc;
 }

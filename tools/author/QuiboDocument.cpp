@@ -27,7 +27,9 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.SetSlotDefault(nap, "Ratio", 0.0f);
 
     // Sky dome.
-    const NodeId skyVertex = AddStub(doc, stubs::style_sky_vertex);
+    const NodeId skyVertex = AddStub(doc, stubs::quibo_sky_vertex);
+    doc.ConnectValue(skyVertex, "sun", nap, 0.0f);
+    doc.ConnectValue(skyVertex, "time", time, 0.0f);
     const NodeId skyFragment = AddStub(doc, Fragment(stubs::quibo_sky_fragment));
     doc.ConnectValue(skyFragment, "sun", nap, 0.0f);
     doc.ConnectValue(skyFragment, "time", time, 0.0f);
@@ -36,9 +38,9 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
 
     // Ground grid.
     const NodeId groundVertex = AddStub(doc, stubs::quibo_ground_vertex);
+    doc.ConnectValue(groundVertex, "time", time, 0.0f);
     const NodeId groundFragment = AddStub(doc, Fragment(stubs::quibo_ground_fragment));
     doc.ConnectValue(groundFragment, "sun", nap, 0.0f);
-    doc.ConnectValue(groundFragment, "time", time, 0.0f);
     doc.Connect(groundFragment, "noise", noise);
     const NodeId ground = AddDrawable(doc, "ground", AddMesh(doc, MakePlane(800.0f, 800.0f, 8, 1.0f, kPosition)),
                                       AddMaterial(doc, groundVertex, groundFragment, "ground"));

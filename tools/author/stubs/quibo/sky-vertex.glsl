@@ -1,0 +1,15 @@
+:name "quibo sky vertex"
+:param float sun
+:param float time
+:input vec3 aPosition
+:output vec3 vDir
+:output vec4 vSun
+:global mat4 gTransformation
+SHADER {
+  vDir = aPosition;
+  // The same for every pixel of a frame, so worked out per corner: the sun's
+  // direction, and in w the flash of the drop.
+  float elev = mix(-0.25, 0.14, sun);
+  vSun = vec4(0.0, sin(elev), -cos(elev), exp(-(time - ${drop}) * 4.0) * step(${drop}, time));
+  gl_Position = vec4(aPosition, 1.0) * gTransformation;
+}
