@@ -4,7 +4,6 @@
 #include "base/Utf8.h"
 #include "player/Timeline.h"
 
-
 std::vector<PartWindow> MakePartWindows(const Timeline& timeline) {
     std::vector<PartWindow> windows;
     for (const TimelineRow& row : timeline.parts)
