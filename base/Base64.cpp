@@ -1,73 +1,169 @@
 #include "Base64.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VYN_BASE64_SSSE3 1
+#endif
 
 namespace {
 
 constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// A 6-bit value per byte; Stop marks every byte that ends the input. Its high
-// bit survives OR-ing a group together, so one test per group finds a stop.
-constexpr std::uint8_t Stop = 0x80;
+// One table per position in a group of four characters, each giving that
+// character's bits already in place in the group's three bytes (first byte
+// lowest), so a group is four look-ups OR-ed together. A byte outside the
+// alphabet sets the top byte, which no valid group touches, so one test per
+// group finds a stop.
+constexpr std::uint32_t Stop = 0xFF000000u;
 
-constexpr std::array<std::uint8_t, 256> MakeTable() {
-    std::array<std::uint8_t, 256> table{};
+constexpr std::array<std::uint32_t, 256> MakeTable(int position) {
+    std::array<std::uint32_t, 256> table{};
     table.fill(Stop);
-    for (std::size_t i = 0; i < Alphabet.size(); ++i)
-        table[static_cast<unsigned char>(Alphabet[i])] = static_cast<std::uint8_t>(i);
+    for (std::uint32_t v = 0; v < Alphabet.size(); ++v) {
+        std::uint32_t bits = 0;
+        switch (position) {
+        case 0:
+            bits = v << 2;
+            break;
+        case 1:
+            bits = (v >> 4) | ((v & 0x0F) << 12);
+            break;
+        case 2:
+            bits = ((v >> 2) << 8) | ((v & 0x03) << 22);
+            break;
+        default:
+            bits = v << 16;
+            break;
+        }
+        table[static_cast<unsigned char>(Alphabet[v])] = bits;
+    }
     return table;
 }
 
-constexpr std::array<std::uint8_t, 256> Table = MakeTable();
+constexpr std::array<std::uint32_t, 256> Tables[4] = {MakeTable(0), MakeTable(1), MakeTable(2), MakeTable(3)};
+
+std::uint32_t Group(const unsigned char* in) {
+    return Tables[0][in[0]] | Tables[1][in[1]] | Tables[2][in[2]] | Tables[3][in[3]];
+}
+
+void StoreThree(unsigned char* out, std::uint32_t bits) {
+    out[0] = static_cast<unsigned char>(bits);
+    out[1] = static_cast<unsigned char>(bits >> 8);
+    out[2] = static_cast<unsigned char>(bits >> 16);
+}
+
+// Stores a group's three bytes and one spare byte in one write; the next
+// group overwrites the spare.
+void StoreFour(unsigned char* out, std::uint32_t bits) {
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(out, &bits, 4);
+    else
+        StoreThree(out, bits);
+}
+
+#ifdef VYN_BASE64_SSSE3
+// Sixteen characters to twelve bytes at a time while at least 24 characters
+// are left, so the four spare bytes of each 16-byte store stay inside the
+// room; stops before the first block holding a character outside the
+// alphabet, which the byte-wise code then finds. The classification by
+// nibble look-ups follows Wojciech Mula's method. Returns the characters read.
+__attribute__((target("ssse3"))) std::size_t DecodeBlocks(const unsigned char* in, std::size_t length,
+                                                          unsigned char*& o) {
+    // Per low and high nibble, bits whose AND is non-zero exactly for bytes
+    // outside the alphabet.
+    const __m128i lowClasses =
+        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClasses =
+        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    // Added to a character, by its high nibble ('/' one below its own), to
+    // give its 6-bit value.
+    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_set1_epi8(0x2F);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::size_t i = 0;
+    for (; i + 24 <= length; i += 16) {
+        __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i high = _mm_and_si128(_mm_srli_epi32(chars, 4), slash);
+        const __m128i low = _mm_and_si128(chars, slash);
+        const __m128i classes = _mm_and_si128(_mm_shuffle_epi8(lowClasses, low), _mm_shuffle_epi8(highClasses, high));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(classes, zero)) != 0xFFFF)
+            break;
+        const __m128i isSlash = _mm_cmpeq_epi8(chars, slash);
+        chars = _mm_add_epi8(chars, _mm_shuffle_epi8(offsets, _mm_add_epi8(isSlash, high)));
+        // 6-bit values a b c d to the 24 bits abcd, then the bytes in order.
+        const __m128i pairs = _mm_maddubs_epi16(chars, _mm_set1_epi32(0x01400140));
+        const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi8(groups, pack));
+        o += 12;
+    }
+    return i;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
 
 }  // namespace
 
-std::string DecodeBase64(std::string_view text) {
+std::size_t DecodeBase64Into(std::string_view text, unsigned char* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t length = text.size();
-
-    // Sized once for the longest possible result and trimmed at the end, so
-    // decoding never reallocates.
-    std::string out((length + 3) / 4 * 3, '\0');
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-
+    unsigned char* o = out;
     std::size_t i = 0;
-    std::uint8_t v[4];
-    for (; i + 4 <= length; i += 4) {
-        v[0] = Table[in[i]];
-        v[1] = Table[in[i + 1]];
-        v[2] = Table[in[i + 2]];
-        v[3] = Table[in[i + 3]];
-        if ((v[0] | v[1] | v[2] | v[3]) & Stop)
+#ifdef VYN_BASE64_SSSE3
+    if (HasSsse3())
+        i = DecodeBlocks(in, length, o);
+#endif
+
+    // Two groups at a time while another whole group follows, so the spare
+    // byte of each four-byte store stays inside the room.
+    for (; i + 12 <= length; i += 8) {
+        const std::uint32_t a = Group(in + i);
+        const std::uint32_t b = Group(in + i + 4);
+        if ((a | b) & Stop)
             break;
-        const std::uint32_t bits =
-            (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) | (std::uint32_t{v[2]} << 6) | v[3];
-        o[0] = static_cast<unsigned char>(bits >> 16);
-        o[1] = static_cast<unsigned char>(bits >> 8);
-        o[2] = static_cast<unsigned char>(bits);
+        StoreFour(o, a);
+        StoreFour(o + 3, b);
+        o += 6;
+    }
+    for (; i + 4 <= length; i += 4) {
+        const std::uint32_t bits = Group(in + i);
+        if (bits & Stop)
+            break;
+        StoreThree(o, bits);
         o += 3;
     }
 
     // The last, partial group: the characters before the first stop (or the
     // end), padded with zeros; k characters give k - 1 bytes.
+    std::uint32_t bits = 0;
     std::size_t k = 0;
-    v[1] = v[2] = v[3] = 0;
     while (k < 3 && i + k < length) {
-        const std::uint8_t value = Table[in[i + k]];
+        const std::uint32_t value = Tables[k][in[i + k]];
         if (value & Stop)
             break;
-        v[k++] = value;
+        bits |= value;
+        ++k;
     }
     if (k >= 2) {
-        const std::uint32_t bits =
-            (std::uint32_t{v[0]} << 18) | (std::uint32_t{v[1]} << 12) | (std::uint32_t{v[2]} << 6);
-        o[0] = static_cast<unsigned char>(bits >> 16);
+        o[0] = static_cast<unsigned char>(bits);
         if (k == 3)
             o[1] = static_cast<unsigned char>(bits >> 8);
         o += k - 1;
     }
+    return static_cast<std::size_t>(o - out);
+}
 
-    out.resize(static_cast<std::size_t>(o - reinterpret_cast<unsigned char*>(out.data())));
+std::string DecodeBase64(std::string_view text) {
+    std::string out(MaxDecodedBase64Size(text.size()), '\0');
+    out.resize(DecodeBase64Into(text, reinterpret_cast<unsigned char*>(out.data())));
     return out;
 }

@@ -4,6 +4,7 @@
 // number conversion, node creation). The drawing device is the null one, so
 // no GPU upload is timed.
 
+#include "bench/CpuTime.h"
 #include "document/DeserializeDocument.h"
 #include "drawing/DrawingNull.h"
 #include "drawing/Engine.h"
@@ -18,7 +19,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -91,14 +91,6 @@ void Release(Document* root) {
     }
     delete graph;
     delete root;
-}
-
-// Process CPU time: the machine is shared, so wall time would also count
-// other programs.
-double CpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void BM_LoadLargeDocument(benchmark::State& state) {

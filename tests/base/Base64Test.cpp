@@ -57,3 +57,58 @@ TEST(Base64, EveryByteValueRoundTrips) {
     // Without its padding the text decodes the same.
     EXPECT_EQ(bytes, DecodeBase64(text.substr(0, text.find('='))));
 }
+
+namespace {
+
+// Six bits per character up to the first one outside the alphabet, a byte
+// for every eight bits: the same result by another road.
+std::string BitByBit(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const std::size_t value = alphabet.find(c);
+        if (c == '\0' || value == std::string::npos)
+            break;
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// Long inputs take the path that decodes several groups at once; a stop at
+// any position of them, and any length, ends the result at the same byte.
+TEST(Base64, LongTextsStopWhereverTheStopIs) {
+    std::string text;
+    for (int i = 0; i < 67; ++i)
+        text += "QWxhZGRpbjpvcGVuIHNlc2FtZQ+/"[(i * 7) % 28];
+    for (std::size_t length = 0; length <= text.size(); ++length)
+        EXPECT_EQ(DecodeBase64(text.substr(0, length)), BitByBit(text.substr(0, length))) << "length " << length;
+    for (char stop : {'=', '\n', '-', '\x80', '\0'}) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string stopped = text;
+            stopped[at] = stop;
+            EXPECT_EQ(DecodeBase64(stopped), BitByBit(text.substr(0, at))) << "stop " << int(stop) << " at " << at;
+        }
+    }
+}
+
+TEST(Base64, DecodingIntoABufferStaysInsideItsRoom) {
+    const std::string text = "QWxhZGRpbjpvcGVuIHNlc2FtZQQWxhZGRpbjpvcGVuIHNlc2FtZQ=garbage";
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+        const std::string_view part(text.data(), length);
+        const std::size_t room = MaxDecodedBase64Size(length);
+        std::string buffer(room + 8, '\x5A');
+        const std::size_t written = DecodeBase64Into(part, reinterpret_cast<unsigned char*>(buffer.data()));
+        ASSERT_LE(written, room) << length;
+        EXPECT_EQ(buffer.substr(0, written), BitByBit(std::string(part))) << length;
+        EXPECT_EQ(buffer.substr(room), std::string(8, '\x5A')) << "written past the room at length " << length;
+    }
+}
