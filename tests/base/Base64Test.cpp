@@ -91,6 +91,14 @@ TEST(Base64, LongTextsStopWhereverTheStopIs) {
         text += "QWxhZGRpbjpvcGVuIHNlc2FtZQ+/"[(i * 7) % 28];
     for (std::size_t length = 0; length <= text.size(); ++length)
         EXPECT_EQ(DecodeBase64(text.substr(0, length)), BitByBit(text.substr(0, length))) << "length " << length;
+    // Every byte value in every kind of place: in the first, the middle and
+    // the last position of a block of sixteen, and in the tail.
+    for (std::size_t at : {0u, 7u, 15u, 16u, 31u, 60u})
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(byte);
+            EXPECT_EQ(DecodeBase64(changed), BitByBit(changed)) << "byte " << byte << " at " << at;
+        }
     for (char stop : {'=', '\n', '-', '\x80', '\0'}) {
         for (std::size_t at = 0; at < text.size(); ++at) {
             std::string stopped = text;
