@@ -57,14 +57,15 @@ bool DocumentValidator::IsVector(const Value& v, int count) {
     return true;
 }
 
-bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>& decodedPixels, bool& needsResources) {
-    decodedPixels.assign(nodes.Size(), std::string());
+bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<PixelBytes>& pixels, bool& needsResources) {
+    pixels.clear();
+    pixels.resize(nodes.Size());
     needsResources = false;
     bool hasRoot = false;
     std::unordered_map<std::int32_t, rapidjson::SizeType> firstWithId;
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
         const std::type_info* nodeClass = nullptr;
-        if (!CheckNode(nodes[i], i, decodedPixels[i], nodeClass))
+        if (!CheckNode(nodes[i], i, pixels[i], nodeClass))
             return false;
         const std::int32_t id = nodes[i]["id"].GetInt();
         if (auto [first, fresh] = firstWithId.try_emplace(id, i); !fresh)
@@ -83,7 +84,7 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>&
     return true;
 }
 
-bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string& decodedPixels,
+bool DocumentValidator::CheckNode(const Value& n, std::size_t index, PixelBytes& pixels,
                                   const std::type_info*& nodeClass) {
     static const wchar_t prefix[] = L"[DocumentValidator::CheckNode():78]: ";
     if (!n.IsObject()) {
@@ -148,14 +149,14 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string
         }
         CheckStubText(Text(*source), id);
     } else if (*nodeClass == typeid(StaticValueNode<NodeTypes::Texture>)) {
-        return CheckTexture(n, id, decodedPixels);
+        return CheckTexture(n, id, pixels);
     } else if (*nodeClass == typeid(StaticMeshNode)) {
         return CheckMesh(n, id);
     }
     return true;
 }
 
-bool DocumentValidator::CheckTexture(const Value& n, std::int32_t id, std::string& decodedPixels) {
+bool DocumentValidator::CheckTexture(const Value& n, std::int32_t id, PixelBytes& pixels) {
     static const wchar_t prefix[] = L"[DocumentValidator::CheckTexture():148]: ";
     for (const char* key : {"width", "height"}) {
         if (!IsInt(Member(n, key))) {
@@ -179,20 +180,26 @@ bool DocumentValidator::CheckTexture(const Value& n, std::int32_t id, std::strin
     const int bytesPerPixel = BytesPerPixel(FormatOf(n["type"]));
     if (bytesPerPixel == 0)
         return true;
-    const std::int64_t pixels = std::int64_t{width} * height;  // at most 2^62
-    if (pixels > MaxBytes / bytesPerPixel) {
+    const std::int64_t pixelCount = std::int64_t{width} * height;  // at most 2^62
+    if (pixelCount > MaxBytes / bytesPerPixel) {
         Logger::Log(LogError, prefix, "Node %d: texture of %d x %d pixels is too large", id, width, height);
         return false;
     }
-    const std::int64_t size = pixels * bytesPerPixel;
+    const std::int64_t size = pixelCount * bytesPerPixel;
+    if (size == 0)
+        return true;
+    // Decoded once, straight into the buffer the texture keeps: not cleared
+    // first, never copied again.
     const Value& base64 = n["base64"];
-    decodedPixels = DecodeBase64(std::string_view(base64.GetString(), base64.GetStringLength()));
-    if (static_cast<std::int64_t>(decodedPixels.size()) < size) {
+    const std::string_view text(base64.GetString(), base64.GetStringLength());
+    PixelBytes bytes(new unsigned char[MaxDecodedBase64Size(text.size())]);
+    const std::size_t decoded = DecodeBase64Into(text, bytes.get());
+    if (static_cast<std::int64_t>(decoded) < size) {
         Logger::Log(LogError, prefix, "Node %d: texture needs %lld bytes but its base64 decodes to %zu", id,
-                    static_cast<long long>(size), decodedPixels.size());
-        decodedPixels.clear();
+                    static_cast<long long>(size), decoded);
         return false;
     }
+    pixels = std::move(bytes);
     return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -48,12 +49,15 @@ class DocumentValidator {
 public:
     static constexpr int MaxNesting = 256;  // JSON levels a document may use
 
+    // The decoded base64 bytes of one texture node, at least its width x
+    // height x bytes per pixel, in the buffer the texture then keeps.
+    using PixelBytes = std::unique_ptr<unsigned char[]>;
+
     // nodes: the document's "nodes" value (already known to be an array).
-    // decodedPixels receives one entry per element: the decoded base64 bytes
-    // of a "Texture" node, empty for other classes. needsResources is set
-    // when some node makes textures or vertex buffers.
-    static bool CheckNodes(const rapidjson::Value& nodes, std::vector<std::string>& decodedPixels,
-                           bool& needsResources);
+    // pixels receives one entry per element: the pixel bytes of a "Texture"
+    // node with pixels, null otherwise. needsResources is set when some node
+    // makes textures or vertex buffers.
+    static bool CheckNodes(const rapidjson::Value& nodes, std::vector<PixelBytes>& pixels, bool& needsResources);
 
     // A member of node nodeId's "slots" that names a slot of this kind. Every
     // id it holds (an "id" number, truncated, or the ids of a node slot) must
@@ -65,9 +69,9 @@ public:
     static bool IsVector(const rapidjson::Value& v, int count);
 
 private:
-    static bool CheckNode(const rapidjson::Value& n, std::size_t index, std::string& decodedPixels,
+    static bool CheckNode(const rapidjson::Value& n, std::size_t index, PixelBytes& pixels,
                           const std::type_info*& nodeClass);
-    static bool CheckTexture(const rapidjson::Value& n, std::int32_t id, std::string& decodedPixels);
+    static bool CheckTexture(const rapidjson::Value& n, std::int32_t id, PixelBytes& pixels);
     static bool CheckMesh(const rapidjson::Value& n, std::int32_t id);
     // Warnings only: text the analyzer will not see, bytes that are not UTF-8.
     static void CheckStubText(std::string_view source, std::int32_t id);

@@ -16,9 +16,11 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <typeinfo>
@@ -184,18 +186,17 @@ bool JSONDeserializer::Load(const char* text) {
     const Value& nodes = *nodesValue;
 
     Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():13]: ", "Loading nodes...");
-    std::vector<std::string> decodedPixels;
+    std::vector<DocumentValidator::PixelBytes> pixels;
     bool needsResources = false;
-    if (!DocumentValidator::CheckNodes(nodes, decodedPixels, needsResources))
+    if (!DocumentValidator::CheckNodes(nodes, pixels, needsResources))
         return false;
     if (needsResources && Resources == nullptr) {
         Logger::Log(LogError, prefix, "Document has textures or meshes but the engine is not started");
         return false;
     }
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
-        if (!ReadNode(nodes[i], decodedPixels[i]))
+        if (!ReadNode(nodes[i], pixels[i]))
             return false;
-        std::string().swap(decodedPixels[i]);
     }
 
     Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():18]: ", "Loading connections...");
@@ -324,7 +325,7 @@ void JSONDeserializer::ReportEntryCycle(const Value& nodes, const Steps& stack, 
     ReportCycle(L"[JSONDeserializer::ConnectionOrder():285]: ", path);
 }
 
-bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
+bool JSONDeserializer::ReadNode(const Value& n, DocumentValidator::PixelBytes& pixels) {
     const Value& className = n["node"];
     const std::int32_t id = n["id"].GetInt();
     Node* node = NodeRegistry::Get().Find(Text(className))->Create();
@@ -353,7 +354,7 @@ bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
     } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Vec4>)) {
         static_cast<StaticValueNode<NodeTypes::Vec4>*>(node)->SetValue(ReadVec4(n["value"]));
     } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Texture>)) {
-        DeserializeTextureNode(n, static_cast<StaticValueNode<NodeTypes::Texture>*>(node), decodedPixels);
+        DeserializeTextureNode(n, static_cast<StaticValueNode<NodeTypes::Texture>*>(node), pixels);
     } else if (nodeClass == typeid(StaticMeshNode)) {
         DeserializeStaticMesh(n, static_cast<StaticMeshNode*>(node));
     } else if (nodeClass == typeid(StubNode)) {
@@ -365,7 +366,7 @@ bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
 }
 
 void JSONDeserializer::DeserializeTextureNode(const Value& n, StaticValueNode<NodeTypes::Texture>* node,
-                                              const std::string& decodedPixels) {
+                                              DocumentValidator::PixelBytes& pixels) {
     const int width = n["width"].GetInt();
     const int height = n["height"].GetInt();
     const Value& type = n["type"];
@@ -383,15 +384,12 @@ void JSONDeserializer::DeserializeTextureNode(const Value& n, StaticValueNode<No
         node->SetValue(nullptr);
         return;
     }
-    // The validator made sure the size fits an int and the decoded bytes.
-    const std::size_t size = static_cast<std::size_t>(BytesPerPixel(format)) * static_cast<std::size_t>(height) *
-                             static_cast<std::size_t>(width);
-    unsigned char* pixels = nullptr;
-    if (size > 0) {
-        pixels = new unsigned char[size];
-        std::memcpy(pixels, decodedPixels.data(), size);
-    }
-    Texture* texture = Resources->CreateTexture(width, height, format, pixels);
+    // The validator decoded the pixels into the buffer the texture keeps (null
+    // for an unknown type or no pixels); the record is noted before anything
+    // else can fail, so a refused load releases it with its buffer.
+    textures.reserve(textures.size() + 1);
+    Texture* texture = Resources->CreateTexture(width, height, format, pixels.get());
+    pixels.release();
     textures.push_back(texture);
     node->SetValue(texture);
 }
@@ -402,13 +400,18 @@ void JSONDeserializer::DeserializeStaticMesh(const Value& n, StaticMeshNode* nod
     // The buffer holds the vertices the numbers give (the validator reported
     // a shortfall), the last one filled up with zeros.
     const int count = MeshVertexCount(n["vertexcount"].GetInt(), vertices.Size(), format->Stride());
-    // Sized before the buffer exists, so running out of memory leaves nothing behind.
-    std::vector<float> data(static_cast<std::size_t>(count) * static_cast<std::size_t>(format->Stride()) / 4, 0.0f);
-    for (rapidjson::SizeType i = 0; i < vertices.Size(); ++i)
-        data[i] = ToFloat(vertices[i].GetDouble());
+    // Made before the buffer exists, so running out of memory leaves nothing
+    // behind; only what the numbers do not fill is cleared.
+    const std::size_t size = static_cast<std::size_t>(count) * static_cast<std::size_t>(format->Stride()) / 4;
+    std::unique_ptr<float[]> data(new float[size]);
+    const std::size_t given = std::min<std::size_t>(vertices.Size(), size);
+    const Value* number = vertices.Begin();
+    for (std::size_t i = 0; i < given; ++i)
+        data[i] = ToFloat(number[i].GetDouble());
+    std::fill(data.get() + given, data.get() + size, 0.0f);
     VertexBuffer* buffer = Resources->CreateVertexBuffer();
     buffer->SetFormat(format, count);
-    buffer->Upload(data.data());
+    buffer->Upload(data.get());
     node->SetVertexBuffer(buffer);
 }
 

@@ -72,9 +72,9 @@ public:
 
 private:
     bool Load(const char* text);
-    bool ReadNode(const rapidjson::Value& n, std::string& decodedPixels);
+    bool ReadNode(const rapidjson::Value& n, DocumentValidator::PixelBytes& pixels);
     void DeserializeTextureNode(const rapidjson::Value& n, StaticValueNode<NodeTypes::Texture>* node,
-                                const std::string& decodedPixels);
+                                DocumentValidator::PixelBytes& pixels);
     void DeserializeStaticMesh(const rapidjson::Value& n, StaticMeshNode* node);
     bool CheckSlots(const rapidjson::Value& n) const;
     void ConnectSlots(const rapidjson::Value& n);
