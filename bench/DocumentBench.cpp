@@ -86,8 +86,9 @@ void ParseOnly(const std::string& text) {
     benchmark::DoNotOptimize(dom.HasParseError());
 }
 
-// Each iteration parses, then loads, every text; the benchmark's time is
-// the loads', and the counters give the parses' time and the ratio of the two.
+// Each iteration parses and loads every text, the two in turn first, so that
+// neither always finds the memory the other just freed. The benchmark's time
+// is the loads'; the counters give the parses' time and the ratio of the two.
 void MeasureLoadAgainstParse(benchmark::State& state, const std::vector<const std::string*>& texts) {
     NullEngine engine;
     double load = 0.0;
@@ -95,25 +96,33 @@ void MeasureLoadAgainstParse(benchmark::State& state, const std::vector<const st
     std::size_t bytes = 0;
     for (const std::string* text : texts)
         bytes += text->size();
+    bool parseFirst = true;
     for (auto _ : state) {
         for (const std::string* text : texts) {
-            state.PauseTiming();
-            const double t0 = CpuSeconds();
-            ParseOnly(*text);
-            const double t1 = CpuSeconds();
-            state.ResumeTiming();
-            Document* root = DeserializeDocument(text->c_str());
-            const double t2 = CpuSeconds();
-            state.PauseTiming();
-            if (root == nullptr) {
+            bool loaded = true;
+            for (bool parsing : {parseFirst, !parseFirst}) {
+                if (parsing) {
+                    state.PauseTiming();
+                    const double t0 = CpuSeconds();
+                    ParseOnly(*text);
+                    parse += CpuSeconds() - t0;
+                    state.ResumeTiming();
+                } else {
+                    const double t0 = CpuSeconds();
+                    Document* root = DeserializeDocument(text->c_str());
+                    load += CpuSeconds() - t0;
+                    state.PauseTiming();
+                    loaded = root != nullptr;
+                    delete root;  // and with it every node and texture it made
+                    state.ResumeTiming();
+                }
+            }
+            if (!loaded) {
                 state.SkipWithError("a document was rejected");
                 return;
             }
-            delete root;  // and with it every node and texture it made
-            state.ResumeTiming();
-            parse += t1 - t0;
-            load += t2 - t1;
         }
+        parseFirst = !parseFirst;
     }
     if (parse > 0.0) {
         state.counters["parse_ms"] = parse * 1000.0 / static_cast<double>(state.iterations());
