@@ -54,8 +54,7 @@ class ValueStubSlot : public ValueSlot<N> {
 public:
     static_assert(N >= 0 && N <= 3, "no stub slot of this type");
 
-    ValueStubSlot(Node* slotOwner, SlotName slotName)
-        : ValueSlot<N>(slotOwner, std::move(slotName), false, true, true) {}
+    ValueStubSlot(Node* slotOwner, SlotName slotName) : ValueSlot<N>(slotOwner, std::move(slotName), false, true, true) {}
 
     bool Accepts(NodeType nodeType) const override { return nodeType == NodeTypes::Stub || nodeType == N; }
 };
