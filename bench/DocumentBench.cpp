@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -86,48 +88,61 @@ void ParseOnly(const std::string& text) {
     benchmark::DoNotOptimize(dom.HasParseError());
 }
 
-// Each iteration parses and loads every text, the two in turn first, so that
-// neither always finds the memory the other just freed. The benchmark's time
-// is the loads'; the counters give the parses' time and the ratio of the two.
+// Each iteration parses every text, then loads every text, or the other way
+// round on the next iteration, so that neither always finds the memory the
+// other just freed. The benchmark's time is the loads'; the counters give the
+// parses' time and the ratio of the two: of the fastest iteration of each,
+// since other programs on a shared machine only ever add time, and of the
+// means.
 void MeasureLoadAgainstParse(benchmark::State& state, const std::vector<const std::string*>& texts) {
     NullEngine engine;
     double load = 0.0;
     double parse = 0.0;
+    double fastestLoad = HUGE_VAL;
+    double fastestParse = HUGE_VAL;
     std::size_t bytes = 0;
     for (const std::string* text : texts)
         bytes += text->size();
     bool parseFirst = true;
     for (auto _ : state) {
-        for (const std::string* text : texts) {
-            bool loaded = true;
-            for (bool parsing : {parseFirst, !parseFirst}) {
-                if (parsing) {
-                    state.PauseTiming();
-                    const double t0 = CpuSeconds();
+        bool loaded = true;
+        for (bool parsing : {parseFirst, !parseFirst}) {
+            if (parsing) {
+                state.PauseTiming();
+                const double t0 = CpuSeconds();
+                for (const std::string* text : texts)
                     ParseOnly(*text);
-                    parse += CpuSeconds() - t0;
-                    state.ResumeTiming();
-                } else {
-                    const double t0 = CpuSeconds();
-                    Document* root = DeserializeDocument(text->c_str());
-                    load += CpuSeconds() - t0;
-                    state.PauseTiming();
-                    loaded = root != nullptr;
-                    delete root;  // and with it every node and texture it made
-                    state.ResumeTiming();
-                }
+                const double t = CpuSeconds() - t0;
+                parse += t;
+                fastestParse = std::min(fastestParse, t);
+                state.ResumeTiming();
+                continue;
             }
-            if (!loaded) {
-                state.SkipWithError("a document was rejected");
-                return;
-            }
+            std::vector<std::unique_ptr<Document>> roots;
+            roots.reserve(texts.size());
+            const double t0 = CpuSeconds();
+            for (const std::string* text : texts)
+                roots.emplace_back(DeserializeDocument(text->c_str()));
+            const double t = CpuSeconds() - t0;
+            load += t;
+            fastestLoad = std::min(fastestLoad, t);
+            state.PauseTiming();
+            for (const auto& root : roots)
+                loaded = loaded && root != nullptr;
+            roots.clear();  // and with them every node and texture they made
+            state.ResumeTiming();
+        }
+        if (!loaded) {
+            state.SkipWithError("a document was rejected");
+            return;
         }
         parseFirst = !parseFirst;
     }
     if (parse > 0.0) {
         state.counters["parse_ms"] = parse * 1000.0 / static_cast<double>(state.iterations());
         state.counters["load_ms"] = load * 1000.0 / static_cast<double>(state.iterations());
-        state.counters["load_per_parse"] = load / parse;
+        state.counters["load_per_parse"] = fastestLoad / fastestParse;
+        state.counters["mean_load_per_parse"] = load / parse;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
