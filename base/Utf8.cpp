@@ -139,6 +139,15 @@ bool NarrowPath(const wchar_t* path, std::string& out) {
     return true;
 }
 
+std::wstring JoinPath(std::wstring_view directory, std::string_view name) {
+    if (!name.empty() && name.front() == '/')
+        return WidenPath(name);
+    std::wstring path(directory);
+    if (!path.empty() && path.back() != L'/')
+        path += L'/';
+    return path + WidenPath(name);
+}
+
 std::string Printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -29,6 +29,12 @@ std::wstring WidenPath(std::string_view bytes);
 // surrogate outside U+DC80..U+DCFF, or a value beyond U+10FFFF.
 bool NarrowPath(const wchar_t* path, std::string& out);
 
+// directory + "/" + name, with name's bytes as WidenPath holds them; a name
+// starting with '/' stands on its own. Unlike std::filesystem::path's wide
+// conversions, nothing here depends on the locale (in the "C" locale those
+// throw on any name outside ASCII).
+std::wstring JoinPath(std::wstring_view directory, std::string_view name);
+
 // Text for a log message that quotes it whole on one line: each control
 // byte (below 0x20, and 0x7F) and the backslash are written as escapes
 // ("\x00", "\x1B", "\\"). Other bytes are kept as they are; the log listener

@@ -6,7 +6,8 @@
 // One iteration is one frame of one part at the next of a few show times
 // spread over its window, finished on the GPU before the clock stops. The
 // "median_ms" counter is the median frame over all iterations; the reported
-// time per iteration is the mean.
+// time per iteration is the mean. "gl_calls" counts the OpenGL calls of a
+// frame and "gl_filtered" those the device's caches found redundant.
 
 #include "base/TimeListeners.h"
 #include "base/Utf8.h"
@@ -15,14 +16,10 @@
 #include "platform/Window.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
-#include "player/GreetingPart.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
 #include "player/Show.h"
-#include "player/VododPart.h"
+#include "player/Timeline.h"
 #include "tools/vyn/OffscreenTarget.h"
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,23 +55,24 @@ Stage* TheStage() {
         made->target = OffscreenTarget::Create(Width, Height);
         if (made->target == nullptr)
             return made;
-        made->parts = CreateDemoparts(WidenPath(VYN_DATA_DIR));
+        const std::wstring data = WidenPath(VYN_DATA_DIR);
+        if (const std::optional<Timeline> timeline = ReadTimeline(JoinPath(data, TimelineFileName)))
+            made->parts = CreateDemoparts(*timeline, data);
         return made;
     }();
     return stage;
 }
 
-template <class T>
-Demopart* FindPart() {
+Demopart* FindPart(const std::string& name) {
     for (Demopart* part : TheStage()->parts)
-        if (dynamic_cast<T*>(part) != nullptr)
+        if (static_cast<TimelinePart*>(part)->GetName() == name)
             return part;
     return nullptr;
 }
 
-void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::vector<float>& showTimes) {
+void BM_PartFrame(benchmark::State& state, const char* partName, const std::vector<float>& showTimes) {
     Stage* stage = TheStage();
-    Demopart* part = findPart();
+    Demopart* part = FindPart(partName);
     if (stage->target == nullptr || part == nullptr) {
         state.SkipWithError("no OpenGL context, or the part could not be created from the build's data");
         return;
@@ -90,11 +89,12 @@ void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::v
         Device->Clear(true, true, 0);
         part->Render(t - start);
     }
-    glFinish();
+    Device->Finish();
 
     std::vector<double> frames;
     frames.reserve(1 << 16);
     std::size_t next = 0;
+    const DrawingCounters before = Device->Counters();
     for (auto _ : state) {
         const float t = showTimes[next];
         next = (next + 1) % showTimes.size();
@@ -102,7 +102,7 @@ void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::v
         BroadcastTime(t);
         Device->Clear(true, true, 0);
         part->Render(t - start);
-        glFinish();
+        Device->Finish();
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
         state.SetIterationTime(spent.count());
         if (frames.size() < frames.capacity())
@@ -112,11 +112,16 @@ void BM_PartFrame(benchmark::State& state, Demopart* (*findPart)(), const std::v
         std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
         state.counters["median_ms"] = frames[frames.size() / 2] * 1000.0;
     }
+    // OpenGL calls a frame makes, and those the device's caches dropped.
+    const DrawingCounters after = Device->Counters();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["gl_calls"] = static_cast<double>(after.calls - before.calls) / iterations;
+    state.counters["gl_filtered"] = static_cast<double>(after.filtered - before.filtered) / iterations;
 }
 
 struct PartCase {
     const char* name;
-    Demopart* (*find)();
+    const char* part;              // its name in the timeline
     std::vector<float> showTimes;  // inside the window, away from its ends
 };
 
@@ -124,16 +129,16 @@ struct PartCase {
 // this one.
 const int Registered = [] {
     static const PartCase cases[] = {
-        {"quibo", &FindPart<QuiboPart>, {5.0f, 14.0f, 25.0f, 38.0f, 44.0f, 55.0f}},
-        {"vodod", &FindPart<VododPart>, {46.0f, 50.0f, 54.0f, 57.0f}},
-        {"julia", &FindPart<JuliaPart>, {61.0f, 64.0f, 66.5f, 69.0f, 71.5f}},
-        {"gomb", &FindPart<GombPart>, {73.0f, 76.0f, 79.0f, 83.0f}},
-        {"greetings-hatter", &FindPart<GreetingHatterPart>, {86.0f, 92.0f, 98.0f, 104.0f}},
-        {"greetings", &FindPart<GreetingPart>, {86.0f, 92.0f, 98.0f, 104.0f}},
-        {"szavazz", &FindPart<SzavazzPart>, {108.0f, 109.0f, 110.5f, 111.5f}},
+        {"quibo", "quibo", {5.0f, 14.0f, 25.0f, 38.0f, 44.0f, 55.0f}},
+        {"vodod", "vodod", {46.0f, 50.0f, 54.0f, 57.0f}},
+        {"julia", "julia", {61.0f, 64.0f, 66.5f, 69.0f, 71.5f}},
+        {"gomb", "gomb", {73.0f, 76.0f, 79.0f, 83.0f}},
+        {"greetings-hatter", "greetings-hatter", {86.0f, 92.0f, 98.0f, 104.0f}},
+        {"greetings", "greetings2", {86.0f, 92.0f, 98.0f, 104.0f}},
+        {"szavazz", "szavazz", {108.0f, 109.0f, 110.5f, 111.5f}},
     };
     for (const PartCase& c : cases)
-        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.find, c.showTimes)
+        benchmark::RegisterBenchmark((std::string("BM_PartFrame/") + c.name).c_str(), BM_PartFrame, c.part, c.showTimes)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return 0;

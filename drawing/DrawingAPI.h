@@ -4,10 +4,13 @@
 // this interface. Value types are NodeType numbers: 0 float, 1 vec2, 2 vec3,
 // 3 vec4, 4 uint, 5 mat4, handed over as a pointer to their floats.
 //
+// A device may drop a call that would set a state to the value it already
+// has (the OpenGL device does, through its state caches); callers simply say
+// what they want on every draw.
+//
 // The operations keep their established order; operations added later go
 // after Clear.
 
-#include "drawing/AttributeMapper.h"
 #include "drawing/ShaderProgram.h"
 #include "drawing/TextureFormat.h"
 #include "drawing/VertexFormat.h"
@@ -35,6 +38,12 @@ struct RenderState {
     BlendMode blendMode = BlendOff;
 };
 
+// What a device did with the calls asked of it, counted from its creation.
+struct DrawingCounters {
+    std::uint64_t calls = 0;     // calls that reached the driver
+    std::uint64_t filtered = 0;  // calls the state caches found redundant and dropped
+};
+
 class DrawingAPI {
 public:
     virtual ~DrawingAPI() = default;
@@ -46,6 +55,7 @@ public:
     virtual std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
                                                                   const char* fragmentSource) = 0;
     virtual void BindShader(unsigned int program) = 0;
+    // Sets a uniform of the bound program.
     virtual void SetUniform(int location, int valueType, const float* value) = 0;
     virtual void DeleteShader(unsigned int program) = 0;
 
@@ -55,25 +65,13 @@ public:
     virtual void* MapVertexBuffer(unsigned int buffer) = 0;
     // Unmaps whatever is bound as the vertex buffer; the name is not used.
     virtual void UnmapVertexBuffer(unsigned int buffer) = 0;
-    virtual std::unique_ptr<AttributeMapper> CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
-                                                                   const std::vector<AttributeInfo>& shaderAttributes,
-                                                                   int stride) = 0;
     virtual void BindVertexBuffer(unsigned int buffer) = 0;
     // Points one attribute into the bound vertex buffer.
     virtual void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) = 0;
 
-    virtual unsigned int CreateIndexBuffer(int byteSize) = 0;
-    virtual void DeleteIndexBuffer(unsigned int buffer) = 0;
-    virtual void* MapIndexBuffer(unsigned int buffer) = 0;
-    virtual void UnmapIndexBuffer(unsigned int buffer) = 0;
-    virtual void BindIndexBuffer(unsigned int buffer) = 0;
-
-    virtual void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer,
-                             const AttributeMapper* mapper, PrimitiveType primitive) = 0;
-    virtual void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
-                      PrimitiveType primitive) = 0;
+    // Draws count vertices of the bound vertex buffer, instanceCount times.
     // Binds no vertex buffer and points no attribute: the caller has.
-    virtual void DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) = 0;
+    virtual void DrawInstanced(int count, PrimitiveType primitive, int instanceCount) = 0;
 
     // Storage, sampling parameters and mipmaps; 0 for a format outside 1..4.
     virtual unsigned int CreateTexture(int width, int height, TextureFormat format) = 0;
@@ -81,8 +79,6 @@ public:
     // Reads width * height * BytesPerPixel(format) bytes; nothing for an unknown format.
     virtual void UploadTexture(unsigned int texture, int width, int height, TextureFormat format,
                                const void* pixels) = 0;
-    virtual void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
-                                     const void* pixels) = 0;
     // Binds the texture on the unit and points the sampler at that unit.
     virtual void BindTexture(int location, unsigned int texture, int unit) = 0;
     virtual void SetViewport(int x, int y, int width, int height, float nearDepth, float farDepth) = 0;
@@ -99,4 +95,23 @@ public:
     // The largest width and height of a texture the driver holds, in pixels;
     // 0 when there is no driver to ask.
     virtual int MaxTextureSize() const = 0;
+
+    // Why the last CreateShaderFromSource returned null, so a caller that
+    // knows where the text came from can point at its own lines. A device
+    // that compiles nothing never has a failure to tell.
+    virtual const ShaderFailure& LastShaderFailure() const {
+        static const ShaderFailure none;
+        return none;
+    }
+
+    // The lower left width x height pixels of the framebuffer being drawn
+    // (the window's back buffer: what the next present shows) as R, G, B
+    // bytes, top row first, into rgb (resized to width * height * 3). Waits
+    // for the draws before it.
+    virtual void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) = 0;
+
+    // Waits until the driver has carried out every call made so far (for
+    // timing a frame, not for drawing one).
+    virtual void Finish() = 0;
+    virtual DrawingCounters Counters() const = 0;
 };

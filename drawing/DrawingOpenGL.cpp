@@ -3,6 +3,7 @@
 #include "base/Logger.h"
 #include "drawing/GLDebug.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -41,11 +42,17 @@ GLenum PrimitiveMode(PrimitiveType primitive) {
     }
 }
 
-constexpr int TrackedAttributeLocations = 64;
-
 }  // namespace
 
-DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) {
+template <typename T>
+bool DrawingOpenGL::Unchanged(const CachedValue<T>& cache, const T& wanted) {
+    if (!caching || !cache.Holds(wanted))
+        return false;
+    ++filtered;
+    return true;
+}
+
+DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? calls : &loaded) {
     GLenum status = glewInit();
     if (status != GLEW_OK) {
         Logger::Log(LogError, L"[DrawingOpenGL::DrawingOpenGL():41]: ", "Cannot initialize OpenGL.");
@@ -75,51 +82,70 @@ DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) {
     }
 
     loaded = LoadGLFunctions();
-    gl = calls != nullptr ? calls : &loaded;
     if (GLDebug::Requested())
-        gl = GLDebug::Checked(*gl);
+        gl.Use(GLDebug::Checked(calls != nullptr ? *calls : loaded));
     IssueStartState();
 }
 
 void DrawingOpenGL::IssueStartState() {
     gl->Disable(GL_CULL_FACE);
-    cullMode = CullNone;
+    culling.Set(false);
     gl->Disable(GL_BLEND);
-    blendMode = BlendOff;
-    blending = false;
+    blending.Set(false);
     gl->Disable(GL_DEPTH_TEST);
-    depthTest = false;
+    depthTest.Set(false);
     gl->ClearColor(0, 0, 0, 1);
-    clearColor = 0;
+    clearColor.Set(0);
     gl->DepthMask(GL_TRUE);
-    activeUnit = 0;
-    boundArrayBuffer = 0;
-    boundElementBuffer = 0;
-    for (int& entry : boundTextures)
-        entry = -1;
+    activeUnit.Set(0);
+    arrayBuffer.Set(0);
+    ForgetUnsetState();
+}
+
+// What the start state does not set may be anything.
+void DrawingOpenGL::ForgetUnsetState() {
+    cullFace.Forget();
+    blendFunction.Forget();
+    programInUse.Forget();
+    programUniforms = nullptr;
+    uniforms.ForgetValues();
+    for (CachedValue<unsigned int>& entry : boundTextures)
+        entry.Forget();
+    for (CachedValue<ArrayPointer>& pointer : arrayPointers)
+        pointer.Forget();
 }
 
 void DrawingOpenGL::ResetState() {
     gl->Disable(GL_CULL_FACE);
-    cullMode = CullNone;
+    culling.Set(false);
     gl->Disable(GL_BLEND);
-    blendMode = BlendOff;
-    blending = false;
+    blending.Set(false);
     gl->Disable(GL_DEPTH_TEST);
-    depthTest = false;
-    clearColor = 1;
+    depthTest.Set(false);
+    clearColor.Forget();
     SetClearColor(0);
     gl->DepthMask(GL_TRUE);
-    activeUnit = 0;
-    boundArrayBuffer = 0;
-    boundElementBuffer = 0;
-    for (int& entry : boundTextures)
-        entry = -1;
+    activeUnit.Set(0);
+    arrayBuffer.Set(0);
+    ForgetUnsetState();
 }
 
-void DrawingOpenGL::BindShader(unsigned int program) { gl->UseProgram(program); }
+void DrawingOpenGL::BindShader(unsigned int name) {
+    if (Unchanged(programInUse, name))
+        return;
+    gl->UseProgram(name);
+    programInUse.Set(name);
+    programUniforms = uniforms.Find(name);
+}
 
 void DrawingOpenGL::SetUniform(int location, int valueType, const float* value) {
+    if (valueType < 0 || valueType > 5 || valueType == 4)
+        return;
+    const bool changed = programUniforms == nullptr || programUniforms->Store(location, valueType, value);
+    if (!changed && caching) {
+        ++filtered;
+        return;
+    }
     switch (valueType) {
     case 0:
         gl->Uniform1f(location, value[0]);
@@ -133,28 +159,33 @@ void DrawingOpenGL::SetUniform(int location, int valueType, const float* value) 
     case 3:
         gl->Uniform4fv(location, 1, value);
         break;
-    case 5:
-        gl->UniformMatrix4fv(location, 1, GL_FALSE, value);
-        break;
     default:
+        gl->UniformMatrix4fv(location, 1, GL_FALSE, value);
         break;
     }
 }
 
-void DrawingOpenGL::DeleteShader(unsigned int program) { gl->DeleteProgram(program); }
-
-void DrawingOpenGL::BindArrayBuffer(unsigned int buffer) {
-    if (buffer == boundArrayBuffer)
-        return;
-    gl->BindBuffer(GL_ARRAY_BUFFER, buffer);
-    boundArrayBuffer = buffer;
+void DrawingOpenGL::RememberUniforms(const ShaderProgram& linked) {
+    ProgramUniforms& record = uniforms.Add(linked);
+    if (programInUse.Known() && programInUse.Value() == linked.program)
+        programUniforms = &record;
 }
 
-void DrawingOpenGL::BindElementBuffer(unsigned int buffer) {
-    if (buffer == boundElementBuffer)
+void DrawingOpenGL::DeleteShader(unsigned int name) {
+    gl->DeleteProgram(name);
+    uniforms.Remove(name);
+    if (programInUse.Known() && programInUse.Value() == name) {
+        // Still in use until another program is, but no longer ours to name.
+        programInUse.Forget();
+        programUniforms = nullptr;
+    }
+}
+
+void DrawingOpenGL::BindArrayBuffer(unsigned int buffer) {
+    if (Unchanged(arrayBuffer, buffer))
         return;
-    gl->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-    boundElementBuffer = buffer;
+    gl->BindBuffer(GL_ARRAY_BUFFER, buffer);
+    arrayBuffer.Set(buffer);
 }
 
 unsigned int DrawingOpenGL::CreateVertexBuffer(int byteSize) {
@@ -165,7 +196,15 @@ unsigned int DrawingOpenGL::CreateVertexBuffer(int byteSize) {
     return buffer;
 }
 
-void DrawingOpenGL::DeleteVertexBuffer(unsigned int buffer) { gl->DeleteBuffers(1, &buffer); }
+void DrawingOpenGL::DeleteVertexBuffer(unsigned int buffer) {
+    gl->DeleteBuffers(1, &buffer);
+    // OpenGL unbinds a deleted buffer from the target and from the arrays.
+    if (arrayBuffer.Known() && arrayBuffer.Value() == buffer)
+        arrayBuffer.Set(0);
+    for (CachedValue<ArrayPointer>& pointer : arrayPointers)
+        if (pointer.Known() && pointer.Value().buffer == buffer)
+            pointer.Forget();
+}
 
 void* DrawingOpenGL::MapVertexBuffer(unsigned int buffer) {
     BindArrayBuffer(buffer);
@@ -176,86 +215,60 @@ void DrawingOpenGL::UnmapVertexBuffer(unsigned int) { gl->UnmapBuffer(GL_ARRAY_B
 
 void DrawingOpenGL::BindVertexBuffer(unsigned int buffer) { BindArrayBuffer(buffer); }
 
-unsigned int DrawingOpenGL::CreateIndexBuffer(int byteSize) {
-    GLuint buffer = 0;
-    gl->GenBuffers(1, &buffer);
-    BindElementBuffer(buffer);
-    gl->BufferData(GL_ELEMENT_ARRAY_BUFFER, byteSize, nullptr, GL_STATIC_DRAW);
-    return buffer;
-}
+void DrawingOpenGL::EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) {
+    const int components = valueType >= 0 && valueType <= 3 ? valueType + 1 : 0;
+    if (components == 0) {
+        // Enabling the array without a valid pointer would let the draw read
+        // whatever the array pointed at before, so it stays as it is.
+        Logger::Log(LogError, L"[DrawingOpenGL::EnableVertexAttribute():637]: ", "Unhandled vertex attribute type");
+        return;
+    }
+    if (location < 0)
+        return;
+    const bool tracked = location < TrackedAttributeLocations;
+    const std::uint64_t bit = tracked ? std::uint64_t{1} << location : 0;
+    if (caching && (enabledArrays & bit) != 0)
+        ++filtered;
+    else
+        gl->EnableVertexAttribArray(location);
+    enabledArrays |= bit;
 
-void DrawingOpenGL::DeleteIndexBuffer(unsigned int buffer) { gl->DeleteBuffers(1, &buffer); }
-
-void* DrawingOpenGL::MapIndexBuffer(unsigned int buffer) {
-    BindElementBuffer(buffer);
-    return gl->MapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_WRITE_ONLY);
-}
-
-void DrawingOpenGL::UnmapIndexBuffer(unsigned int) { gl->UnmapBuffer(GL_ELEMENT_ARRAY_BUFFER); }
-
-void DrawingOpenGL::BindIndexBuffer(unsigned int buffer) { BindElementBuffer(buffer); }
-
-void DrawingOpenGL::MarkAttributeEnabled(int location) {
-    if (location >= 0 && location < TrackedAttributeLocations)
-        enabledAttributes |= std::uint64_t{1} << location;
+    const ArrayPointer wanted{arrayBuffer.Value(), components, stride, byteOffset};
+    if (tracked && arrayBuffer.Known() && Unchanged(arrayPointers[location], wanted))
+        return;
+    gl->VertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(static_cast<std::intptr_t>(byteOffset)));
+    if (tracked) {
+        if (arrayBuffer.Known())
+            arrayPointers[location].Set(wanted);
+        else
+            arrayPointers[location].Forget();
+    }
 }
 
 void DrawingOpenGL::DisableUnusedVertexAttributes(std::uint64_t usedLocations) {
-    std::uint64_t stale = enabledAttributes & ~usedLocations;
+    std::uint64_t stale = enabledArrays & ~usedLocations;
     for (int location = 0; stale != 0; ++location, stale >>= 1)
         if ((stale & 1) != 0)
             gl->DisableVertexAttribArray(location);
-    enabledAttributes &= usedLocations;
+    enabledArrays &= usedLocations;
 }
 
-void DrawingOpenGL::ApplyMapper(const AttributeMapper* mapper) {
-    auto* glMapper = dynamic_cast<const AttributeMapperOpenGL*>(mapper);
-    std::uint64_t used = 0;
-    if (glMapper != nullptr) {
-        glMapper->Apply();
-        for (const AttributeBinding& b : glMapper->Bindings()) {
-            MarkAttributeEnabled(b.location);
-            if (b.location >= 0 && b.location < TrackedAttributeLocations)
-                used |= std::uint64_t{1} << b.location;
-        }
-    }
-    DisableUnusedVertexAttributes(used);
-}
-
-void DrawingOpenGL::DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer,
-                                const AttributeMapper* mapper, PrimitiveType primitive) {
-    BindArrayBuffer(vertexBuffer);
-    ApplyMapper(mapper);
-    BindElementBuffer(indexBuffer);
-    gl->DrawElements(PrimitiveMode(primitive), indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-void DrawingOpenGL::Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
-                         PrimitiveType primitive) {
-    BindArrayBuffer(vertexBuffer);
-    ApplyMapper(mapper);
-    gl->DrawArrays(PrimitiveMode(primitive), 0, vertexCount);
-}
-
-void DrawingOpenGL::DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) {
-    if (indexBuffer != 0) {
-        BindElementBuffer(indexBuffer);
-        gl->DrawElementsInstanced(PrimitiveMode(primitive), count, GL_UNSIGNED_INT, nullptr, instanceCount);
-    } else {
-        gl->DrawArraysInstanced(PrimitiveMode(primitive), 0, count, instanceCount);
-    }
+void DrawingOpenGL::DrawInstanced(int count, PrimitiveType primitive, int instanceCount) {
+    gl->DrawArraysInstanced(PrimitiveMode(primitive), 0, count, instanceCount);
 }
 
 void DrawingOpenGL::BindTexture2D(unsigned int texture) {
-    if (activeUnit < 0 || activeUnit >= CachedTextureUnits) {
+    const int unit = activeUnit.Known() ? activeUnit.Value() : -1;
+    if (unit < 0 || unit >= CachedTextureUnits) {
         gl->BindTexture(GL_TEXTURE_2D, texture);
         return;
     }
-    int& entry = boundTextures[activeUnit];
-    if (entry == static_cast<int>(texture))
+    CachedValue<unsigned int>& entry = boundTextures[unit];
+    if (Unchanged(entry, texture))
         return;
     gl->BindTexture(GL_TEXTURE_2D, texture);
-    entry = static_cast<int>(texture);
+    entry.Set(texture);
 }
 
 unsigned int DrawingOpenGL::CreateTexture(int width, int height, TextureFormat format) {
@@ -275,7 +288,12 @@ unsigned int DrawingOpenGL::CreateTexture(int width, int height, TextureFormat f
     return texture;
 }
 
-void DrawingOpenGL::DeleteTexture(unsigned int texture) { gl->DeleteTextures(1, &texture); }
+void DrawingOpenGL::DeleteTexture(unsigned int texture) {
+    gl->DeleteTextures(1, &texture);
+    for (CachedValue<unsigned int>& entry : boundTextures)
+        if (entry.Known() && entry.Value() == texture)
+            entry.Forget();
+}
 
 void DrawingOpenGL::UploadTexture(unsigned int texture, int width, int height, TextureFormat format,
                                   const void* pixels) {
@@ -288,22 +306,22 @@ void DrawingOpenGL::UploadTexture(unsigned int texture, int width, int height, T
     gl->GenerateMipmap(GL_TEXTURE_2D);
 }
 
-void DrawingOpenGL::UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
-                                        const void* pixels) {
-    const GLTextureForm* form = FindTextureForm(format);
-    if (form == nullptr)
-        return;
-    BindTexture2D(texture);
-    gl->TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, form->pixelFormat, form->channelType, pixels);
-    gl->GenerateMipmap(GL_TEXTURE_2D);
-}
-
 void DrawingOpenGL::BindTexture(int location, unsigned int texture, int unit) {
-    if (unit != activeUnit) {
+    if (!Unchanged(activeUnit, unit)) {
         gl->ActiveTexture(GL_TEXTURE0 + unit);
-        activeUnit = unit;
+        activeUnit.Set(unit);
     }
     BindTexture2D(texture);
+    SetSamplerUnit(location, unit);
+}
+
+void DrawingOpenGL::SetSamplerUnit(int location, int unit) {
+    const bool changed =
+        programUniforms == nullptr || programUniforms->Store(location, ProgramUniforms::SamplerKind, &unit);
+    if (!changed && caching) {
+        ++filtered;
+        return;
+    }
     gl->Uniform1i(location, unit);
 }
 
@@ -312,52 +330,57 @@ void DrawingOpenGL::SetViewport(int x, int y, int width, int height, float nearD
     gl->DepthRange(nearDepth, farDepth);
 }
 
+void DrawingOpenGL::SetEnabled(GLenum capability, CachedValue<bool>& cache, bool on) {
+    if (Unchanged(cache, on))
+        return;
+    if (on)
+        gl->Enable(capability);
+    else
+        gl->Disable(capability);
+    cache.Set(on);
+}
+
+void DrawingOpenGL::SetCullFront() {
+    SetEnabled(GL_CULL_FACE, culling, true);
+    if (Unchanged(cullFace, GLenum{GL_FRONT}))
+        return;
+    gl->CullFace(GL_FRONT);
+    cullFace.Set(GL_FRONT);
+}
+
+void DrawingOpenGL::SetBlendFunction(GLenum source, GLenum destination) {
+    if (Unchanged(blendFunction, std::pair(source, destination)))
+        return;
+    gl->BlendFunc(source, destination);
+    blendFunction.Set({source, destination});
+}
+
 void DrawingOpenGL::SetRenderState(const RenderState& state) {
-    if (state.depthTest != depthTest) {
-        if (state.depthTest)
-            gl->Enable(GL_DEPTH_TEST);
-        else
-            gl->Disable(GL_DEPTH_TEST);
-        depthTest = state.depthTest;
-    }
-    if (state.cullMode != cullMode) {
-        if (state.cullMode == CullFront || state.cullMode == CullFrontToo) {
-            gl->Enable(GL_CULL_FACE);
-            gl->CullFace(GL_FRONT);
-        } else if (state.cullMode == CullNone) {
-            gl->Disable(GL_CULL_FACE);
-        }
-        cullMode = state.cullMode;
-    }
+    SetEnabled(GL_DEPTH_TEST, depthTest, state.depthTest);
+    if (state.cullMode == CullFront || state.cullMode == CullFrontToo)
+        SetCullFront();
+    else if (state.cullMode == CullNone)
+        SetEnabled(GL_CULL_FACE, culling, false);
     SetBlendMode(state.blendMode);
 }
 
 void DrawingOpenGL::SetBlendMode(BlendMode mode) {
-    if (mode == blendMode)
-        return;
     if (mode == BlendOff) {
-        if (blending) {
-            gl->Disable(GL_BLEND);
-            blending = false;
-        }
-    } else if (mode == BlendAdditive || mode == BlendAlpha) {
-        if (!blending) {
-            gl->Enable(GL_BLEND);
-            blending = true;
-        }
-        if (mode == BlendAdditive)
-            gl->BlendFunc(GL_ONE, GL_ONE);
-        else
-            gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        SetEnabled(GL_BLEND, blending, false);
+    } else if (mode == BlendAdditive) {
+        SetEnabled(GL_BLEND, blending, true);
+        SetBlendFunction(GL_ONE, GL_ONE);
+    } else if (mode == BlendAlpha) {
+        SetEnabled(GL_BLEND, blending, true);
+        SetBlendFunction(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    blendMode = mode;
 }
 
 void DrawingOpenGL::SetClearColor(std::uint32_t rgb) {
-    if (rgb == clearColor)
+    if (Unchanged(clearColor, rgb))
         return;
     gl->ClearColor(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f);
-    clearColor = rgb;
+    clearColor.Set(rgb);
 }
 
 void DrawingOpenGL::Clear(bool color, bool depth, std::uint32_t rgb) {
@@ -369,3 +392,18 @@ void DrawingOpenGL::Clear(bool color, bool depth, std::uint32_t rgb) {
         mask |= GL_DEPTH_BUFFER_BIT;
     gl->Clear(mask);
 }
+
+void DrawingOpenGL::ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) {
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    rgb.resize(row * static_cast<std::size_t>(height));
+    // Tightly packed rows; nothing else packs pixels, so nothing is restored.
+    gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // OpenGL's first row is the bottom one; pictures start at the top.
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = rgb.data() + row * static_cast<std::size_t>(y);
+        std::swap_ranges(top, top + row, rgb.data() + row * static_cast<std::size_t>(height - 1 - y));
+    }
+}
+
+void DrawingOpenGL::Finish() { gl->Finish(); }

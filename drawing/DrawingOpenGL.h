@@ -1,19 +1,31 @@
 #pragma once
-// The OpenGL device. Every operation that changes a binding or an enable goes
-// through a state cache, so a redundant OpenGL call is never issued: the
-// wanted value is compared with the cache, the call is made only when they
-// differ, and the cache then takes the wanted value. Nothing is read back.
-// The caches describe OpenGL only as long as nobody else changes its state;
-// ResetState brings both back to the start state.
+// The OpenGL device. Every operation that sets a binding, an enable, the
+// program in use, a vertex array or a uniform goes through a state cache, so
+// a call that would set a state to the value it already has never reaches
+// OpenGL: the wanted value is compared with the cache, the call is made only
+// when they differ, and the cache then takes the wanted value. Nothing is
+// read back. The caches describe OpenGL only as long as nobody else changes
+// its state; ResetState brings both back to the start state.
+//
+// The caches hold: the depth test, face culling and blending enables, the
+// cull face, the blend function and the clear colour; the array buffer
+// bound; the program in use, and for each program the device linked the
+// value each of its uniforms (samplers included) last received; the active
+// texture unit and the 2D texture bound on units 0..47; which vertex
+// attribute arrays 0..63 are enabled and where each points.
+//
+// Deleting a buffer, texture or program through the device makes the caches
+// forget it, since a new object may get the same name. SetStateCaching(false)
+// lets every call through for debugging (the caches are still kept, so
+// switching back on is safe at any time).
 //
 // Deliberate limits of the caches:
-// - Texture units 0..47 are cached; a bind on any other unit (negative or
-//   48 and above) always reaches OpenGL and is not remembered.
+// - Texture units outside 0..47, attribute locations outside 0..63 and
+//   uniform locations the program did not report always reach OpenGL.
 // - A TextureFormat outside 1..4 has no OpenGL form: CreateTexture returns 0
-//   and makes nothing, UploadTexture and UpdateTextureRegion upload nothing.
-// - Vertex attribute arrays at locations 0..63 are tracked as enabled so
-//   that DisableUnusedVertexAttributes, Draw and DrawIndexed can switch off
-//   arrays the current draw does not use.
+//   and makes nothing, UploadTexture uploads nothing.
+// - ResetState treats the active unit as 0 and the array buffer as 0 without
+//   telling OpenGL so; everything else it does not set is forgotten.
 //
 // With VYN_GL_DEBUG set, every call is checked for OpenGL errors (GLDebug.h).
 //
@@ -21,12 +33,17 @@
 // errors outside the debug mode, or create a vertex array object (the context
 // is a compatibility one).
 
+#include "drawing/CachedValue.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/GLFunctions.h"
+#include "drawing/UniformCache.h"
+
+#include <utility>
 
 class DrawingOpenGL : public DrawingAPI {
 public:
     static constexpr int CachedTextureUnits = 48;
+    static constexpr int TrackedAttributeLocations = 64;
 
     // Starts GLEW, reports the OpenGL version and issues the start state.
     // Every OpenGL call goes through `calls` when given (it must outlive the
@@ -45,29 +62,14 @@ public:
     void DeleteVertexBuffer(unsigned int buffer) override;
     void* MapVertexBuffer(unsigned int buffer) override;
     void UnmapVertexBuffer(unsigned int buffer) override;
-    std::unique_ptr<AttributeMapper> CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
-                                                           const std::vector<AttributeInfo>& shaderAttributes,
-                                                           int stride) override;
     void BindVertexBuffer(unsigned int buffer) override;
     void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) override;
 
-    unsigned int CreateIndexBuffer(int byteSize) override;
-    void DeleteIndexBuffer(unsigned int buffer) override;
-    void* MapIndexBuffer(unsigned int buffer) override;
-    void UnmapIndexBuffer(unsigned int buffer) override;
-    void BindIndexBuffer(unsigned int buffer) override;
-
-    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer, const AttributeMapper* mapper,
-                     PrimitiveType primitive) override;
-    void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
-              PrimitiveType primitive) override;
-    void DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) override;
+    void DrawInstanced(int count, PrimitiveType primitive, int instanceCount) override;
 
     unsigned int CreateTexture(int width, int height, TextureFormat format) override;
     void DeleteTexture(unsigned int texture) override;
     void UploadTexture(unsigned int texture, int width, int height, TextureFormat format, const void* pixels) override;
-    void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
-                             const void* pixels) override;
     void BindTexture(int location, unsigned int texture, int unit) override;
     void SetViewport(int x, int y, int width, int height, float nearDepth, float farDepth) override;
     void SetRenderState(const RenderState& state) override;
@@ -75,35 +77,66 @@ public:
 
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
     int MaxTextureSize() const override;
+    const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
 
-    void SetBlendMode(BlendMode mode);
-    void SetClearColor(std::uint32_t rgb);
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override;
+    void Finish() override;
+    DrawingCounters Counters() const override { return {gl.Calls(), filtered}; }
 
-    // Locations whose attribute array the device has enabled (bit n = location n).
-    std::uint64_t EnabledVertexAttributes() const { return enabledAttributes; }
+    // The one switch for debugging: false lets every call reach OpenGL.
+    void SetStateCaching(bool on) { caching = on; }
+    // Sends every later call through `calls` (null: the entry points GLEW
+    // loaded), for tracing; the caches carry on unchanged.
+    void RouteCalls(const GLFunctions* calls) { gl.Use(calls != nullptr ? calls : &loaded); }
 
 private:
+    // Where a vertex attribute array points.
+    struct ArrayPointer {
+        unsigned int buffer;
+        int components;
+        int stride;
+        int byteOffset;
+        bool operator==(const ArrayPointer&) const = default;
+    };
+
+    // True, counting one call saved, when caching and the cache holds the
+    // wanted value already.
+    template <typename T>
+    bool Unchanged(const CachedValue<T>& cache, const T& wanted);
+
     void IssueStartState();
+    void ForgetUnsetState();
+    void SetEnabled(GLenum capability, CachedValue<bool>& cache, bool on);
+    void SetCullFront();
+    void SetBlendFunction(GLenum source, GLenum destination);
+    void SetBlendMode(BlendMode mode);
+    void SetClearColor(std::uint32_t rgb);
     void BindArrayBuffer(unsigned int buffer);
-    void BindElementBuffer(unsigned int buffer);
     // Binds a 2D texture on the active unit, through that unit's cache entry.
     void BindTexture2D(unsigned int texture);
-    void MarkAttributeEnabled(int location);
-    void ApplyMapper(const AttributeMapper* mapper);
+    void SetSamplerUnit(int location, int unit);
+    void RememberUniforms(const ShaderProgram& program);
     bool CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source);
 
     GLFunctions loaded;
-    const GLFunctions* gl;
+    mutable CountedGLFunctions gl;  // mutable: a const query (MaxTextureSize) counts its call too
+    bool caching = true;
+    std::uint64_t filtered = 0;
 
-    unsigned int boundArrayBuffer = 0;
-    unsigned int boundElementBuffer = 0;
-    int boundTextures[CachedTextureUnits];  // -1: unknown
-    int activeUnit = 0;
-    bool depthTest = false;
-    CullMode cullMode = CullNone;
-    BlendMode blendMode = BlendOff;
-    bool blending = false;
-    std::uint32_t clearColor = 0;  // packed 0xRRGGBB
-    std::uint64_t enabledAttributes = 0;
+    CachedValue<bool> depthTest;
+    CachedValue<bool> culling;
+    CachedValue<GLenum> cullFace;
+    CachedValue<bool> blending;
+    CachedValue<std::pair<GLenum, GLenum>> blendFunction;
+    CachedValue<std::uint32_t> clearColor;  // packed 0xRRGGBB
+    CachedValue<unsigned int> arrayBuffer;
+    CachedValue<unsigned int> programInUse;
+    ProgramUniforms* programUniforms = nullptr;  // of the program in use, when known
+    UniformCache uniforms;
+    CachedValue<int> activeUnit;
+    CachedValue<unsigned int> boundTextures[CachedTextureUnits];
+    std::uint64_t enabledArrays = 0;  // bit n: the array at location n is enabled
+    CachedValue<ArrayPointer> arrayPointers[TrackedAttributeLocations];
+    ShaderFailure shaderFailure;
     mutable int maxTextureSize = 0;  // asked once, on first use
 };

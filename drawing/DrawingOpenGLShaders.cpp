@@ -1,9 +1,8 @@
-// The shader-program and attribute-pointer side of DrawingOpenGL.
+// The shader-program side of DrawingOpenGL.
 #include "DrawingOpenGL.h"
 
 #include "base/Logger.h"
 
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -28,9 +27,6 @@ int UniformValueType(GLenum type) {
 
 int AttributeInputValueType(GLenum type) { return type == GL_FLOAT_MAT4 ? -1 : UniformValueType(type); }
 
-// Components of GL_FLOAT for a value type; 0 for a type no vertex array holds.
-int ComponentCount(int valueType) { return valueType >= 0 && valueType <= 3 ? valueType + 1 : 0; }
-
 }  // namespace
 
 bool DrawingOpenGL::CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source) {
@@ -50,6 +46,8 @@ bool DrawingOpenGL::CompileAndAttachShader(unsigned int program, unsigned int st
     std::vector<char> log(static_cast<std::size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
     gl->GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
     Logger::Log(LogError, L"[CompileAndAttachShader():105]: ", "%s", log.data());
+    shaderFailure.stage = stage == GL_VERTEX_SHADER ? ShaderFailure::Vertex : ShaderFailure::Fragment;
+    shaderFailure.log = log.data();
     gl->DeleteShader(shader);
     return false;
 }
@@ -60,6 +58,7 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
         vertexSource = "";
     if (fragmentSource == nullptr)
         fragmentSource = "";
+    shaderFailure = ShaderFailure{};
     GLuint program = gl->CreateProgram();
 
     if (!CompileAndAttachShader(program, GL_VERTEX_SHADER, vertexSource)) {
@@ -84,14 +83,17 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
     if (logLength > 1) {
         std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
         gl->GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        if (linked != GL_TRUE)
+        if (linked != GL_TRUE) {
             Logger::Log(LogError, L"[DrawingOpenGL::CreateShaderFromSource():146]: ", "Can't link shader: %s",
                         log.data());
-        else
+            shaderFailure = {ShaderFailure::Link, log.data()};
+        } else
             Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():148]: ", "Shader compiler: %s",
                         log.data());
     }
     if (linked != GL_TRUE) {
+        if (shaderFailure.stage == ShaderFailure::None)
+            shaderFailure.stage = ShaderFailure::Link;
         gl->DeleteProgram(program);
         return nullptr;
     }
@@ -136,50 +138,6 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
                         "Unrecognized vertex attribute name: %s", name.data());
         result->attributes.push_back({AttributeInputValueType(type), location, attribute, name.data()});
     }
+    RememberUniforms(*result);
     return result;
-}
-
-std::unique_ptr<AttributeMapper>
-DrawingOpenGL::CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
-                                     const std::vector<AttributeInfo>& shaderAttributes, int stride) {
-    auto mapper = std::make_unique<AttributeMapperOpenGL>(*gl, stride);
-    for (const AttributeInfo& attribute : shaderAttributes) {
-        const VertexElement* element = nullptr;
-        for (const VertexElement& e : formatElements) {
-            if (e.attribute == attribute.attribute) {
-                element = &e;
-                break;
-            }
-        }
-        if (element == nullptr) {
-            Logger::Log(LogError, L"[DrawingOpenGL::CreateAttributeMapper():383]: ",
-                        "Shader needs a vertex attribute that's missing from the buffer.");
-            continue;
-        }
-        int components = ComponentCount(AttributeValueType(attribute.attribute));
-        if (components == 0) {
-            // A binding of zero components would leave the array pointing at
-            // whatever it pointed at before; better no binding at all.
-            Logger::Log(LogError, L"[DrawingOpenGL::CreateAttributeMapper():371]: ", "Unhandled vertex attribute type");
-            continue;
-        }
-        mapper->Add({attribute.location, components, GL_FLOAT, element->byteOffset});
-    }
-    return mapper;
-}
-
-void DrawingOpenGL::EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) {
-    int components = ComponentCount(valueType);
-    if (components == 0) {
-        // Enabling the array without a valid pointer would let the draw read
-        // whatever the array pointed at before, so it stays as it is.
-        Logger::Log(LogError, L"[DrawingOpenGL::EnableVertexAttribute():637]: ", "Unhandled vertex attribute type");
-        return;
-    }
-    if (location < 0)
-        return;
-    gl->EnableVertexAttribArray(location);
-    gl->VertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(static_cast<std::intptr_t>(byteOffset)));
-    MarkAttributeEnabled(location);
 }

@@ -33,3 +33,11 @@ struct ShaderProgram {
     std::vector<AttributeInfo> attributes;  // active vertex inputs that have a location
     std::vector<SamplerInfo> samplers;      // active sampler2D uniforms
 };
+
+// What the driver said when CreateShaderFromSource last failed: the stage it
+// refused and the compiler's or linker's log as given.
+struct ShaderFailure {
+    enum Stage { None, Vertex, Fragment, Link };
+    Stage stage = None;  // None after a success
+    std::string log;
+};

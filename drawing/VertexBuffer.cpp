@@ -8,12 +8,8 @@
 #include <limits>
 
 VertexBuffer::~VertexBuffer() {
-    if (Device == nullptr)
-        return;
-    if (gpuBuffer != 0)
+    if (Device != nullptr && gpuBuffer != 0)
         Device->DeleteVertexBuffer(gpuBuffer);
-    if (indexBuffer != 0)
-        Device->DeleteIndexBuffer(indexBuffer);
 }
 
 void VertexBuffer::SetFormat(const VertexFormat* format_, int count) {

@@ -10,7 +10,7 @@ public:
     VertexBuffer() = default;
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
-    // Releases the GPU buffers through the device.
+    // Releases the GPU buffer through the device.
     ~VertexBuffer();
 
     // Fixes layout and size. The GPU buffer is (re)created only when the byte
@@ -25,15 +25,11 @@ public:
     int VertexCount() const { return vertexCount; }
     int ByteSize() const { return byteSize; }
     unsigned int GpuBuffer() const { return gpuBuffer; }
-    int IndexCount() const { return indexCount; }
-    unsigned int IndexBuffer() const { return indexBuffer; }
     const VertexFormat* Format() const { return format; }
 
 private:
     int vertexCount = 0;
-    int byteSize = 0;            // vertexCount * stride
-    unsigned int gpuBuffer = 0;  // device vertex buffer name, 0 while none
-    int indexCount = 0;
-    unsigned int indexBuffer = 0;          // device index buffer name, 0 = none
+    int byteSize = 0;                      // vertexCount * stride
+    unsigned int gpuBuffer = 0;            // device vertex buffer name, 0 while none
     const VertexFormat* format = nullptr;  // shared, owned by the manager
 };

@@ -29,6 +29,7 @@ namespace {
 constexpr std::size_t NotFound = std::numeric_limits<std::size_t>::max();
 
 std::size_t liveNodes = 0;
+std::uint64_t deliveredEvents = 0;
 
 struct EvaluationStep {
     Node* node;  // null once destroyed
@@ -73,6 +74,8 @@ std::uint32_t NewWave() {
 }  // namespace
 
 std::size_t Node::LiveCount() { return liveNodes; }
+
+std::uint64_t Node::DeliveredEvents() { return deliveredEvents; }
 
 Node::Node(NodeType type_) : type(type_) {
     Stacks();  // made with the first node, so no walk is the first to allocate them
@@ -291,6 +294,7 @@ void Node::RunWalk() {
             Node* argument = frame.argument;
             Node* owner = slot->GetOwner();
             serving = owner;
+            ++deliveredEvents;
             owner->OnSlotEvent(event, slot, argument);
             serving = nullptr;
             StackRequested(stack, requested);

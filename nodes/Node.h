@@ -114,6 +114,9 @@ public:
     // Nodes alive in the process, for checks that nothing of a freed document
     // stays behind.
     static std::size_t LiveCount();
+    // Events delivered to consumers by NotifyConsumers so far, for checks of
+    // what a walk costs.
+    static std::uint64_t DeliveredEvents();
 
     // A notification walk's step; internal to Node.cpp.
     struct WalkFrame;

@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr int SampleRate = 44100;   // frames per second
+constexpr int BufferFrames = 2048;  // frames the device asks for at a time
+
 // Why the file cannot be a soundtrack, or empty when it can be read.
 std::string FileProblem(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
@@ -64,7 +67,7 @@ bool Music::Start() {
     if (!InitAudioSubsystem(subsystemUp))
         return false;
     Mix_Init(MIX_INIT_MP3);
-    started = Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 2048, nullptr, 0) == 0;
+    started = Mix_OpenAudioDevice(SampleRate, MIX_DEFAULT_FORMAT, 2, BufferFrames, nullptr, 0) == 0;
     return started;
 }
 
@@ -88,6 +91,45 @@ void Music::Play() {
     if (stream != nullptr)
         Mix_PlayMusic(stream, 0);
 }
+
+bool Music::PlayFrom(double seconds) {
+    if (stream == nullptr)
+        return false;
+    const bool wasPaused = Paused();
+    const double length = Duration();
+    if (seconds < 0.0 || (length >= 0.0 && seconds >= length)) {
+        Mix_HaltMusic();
+        return false;
+    }
+    // Setting the position of a stream that is playing keeps the mixer's
+    // buffers; a stream that has ended is started again at the position.
+    bool ok = Mix_PlayingMusic() != 0 && Mix_SetMusicPosition(seconds) == 0;
+    if (!ok)
+        ok = Mix_FadeInMusicPos(stream, 0, 0, seconds) == 0;
+    if (ok && wasPaused)
+        Mix_PauseMusic();
+    return ok;
+}
+
+void Music::Pause() {
+    if (stream != nullptr)
+        Mix_PauseMusic();
+}
+
+void Music::Resume() {
+    if (stream != nullptr)
+        Mix_ResumeMusic();
+}
+
+bool Music::Paused() const { return stream != nullptr && Mix_PausedMusic() != 0; }
+
+bool Music::Playing() const { return stream != nullptr && Mix_PlayingMusic() != 0; }
+
+double Music::Position() const { return Playing() ? Mix_GetMusicPosition(stream) : -1.0; }
+
+double Music::Duration() const { return stream != nullptr ? Mix_MusicDuration(stream) : -1.0; }
+
+double Music::BufferSeconds() const { return static_cast<double>(BufferFrames) / SampleRate; }
 
 bool Music::Free() {
     bool wasStarted = started;

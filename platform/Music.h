@@ -2,12 +2,13 @@
 // The show's music on SDL2_mixer: the output device list, the audio start,
 // one streamed file. Every step may fail; the show then runs silently.
 //
+// The transport (PlayFrom, Pause, Resume, SetPosition, Position) serves a
+// clock that follows the music; every call does nothing without a stream.
 // A soundtrack that is missing, empty, unreadable or not music is reported
 // with one error line naming the file; the show then runs silently, as it
 // does when audio cannot start.
 //
-// What this does NOT do: follow the audio position (the show has its own
-// clock), or loop the music.
+// What this does NOT do: loop the music by itself.
 
 #include <string>
 #include <vector>
@@ -34,6 +35,27 @@ public:
 
     // Starts the stream playing once, from its beginning.
     void Play();
+
+    bool HasStream() const { return stream != nullptr; }
+
+    // Plays from `seconds` into the stream, restarting it if it had stopped
+    // or ended; a paused stream stays paused at the new position. Past the
+    // stream's end the music stops. False when nothing will be heard.
+    bool PlayFrom(double seconds);
+    void Pause();
+    void Resume();
+    bool Paused() const;
+    // True while the stream is started and has not reached its end (paused
+    // or not).
+    bool Playing() const;
+    // Seconds into the stream that the mixer has taken so far (a little
+    // ahead of what is heard, by at most the output buffer); negative when
+    // unknown or not playing.
+    double Position() const;
+    // The stream's length in seconds; negative when unknown.
+    double Duration() const;
+    // Seconds of sound queued in the output buffer, ahead of the speaker.
+    double BufferSeconds() const;
 
     // Stops and releases everything; true when audio had been started.
     bool Free();

@@ -35,6 +35,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN : 0;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    flags |= options.resizable ? SDL_WINDOW_RESIZABLE : 0;
     self->window =
         SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
     if (self->window == nullptr) {
@@ -55,7 +56,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         return nullptr;
     }
     self->glVersion = major * 10 + minor;
-    if (!options.hidden)
+    if (!options.hidden && !options.resizable)
         SDL_ShowCursor(SDL_DISABLE);
     SDL_AddEventWatch(&PlatformWindow::WatchEvents, self.get());
     return self;

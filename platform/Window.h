@@ -19,6 +19,7 @@ struct WindowOptions {
     int height = 720;        // pixels
     bool fullscreen = true;  // switches the display to width x height
     bool hidden = false;     // for programs that only render offscreen
+    bool resizable = false;  // a window the user may resize, with the mouse cursor shown
 };
 
 class PlatformWindow {
@@ -43,6 +44,11 @@ public:
     void Present();
 
     int GLVersion() const { return glVersion; }
+
+    // For code that drives the window itself (a live session's own event
+    // loop and overlay).
+    SDL_Window* Handle() const { return window; }
+    void* Context() const { return context; }
 
 private:
     PlatformWindow() = default;

@@ -1,39 +1,45 @@
 #include "player/Demoparts.h"
 
 #include "base/Logger.h"
-#include "player/Demopart.h"
-#include "player/GreetingPart.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
-#include "player/VododPart.h"
+#include "base/Utf8.h"
+#include "player/Timeline.h"
 
-#include <memory>
+#include <filesystem>
 
-namespace {
-
-template <class Part>
-void AddPart(PartList& parts, const char* className, const std::wstring& dataDirectory) {
-    std::unique_ptr<Part> part = std::make_unique<Part>(dataDirectory);
-    if (!part->IsComplete()) {
-        Logger::Log(LogError, L"[CreateDemoparts():18]: ", "%s is not used: %s", className, part->Missing().c_str());
-        return;
-    }
-    parts.push_back(part.release());
+std::vector<PartWindow> MakePartWindows(const Timeline& timeline) {
+    std::vector<PartWindow> windows;
+    for (const TimelineRow& row : timeline.parts)
+        windows.push_back(row.sharesWindowOf >= 0 ? windows[static_cast<std::size_t>(row.sharesWindowOf)]
+                                                  : std::make_shared<vec2>(row.window));
+    return windows;
 }
 
-}  // namespace
+std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow window, const std::wstring& dataDirectory) {
+    auto part = std::make_unique<TimelinePart>(row, std::move(window));
+    const std::string problem = TimelineRowProblem(row);
+    if (!problem.empty()) {
+        part->RecordMissing(problem);
+        return part;
+    }
+    if (part->LoadDocument(JoinPath(dataDirectory, row.document).c_str()))
+        part->Bind(row);
+    return part;
+}
 
-PartList CreateDemoparts(const std::wstring& dataDirectory) {
+PartList CreateDemoparts(const Timeline& timeline, const std::wstring& dataDirectory) {
     PartList parts;
-    parts.reserve(7);
-    AddPart<QuiboPart>(parts, "QuiboPart", dataDirectory);
-    AddPart<VododPart>(parts, "VododPart", dataDirectory);
-    AddPart<GreetingHatterPart>(parts, "GreetingHatterPart", dataDirectory);
-    AddPart<GreetingPart>(parts, "GreetingPart", dataDirectory);
-    AddPart<SzavazzPart>(parts, "SzavazzPart", dataDirectory);
-    AddPart<JuliaPart>(parts, "JuliaPart", dataDirectory);
-    AddPart<GombPart>(parts, "GombPart", dataDirectory);
+    parts.reserve(timeline.parts.size());
+    const std::vector<PartWindow> windows = MakePartWindows(timeline);
+    for (std::size_t i = 0; i < timeline.parts.size(); ++i) {
+        std::unique_ptr<TimelinePart> part = CreatePart(timeline.parts[i], windows[i], dataDirectory);
+        if (!part->IsComplete()) {
+            Logger::Log(LogError, L"[CreateDemoparts():36]: ", "Part \"%s\" is not used: %s", part->GetName().c_str(),
+                        part->Missing().c_str());
+            continue;
+        }
+        parts.push_back(part.release());
+    }
     if (parts.empty())
-        Logger::Log(LogError, L"[CreateDemoparts():37]: ", "No demo part could be created: there is nothing to show");
+        Logger::Log(LogError, L"[CreateDemoparts():43]: ", "No demo part could be created: there is nothing to show");
     return parts;
 }

@@ -2,6 +2,8 @@
 
 #include "base/Logger.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -16,8 +18,27 @@ void ApplySlopeRule(Keyframe& key) {
         const float dv = key.next->value - key.prev->value;
         slope = dt > 0.0001f ? dv / dt : dv;
     }
+    // Finite, so a segment never meets infinity times zero (dv overflows for
+    // values near the ends of the float range).
+    slope = std::clamp(slope, -FLT_MAX, FLT_MAX);
     key.inSlope = slope;
     key.outSlope = slope;
+}
+
+// The segment from q to r at t (q->time <= t < r->time) in double, where
+// float arithmetic fails: far apart times and values overflow to NaN, and
+// denormal spacing underflows off the segment.
+float SegmentInDouble(const Keyframe& q, const Keyframe& r, float t) {
+    const double c = static_cast<double>(r.time) - q.time;
+    const double u = c > 0.0 ? std::clamp((static_cast<double>(t) - q.time) / c, 0.0, 1.0) : 0.0;
+    const double y0 = q.value;
+    const double y1 = r.value;
+    if (q.linear)
+        return static_cast<float>(std::lerp(y0, y1, u));
+    const double m0 = q.outSlope;
+    const double m1 = r.inSlope;
+    return static_cast<float>(y0 + m0 * c * u + (3.0 * (y1 - y0) - (2.0 * m0 + m1) * c) * u * u +
+                              ((m0 + m1) * c - 2.0 * (y1 - y0)) * u * u * u);
 }
 
 }  // namespace
@@ -79,9 +100,13 @@ float KeyframeTrack::Evaluate(float t) {
     if (r == nullptr)
         return q->value;
 
+    // Float first: the show's curves are computed so, to the bit.
     if (q->linear) {
         const float d = r->time - q->time;
-        return d > 0.0f ? ((r->time - t) * q->value + (t - q->time) * r->value) / d : q->value;
+        const float v = d > 0.0f ? ((r->time - t) * q->value + (t - q->time) * r->value) / d : q->value;
+        if (v >= std::min(q->value, r->value) && v <= std::max(q->value, r->value))
+            return v;
+        return SegmentInDouble(*q, *r, t);
     }
 
     const float c = r->time - q->time;
@@ -90,6 +115,7 @@ float KeyframeTrack::Evaluate(float t) {
     const float y1 = r->value;
     const float m0 = q->outSlope;
     const float m1 = r->inSlope;
-    return y0 + m0 * c * u + (3.0f * (y1 - y0) - (2.0f * m0 + m1) * c) * u * u +
-           ((m0 + m1) * c - 2.0f * (y1 - y0)) * u * u * u;
+    const float v = y0 + m0 * c * u + (3.0f * (y1 - y0) - (2.0f * m0 + m1) * c) * u * u +
+                    ((m0 + m1) * c - 2.0f * (y1 - y0)) * u * u * u;
+    return std::isfinite(v) ? v : SegmentInDouble(*q, *r, t);
 }

@@ -1,8 +1,11 @@
 // vyn-player: plays the show fullscreen with its music, then exits.
 //
+// It plays what data/timeline.json describes.
+//
 // Exit status: 0 after the show ran to its end or was left with Escape or by
-// closing the window; 1 when there is no window or OpenGL context, or when
-// no demo part could be created (the log says why).
+// closing the window; 1 when the timeline file is missing or broken, when
+// there is no window or OpenGL context, or when no demo part could be created
+// (the log says why).
 
 #include "base/LogListener.h"
 #include "base/Logger.h"
@@ -13,8 +16,11 @@
 #include "platform/Window.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
+#include "player/Timeline.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,13 +47,19 @@ private:
 int main() {
     RegisterStderrLogListener();
 
+    const std::wstring dataDirectory = L"data";
+    const std::optional<Timeline> timeline =
+        ReadTimeline((std::filesystem::path(dataDirectory) / TimelineFileName).wstring());
+    if (!timeline)
+        return 1;
+
     Music music;
     std::vector<std::string> devices = music.DeviceNames();
     for (std::size_t i = 0; i < devices.size(); ++i)
         Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", static_cast<int>(i + 1), devices[i].c_str());
     if (!music.Start())
         Logger::Log(LogError, L"[WinMain():87]: ", "Can't initialize BASS");
-    music.OpenStream("data/013b.mp3");  // reports a soundtrack it cannot play
+    music.OpenStream(("data/" + timeline->soundtrack).c_str());  // reports a soundtrack it cannot play
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open();
     if (window == nullptr) {
@@ -57,7 +69,7 @@ int main() {
 
     StartEngine();
     Device->ResetState();
-    PartList parts = CreateDemoparts();
+    PartList parts = CreateDemoparts(*timeline, dataDirectory);
     if (parts.empty()) {
         StopEngine();
         music.Free();
@@ -67,7 +79,7 @@ int main() {
 
     music.Play();
     WindowShowHost host(*window, ClockMilliseconds());
-    RunShow(parts, host);
+    RunShow(parts, timeline->length, host);
 
     DestroyParts(parts);
     StopEngine();

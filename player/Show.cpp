@@ -32,17 +32,17 @@ void RenderShowFrame(const PartList& parts, float t) {
     DrawShowFrame(parts, t);
 }
 
-bool StepShow(const PartList& parts, float t, ShowHost& host) {
+bool StepShow(const PartList& parts, float t, float length, ShowHost& host) {
     BroadcastTime(t);
     host.HandleOneEvent();
-    if (host.EscapePressed() || host.CloseRequested() || t > ShowLength)
+    if (host.EscapePressed() || host.CloseRequested() || t > length)
         return false;
     DrawShowFrame(parts, t);
     host.Present();
     return true;
 }
 
-void RunShow(const PartList& parts, ShowHost& host) {
-    while (StepShow(parts, host.ShowTime(), host)) {
+void RunShow(const PartList& parts, float length, ShowHost& host) {
+    while (StepShow(parts, host.ShowTime(), length, host)) {
     }
 }

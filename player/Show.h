@@ -15,9 +15,6 @@ using PartList = std::vector<Demopart*>;
 // engine still runs, since their GPU objects go through the device.
 void DestroyParts(PartList& parts);
 
-// Seconds. The show ends at the first frame whose time is greater.
-constexpr float ShowLength = 112.0f;
-
 // The size the parts render at, in pixels: (1280, 720) in the player, set
 // once the parts exist; a capture sets its own picture size.
 extern vec2 ViewportSize;
@@ -45,10 +42,11 @@ public:
 };
 
 // One iteration of the loop at show time t: broadcast, at most one event,
-// then the end test (Escape, a closed window, or t > ShowLength) before any
-// drawing; then the picture and the present. False when the show has ended,
-// in which case nothing was drawn or presented.
-bool StepShow(const PartList& parts, float t, ShowHost& host);
+// then the end test (Escape, a closed window, or t > length, the show's
+// length in seconds) before any drawing; then the picture and the present.
+// False when the show has ended, in which case nothing was drawn or
+// presented.
+bool StepShow(const PartList& parts, float t, float length, ShowHost& host);
 
 // Runs frames at the host's time until the show ends.
-void RunShow(const PartList& parts, ShowHost& host);
+void RunShow(const PartList& parts, float length, ShowHost& host);

@@ -17,7 +17,7 @@ struct NodeClass_Drawable : NodeClassOf<Drawable> {
 };
 NodeClass_Drawable nodeClassDrawable;
 
-constexpr int TrackedAttributeLocations = 64;  // bits of the device's enabled-array mask
+constexpr int TrackedAttributeLocations = 64;  // bits of DisableUnusedVertexAttributes' mask
 
 template <NodeType N>
 ValueType<N> Read(const ValueSlot<N>& slot, const ValueType<N>& fallback) {
@@ -196,8 +196,7 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
         return;
     const float wanted = Read(instances, 1.0f);
     const int asked = InstanceCount(wanted);
-    const int vertexCount = buffer.IndexBuffer() != 0 ? buffer.IndexCount() : buffer.VertexCount();
-    const int count = BudgetedInstances(asked, vertexCount, budget);
+    const int count = BudgetedInstances(asked, buffer.VertexCount(), budget);
     if (asked > 0 && count == 0)
         return;  // the budget is spent
     if (!cutReported && (count < asked || wanted >= static_cast<float>(MaxInstances) + 1.0f)) {
@@ -220,8 +219,5 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
             used |= std::uint64_t{1} << attribute.location;
     }
     Device->DisableUnusedVertexAttributes(used);
-    if (buffer.IndexBuffer() != 0)
-        Device->DrawInstanced(buffer.IndexBuffer(), buffer.IndexCount(), primitive, count);
-    else
-        Device->DrawInstanced(0, buffer.VertexCount(), primitive, count);
+    Device->DrawInstanced(buffer.VertexCount(), primitive, count);
 }

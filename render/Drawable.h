@@ -25,7 +25,8 @@
 //   still draw): the draw would otherwise read through a null array pointer.
 // - Children are rendered from a stack of our own, so a long chain of
 //   drawables needs no native stack. A drawable met again while it renders
-//   (a cycle through "Children") is skipped and the cycle reported once.
+//   (a cycle through "Children") is skipped and the cycle reported once; an
+//   event that comes back around a cycle goes no further (Node's walks).
 //
 // What this does NOT do: keep state between renders, evaluate itself, or
 // draw anything when its material has no pass (children included).
@@ -46,7 +47,7 @@ class VertexBuffer;
 // What one render may draw: shared by every drawable a scene renders in one
 // frame (a drawable rendered on its own gets a budget of its own).
 struct RenderBudget {
-    static constexpr std::int64_t FrameVertices = std::int64_t{1} << 20;  // vertex shader runs, instances counted
+    static constexpr std::int64_t FrameVertices = std::int64_t{1} << 18;  // vertex shader runs, instances counted
     static constexpr int FrameDraws = 4096;                               // draw calls
 
     std::int64_t vertices = FrameVertices;  // left

@@ -7,6 +7,7 @@
 #include "nodes/ValueNode.h"
 #include "shaders/GlobalUniforms.h"
 #include "shaders/ShaderBuilder.h"
+#include "shaders/ShaderErrors.h"
 
 #include <map>
 #include <string>
@@ -140,6 +141,8 @@ void Pass::Operate() {
         linked = Device->CreateShaderFromSource(vertexSource->source.c_str(), fragmentSource->source.c_str());
     if (linked == nullptr) {
         Logger::Log(LogError, L"[Pass::Operate():116]: ", "Missing shader compilation result.");
+        if (Device != nullptr)
+            ReportDriverErrors(Device->LastShaderFailure());
         return;
     }
     program = static_cast<std::int32_t>(linked->program);
@@ -176,6 +179,18 @@ void Pass::Operate() {
         textureBindings.push_back({info.location, record.node, record.globalIndex, record.type});
     }
     attributes = linked->attributes;
+}
+
+// The compiler's complaints again, each naming the stub line it is about, so
+// the author need not count lines in a text they never wrote.
+void Pass::ReportDriverErrors(const ShaderFailure& failure) const {
+    const ShaderSource* source = failure.stage == ShaderFailure::Vertex     ? vertexSource.get()
+                                 : failure.stage == ShaderFailure::Fragment ? fragmentSource.get()
+                                                                            : nullptr;
+    if (source == nullptr)
+        return;
+    for (const std::string& line : Shaders::DescribeDriverErrors(*source, failure.log))
+        Logger::Log(LogError, L"[Pass::ReportDriverErrors():8]: ", "%s", line.c_str());
 }
 
 void Pass::Apply(const GlobalUniformBlock& block) {

@@ -74,6 +74,7 @@ public:
 private:
     void Reset();
     void Watch(const std::vector<ShaderUniform>& records);
+    void ReportDriverErrors(const ShaderFailure& failure) const;
     // Stops reading a node whose watch slot lost it.
     void ForgetNode(Node* node);
 

@@ -31,6 +31,7 @@ std::unique_ptr<ShaderSource> ShaderBuilder::FromStub(StubNode* root, const std:
     result->uniforms = std::move(builder.uniforms);
     result->samplers = std::move(builder.samplers);
     result->source = std::move(builder.text);
+    result->stubLines = std::move(builder.stubLines);
     return result;
 }
 
@@ -275,6 +276,8 @@ bool ShaderBuilder::GenerateSourceFunctions() {
             text += parameter.name;
         }
         text += ")\n";
+        stubLines.push_back({static_cast<std::int32_t>(std::count(text.begin(), text.end(), '\n')) + 1, metadata->name,
+                             metadata->sourceLines});
         text += metadata->source;
         text += "#undef SHADER\n";
         for (const StubVariable& parameter : metadata->parameters) {

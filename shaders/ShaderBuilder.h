@@ -85,4 +85,5 @@ private:
     std::vector<StubVariable> outputs;
     std::vector<ShaderUniform> uniforms;
     std::vector<ShaderUniform> samplers;
+    std::vector<ShaderStubLines> stubLines;
 };

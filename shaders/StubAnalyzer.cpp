@@ -1,12 +1,41 @@
 #include "shaders/StubAnalyzer.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "shaders/GlobalUniforms.h"
 
 #include <cstring>
 
 using Shaders::SourceLine;
 using Shaders::Token;
+
+namespace {
+
+// Counts the line breaks from `from` up to `to` (exclusive); a carriage
+// return followed by a line feed is one break. The tokenizer's own numbers
+// advance only on carriage returns, so they cannot name lines of a text
+// written with line feeds.
+std::int32_t CountLineBreaks(const char* from, const char* to) {
+    std::int32_t breaks = 0;
+    for (const char* p = from; p < to; ++p) {
+        if (*p == '\n' || (*p == '\r' && p[1] != '\n'))
+            ++breaks;
+    }
+    return breaks;
+}
+
+// A GLSL identifier: the builder writes the name into declarations as it is,
+// so anything else (a brace, a quote) gives text that cannot compile.
+bool IsIdentifier(const std::string& name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     if (text == nullptr)
@@ -15,13 +44,18 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     analyzer.body.reserve(std::strlen(text));
     {
         std::vector<SourceLine> lines = Shaders::SplitLines(text);
+        const char* counted = text;
+        std::int32_t physicalLine = 1;
         for (const SourceLine& l : lines) {
             analyzer.line = l.number;
             if (l.tokens.front().kind == Shaders::TokenColon) {
                 analyzer.AnalyzeMetadataLine(l);
             } else {
+                physicalLine += CountLineBreaks(counted, l.text.start);
+                counted = l.text.start;
                 analyzer.body.append(l.text.start, static_cast<std::size_t>(l.text.length));
                 analyzer.body.push_back('\n');
+                analyzer.bodyLines.push_back(physicalLine);
             }
         }
     }
@@ -36,6 +70,7 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     metadata->name = std::move(*analyzer.name);
     metadata->returnType = analyzer.returnType;
     metadata->source = std::move(analyzer.body);
+    metadata->sourceLines = std::move(analyzer.bodyLines);
     // Moving keeps each vector's buffer, so parameter addresses stay in
     // declaration order from here on.
     metadata->parameters = std::move(analyzer.parameters);
@@ -100,6 +135,8 @@ void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
+    if (!CheckName(l.tokens[3]))
+        return;
     parameters.push_back({type, l.tokens[3].Text()});
 }
 
@@ -109,7 +146,19 @@ void StubAnalyzer::AnalyzeVariable(const SourceLine& l, std::vector<StubVariable
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
+    if (!CheckName(l.tokens[3]))
+        return;
     list.push_back({type, l.tokens[3].Text()});
+}
+
+bool StubAnalyzer::CheckName(const Token& token) {
+    const std::string text = token.Text();
+    if (IsIdentifier(text))
+        return true;
+    Logger::Log(LogError, L"[StubAnalyzer::CheckName():140]: ",
+                "line %d: '%s' is not a name (letters, digits and '_', not starting with a digit)", line,
+                Printable(text).c_str());
+    return false;
 }
 
 void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {

@@ -31,6 +31,9 @@ private:
     void AnalyzeReturns(const Shaders::SourceLine& line);
     void AnalyzeParam(const Shaders::SourceLine& line);
     void AnalyzeVariable(const Shaders::SourceLine& line, std::vector<StubVariable>& list);
+    // False, after an error line, when a parameter, input or output name is
+    // not a GLSL identifier.
+    bool CheckName(const Shaders::Token& token);
     void AnalyzeGlobal(const Shaders::SourceLine& line);
     std::int32_t TokenToType(const Shaders::Token& token);
 
@@ -38,6 +41,7 @@ private:
     std::optional<std::string> name;
     std::int32_t returnType = StubTypeVoid;
     std::string body;
+    std::vector<std::int32_t> bodyLines;  // line in the stub's text of each body line
     std::vector<StubVariable> parameters;
     std::vector<StubGlobal> globals;
     std::vector<StubVariable> inputs;

@@ -40,6 +40,10 @@ struct StubMetadata {
     std::string name;
     std::int32_t returnType = StubTypeVoid;
     std::string source;  // body lines, each ended by one line feed
+    // For each body line, its line in the stub's own text, counted from 1
+    // (a line feed, a carriage return or the pair ends a line), so that a
+    // compiler's complaint about the body can name the line the author wrote.
+    std::vector<std::int32_t> sourceLines;
     std::vector<StubVariable> parameters;
     std::vector<StubGlobal> globals;
     std::vector<StubVariable> inputs;

@@ -54,10 +54,14 @@ TEST(DelegateSet, EntriesMayRemoveThemselvesWhileCalled) {
 TEST(TimeListeners, BroadcastReachesRegisteredListenersOnly) {
     Recorder a, b;
     auto da = Delegate<float>::Bind<&Recorder::OnTime>(&a);
+    auto db = Delegate<float>::Bind<&Recorder::OnTime>(&b);
     TimeListeners().Add(da);
+    TimeListeners().Add(db);
     BroadcastTime(3.5f);
     TimeListeners().Remove(da);
     BroadcastTime(4.0f);
+    TimeListeners().Remove(db);
+    BroadcastTime(4.5f);
     EXPECT_EQ(std::vector<float>{3.5f}, a.seen);
-    EXPECT_TRUE(b.seen.empty());
+    EXPECT_EQ((std::vector<float>{3.5f, 4.0f}), b.seen);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 TEST(Logger, NarrowLineIsPrefixThenMessage) {
     LogCapture log;
@@ -76,11 +77,19 @@ TEST(Logger, LongMessagesAreCutToOneLineOf4095Characters) {
     EXPECT_EQ(L'w', log.Lines()[1].text.back());
 }
 
-TEST(Logger, WithoutListenersNothingHappens) {
-    EXPECT_EQ(0, Logger::Log(LogError, L"[p]: ", "dropped %d", 1));
-    Logger::LogWide(LogError, L"[p]: ", L"dropped %d", 2);
-    LogCapture log;  // registered only now
-    EXPECT_TRUE(log.Lines().empty());
+TEST(Logger, ListenersHearOnlyTheLinesLoggedWhileTheyAreRegistered) {
+    struct Probe {
+        std::vector<std::wstring> lines;
+        void OnLine(LogLevel, const wchar_t* line) { lines.push_back(line); }
+    } probe;
+    const auto listener = Logger::Listener::Bind<&Probe::OnLine>(&probe);
+    Logger::Get().AddListener(listener);
+    Logger::Log(LogInfo, L"[p]: ", "heard %d", 1);
+    Logger::Get().RemoveListener(listener);
+    // With no listener left a line goes nowhere, and logging still succeeds.
+    EXPECT_EQ(0, Logger::Log(LogError, L"[p]: ", "dropped %d", 2));
+    Logger::LogWide(LogError, L"[p]: ", L"dropped %d", 3);
+    EXPECT_EQ(probe.lines, std::vector<std::wstring>{L"[p]: heard 1"});
 }
 
 TEST(LogListener, WritesEachLineAndThenALineFeedToStandardError) {

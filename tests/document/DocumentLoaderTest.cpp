@@ -199,6 +199,24 @@ TEST(DocumentLoader, UnknownSlotIsReportedAndSkippedInItsPlace) {
     EXPECT_EQ(vec->GetZ().GetDefault().GetValue(), 3.0f);
 }
 
+// Text quoted from the document is quoted whole: a NUL byte or a control
+// character inside it is shown escaped, not where the message stops.
+TEST(DocumentLoader, QuotedTextShowsControlCharactersEscaped) {
+    LogCapture log;
+    Document* root = DeserializeDocument(R"({"nodes": [
+        {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+        {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
+        {"node": "Texture", "id": 3, "width": 1, "height": 1, "type": "RGBA8\u0000\u001b[2Jx", "base64": ""},
+        {"node": "Float", "id": 4, "value": 1, "slots": {"Val\u0000ue\n\\": {"default": 1}}}
+    ]})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(
+        log.Texts(),
+        (std::vector<std::string>{
+            NodesLine, "[JSONDeserializer::DeserializeTextureNode():175]: Unknown texture type: RGBA8\\x00\\x1B[2Jx",
+            ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: Val\\x00ue\\x0A\\\\", DoneLine}));
+}
+
 TEST(DocumentLoader, StubTakesItsSourceAndParameterSlots) {
     Document* root = DeserializeDocument(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},

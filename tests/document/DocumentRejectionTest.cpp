@@ -54,6 +54,8 @@ const Rejection Rejections[] = {
     {"class missing", WithNode(R"({"id": 2})"), Node_ + "Node 2: \"node\" is missing or not a string"},
     {"class not a string", WithNode(R"({"node": 3, "id": 2})"), Node_ + "Node 2: \"node\" is missing or not a string"},
     {"unknown class", WithNode(R"({"node": "Float ", "id": 2})"), Node_ + "Node 2: unknown node class \"Float \""},
+    {"unknown class with a NUL", WithNode(R"({"node": "Float\u0000\u007f", "id": 2})"),
+     Node_ + "Node 2: unknown node class \"Float\\x00\\x7F\""},
     {"name not a string", WithNode(R"({"node": "Graph", "id": 2, "name": 5})"),
      Node_ + "Node 2: \"name\" is not a string"},
     {"position without y", WithNode(R"({"node": "Graph", "id": 2, "position": {"x": 1}})"),

@@ -11,12 +11,6 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-GLint GetInt(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 std::vector<std::string> StartStateCalls() {
     return {GLCall("Disable", GL_CULL_FACE), GLCall("Disable", GL_BLEND), GLCall("Disable", GL_DEPTH_TEST),
             GLCall("ClearColor", 0.0f, 0.0f, 0.0f, 1.0f), GLCall("DepthMask", GL_TRUE)};
@@ -109,7 +103,6 @@ TEST_F(DeviceClear, ResetStateReissuesTheClearColourAndForgetsBindings) {
 
     GLCallLog::Clear();
     device->BindVertexBuffer(0);
-    device->BindIndexBuffer(0);
     EXPECT_EQ(GLCallLog::Calls(), Calls{});
     device->BindTexture(3, 0, 0);
     EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("BindTexture", GL_TEXTURE_2D, 0), GLCall("Uniform1i", 3, 0)}));
@@ -134,10 +127,9 @@ TEST_F(DeviceBuffers, BindsEachBufferOnceAndUnmapsWhateverIsBound) {
     GLint isMapped = 1;
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_MAPPED, &isMapped);
     EXPECT_EQ(isMapped, GL_FALSE);
-    EXPECT_EQ(GetInt(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(a));
+    EXPECT_EQ(GLInteger(GL_ARRAY_BUFFER_BINDING), static_cast<GLint>(a));
 
-    // Deleting does not touch the cache: binding the deleted name again is
-    // filtered out.
+    // Deleting a buffer that is not bound leaves the binding cached.
     device->DeleteVertexBuffer(b);
     GLCallLog::Clear();
     device->BindVertexBuffer(a);
@@ -145,28 +137,27 @@ TEST_F(DeviceBuffers, BindsEachBufferOnceAndUnmapsWhateverIsBound) {
     device->DeleteVertexBuffer(a);
 }
 
-TEST_F(DeviceBuffers, DrawInstancedBindsOnlyTheIndexBuffer) {
-    unsigned int indices = device->CreateIndexBuffer(12);
+TEST_F(DeviceBuffers, DrawInstancedBindsNothing) {
     GLCallLog::Clear();
-    device->DrawInstanced(0, 3, PrimitiveLines, 2);
-    device->DrawInstanced(indices, 3, 7, 4);
-    EXPECT_EQ(GLCallLog::Calls(),
-              (Calls{GLCall("DrawArraysInstanced", GL_LINES, 0, 3, 2), "DrawElementsInstanced(0,3,5125,p,4)"}));
-    device->DeleteIndexBuffer(indices);
+    device->DrawInstanced(3, PrimitiveLines, 2);
+    device->DrawInstanced(6, 7, 4);
+    EXPECT_EQ(GLCallLog::Calls(), (Calls{GLCall("DrawArraysInstanced", GL_LINES, 0, 3, 2),
+                                         GLCall("DrawArraysInstanced", GL_POINTS, 0, 6, 4)}));
 }
 
 using DeviceTextureBinding = GLTest;
 
-TEST_F(DeviceTextureBinding, FiltersRepeatedBindsButAlwaysSetsTheSampler) {
+TEST_F(DeviceTextureBinding, FiltersRepeatedBindsAndSetsTheSamplerOfAForeignProgramAlways) {
     unsigned int texture = device->CreateTexture(4, 4, TextureFormatRGBA8);
     GLCallLog::Clear();
     device->BindTexture(5, texture, 2);
     device->BindTexture(5, texture, 2);
+    // No program the device linked is in use, so it cannot know the sampler's value.
     EXPECT_EQ(GLCallLog::Calls(),
               (Calls{GLCall("ActiveTexture", GL_TEXTURE0 + 2), GLCall("BindTexture", GL_TEXTURE_2D, texture),
                      GLCall("Uniform1i", 5, 2), GLCall("Uniform1i", 5, 2)}));
-    EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 2);
-    EXPECT_EQ(GetInt(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture));
+    EXPECT_EQ(GLInteger(GL_ACTIVE_TEXTURE), GL_TEXTURE0 + 2);
+    EXPECT_EQ(GLInteger(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture));
     device->DeleteTexture(texture);
 }
 
@@ -199,6 +190,8 @@ TEST_F(DeviceTextureBinding, UnitsBeyondTheCacheAlwaysReachOpenGL) {
 
 using DeviceRenderState = GLTest;
 
+// The caches hold OpenGL's state, not the modes asked for: modes 0 and 1
+// are the same culling, and a mode that changes nothing is not remembered.
 TEST_F(DeviceRenderState, IssuesOnlyTheChanges) {
     struct Step {
         RenderState state;
@@ -206,7 +199,7 @@ TEST_F(DeviceRenderState, IssuesOnlyTheChanges) {
     };
     const Step steps[] = {
         {{true, 0, 0}, {GLCall("Enable", GL_DEPTH_TEST), GLCall("Enable", GL_CULL_FACE), GLCall("CullFace", GL_FRONT)}},
-        {{true, 1, 0}, {GLCall("Enable", GL_CULL_FACE), GLCall("CullFace", GL_FRONT)}},
+        {{true, 1, 0}, {}},
         {{true, 3, 0}, {}},
         {{true, 2, 2},
          {GLCall("Disable", GL_CULL_FACE), GLCall("Enable", GL_BLEND),
@@ -214,10 +207,12 @@ TEST_F(DeviceRenderState, IssuesOnlyTheChanges) {
         {{true, 2, 2}, {}},
         {{true, 2, 1}, {GLCall("BlendFunc", GL_ONE, GL_ONE)}},
         {{false, 2, 9}, {GLCall("Disable", GL_DEPTH_TEST)}},
-        {{false, 2, 1}, {GLCall("BlendFunc", GL_ONE, GL_ONE)}},
+        {{false, 2, 1}, {}},
         {{false, 2, 0}, {GLCall("Disable", GL_BLEND)}},
         {{false, 2, 9}, {}},
         {{false, 2, 0}, {}},
+        {{false, 1, 1}, {GLCall("Enable", GL_CULL_FACE), GLCall("Enable", GL_BLEND)}},
+        {{false, 3, 2}, {GLCall("BlendFunc", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)}},
     };
     int i = 0;
     for (const Step& step : steps) {
@@ -231,15 +226,15 @@ TEST_F(DeviceRenderState, LeavesOpenGLInTheWantedState) {
     device->SetRenderState({true, 0, 2});
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GL_FRONT);
+    EXPECT_EQ(GLInteger(GL_CULL_FACE_MODE), GL_FRONT);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(GetInt(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
-    EXPECT_EQ(GetInt(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(GLInteger(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+    EXPECT_EQ(GLInteger(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
     device->SetRenderState({false, 2, 1});
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_EQ(GetInt(GL_BLEND_SRC_RGB), GL_ONE);
-    EXPECT_EQ(GetInt(GL_BLEND_DST_RGB), GL_ONE);
+    EXPECT_EQ(GLInteger(GL_BLEND_SRC_RGB), GL_ONE);
+    EXPECT_EQ(GLInteger(GL_BLEND_DST_RGB), GL_ONE);
 }
 
 using DeviceViewport = GLTest;
@@ -253,4 +248,37 @@ TEST_F(DeviceViewport, SetsViewportAndDepthRange) {
     glGetFloatv(GL_DEPTH_RANGE, range);
     EXPECT_FLOAT_EQ(range[0], 0.25f);
     EXPECT_FLOAT_EQ(range[1], 0.75f);
+}
+
+using DeviceReadPixels = GLTest;
+
+TEST_F(DeviceReadPixels, GivesTheDrawnFramebufferTopRowFirst) {
+    // A 3x2 target (an odd row of 9 bytes shows any row padding): the top
+    // row one colour, the bottom row another.
+    GLuint colour = 0;
+    GLuint framebuffer = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 3, 2);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    device->Clear(true, false, 0x336699);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 3, 1);
+    device->Clear(true, false, 0xff8000);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::vector<unsigned char> rgb(5, 7);  // resized, whatever it held
+    device->ReadPixelsRGB(3, 2, rgb);
+    const std::vector<unsigned char> top{0x33, 0x66, 0x99, 0x33, 0x66, 0x99, 0x33, 0x66, 0x99};
+    const std::vector<unsigned char> bottom{0xff, 0x80, 0x00, 0xff, 0x80, 0x00, 0xff, 0x80, 0x00};
+    ASSERT_EQ(rgb.size(), 18u);
+    EXPECT_EQ(std::vector<unsigned char>(rgb.begin(), rgb.begin() + 9), top);
+    EXPECT_EQ(std::vector<unsigned char>(rgb.begin() + 9, rgb.end()), bottom);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
 }

@@ -98,23 +98,6 @@ TEST_F(DeviceTextures, UnknownFormatsMakeAndUploadNothing) {
         GLCallLog::Clear();
         EXPECT_EQ(device->CreateTexture(2, 2, format), 0u);
         device->UploadTexture(1, 2, 2, format, pixels);
-        device->UpdateTextureRegion(1, 0, 2, 0, 2, format, pixels);
         EXPECT_EQ(GLCallLog::Calls(), std::vector<std::string>{}) << format;
     }
-}
-
-TEST_F(DeviceTextures, RegionArgumentsAreYWidthXHeight) {
-    const std::uint32_t black[4] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
-    unsigned int texture = device->CreateTexture(2, 2, TextureFormatRGBA8);
-    device->UploadTexture(texture, 2, 2, TextureFormatRGBA8, black);
-    const std::uint8_t red[8] = {0, 0, 255, 255, 0, 0, 255, 255};  // two BGRA pixels
-    GLCallLog::Clear();
-    device->UpdateTextureRegion(texture, 1, 2, 0, 1, TextureFormatRGBA8, red);  // y 1, width 2, x 0, height 1
-    ASSERT_EQ(GLCallLog::Calls().size(), 2u);
-    EXPECT_EQ(GLCallLog::Calls()[0], "TexSubImage2D(3553,0,0,1,2,1,32993,5121,p)");
-    std::vector<float> rgba = ReadBack(texture, 2, 2);
-    EXPECT_EQ(rgba[0], 0.0f);   // row 0 untouched
-    EXPECT_EQ(rgba[8], 1.0f);   // row 1, pixel 0, red
-    EXPECT_EQ(rgba[12], 1.0f);  // row 1, pixel 1, red
-    device->DeleteTexture(texture);
 }

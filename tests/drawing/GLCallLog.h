@@ -3,6 +3,11 @@
 // and then passes it on to the real driver, so tests see exactly which calls
 // reach OpenGL. Calls are written as "Name(arg,arg,...)" with numbers in
 // decimal (floats as %g) and pointers as "p".
+//
+// While judging, each call that sets a piece of state (a binding, an enable,
+// the program in use, a vertex array, a uniform of the program in use, ...)
+// is first held against the value the driver reports for that state, and is
+// also written down as redundant when it would set the value already there.
 
 #include "drawing/GLFunctions.h"
 
@@ -16,13 +21,21 @@ namespace GLCallLog {
 // loaded when Start is called.
 const GLFunctions& Table();
 
-// Loads the real entry points (after glewInit) and forgets earlier calls.
+// Loads the real entry points (after glewInit), forgets earlier calls and
+// stops judging.
 void Start();
 
+// Forgets the calls written down so far (redundant ones included).
 void Clear();
 const std::vector<std::string>& Calls();
 // Calls whose name is `name`.
 int Count(const std::string& name);
+
+// Asks the driver about every state-setting call from now on (needs a
+// current context), or stops asking.
+void Judge(bool on);
+// The calls, since the last Clear, that set a state to the value it had.
+const std::vector<std::string>& RedundantCalls();
 
 }  // namespace GLCallLog
 

@@ -35,7 +35,7 @@ TEST_F(GLDebugTest, EveryRefusedCallIsReportedWithItsName) {
     EXPECT_TRUE(HasLineWith(log, LogInfo, "OpenGL debug mode on"));
     log.Clear();
 
-    checked.DrawInstanced(0, -1, PrimitiveTriangles, 1);  // a negative count
+    checked.DrawInstanced(-1, PrimitiveTriangles, 1);  // a negative count
     EXPECT_TRUE(HasLineWith(log, LogError, "glDrawArraysInstanced: ")) << ::testing::PrintToString(log.Texts());
     const int afterDraw = log.Count(LogError);
 
@@ -57,7 +57,7 @@ TEST_F(GLDebugTest, OffUnlessAskedFor) {
         DebugMode off(value);
         LogCapture log;
         DrawingOpenGL plain;
-        plain.DrawInstanced(0, -1, PrimitiveTriangles, 1);
+        plain.DrawInstanced(-1, PrimitiveTriangles, 1);
         EXPECT_FALSE(HasLineWith(log, LogInfo, "OpenGL debug mode on"));
         EXPECT_EQ(log.Count(LogError), 0) << ::testing::PrintToString(log.Texts());
         while (glGetError() != GL_NO_ERROR) {

@@ -7,6 +7,12 @@ PlatformWindow* TestWindow() {
     return window.get();
 }
 
+GLint GLInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
 NoCurrentContext::NoCurrentContext() : window(SDL_GL_GetCurrentWindow()), context(SDL_GL_GetCurrentContext()) {
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window), nullptr);
 }

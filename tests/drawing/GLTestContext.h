@@ -15,6 +15,9 @@
 // The program's window; null when none could be opened.
 PlatformWindow* TestWindow();
 
+// glGetIntegerv of one value, straight from the driver.
+GLint GLInteger(GLenum name);
+
 // Makes no context current until destroyed (then the test window's again).
 class NoCurrentContext {
 public:

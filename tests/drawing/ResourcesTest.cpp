@@ -204,7 +204,7 @@ TEST_F(Textures, AnUploadedTriangleIsDrawn) {
         used |= std::uint64_t{1} << a.location;
     }
     device->DisableUnusedVertexAttributes(used);
-    device->DrawInstanced(0, 3, PrimitiveTriangles, 1);
+    device->DrawInstanced(3, PrimitiveTriangles, 1);
 
     unsigned char pixel[4] = {};
     glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);

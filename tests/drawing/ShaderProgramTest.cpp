@@ -177,33 +177,19 @@ TEST_F(ShaderPrograms, UniformsReachTheProgram) {
     device->DeleteShader(program->program);
 }
 
-using AttributeMapping = GLTest;
+using VertexArrays = GLTest;
 
-TEST_F(AttributeMapping, MapsWhatTheFormatHasAndReportsWhatItLacks) {
-    std::unique_ptr<ShaderProgram> program = device->CreateShaderFromSource(GoodVertex, GoodFragment);
-    ASSERT_NE(program, nullptr);
-    VertexFormat format(3);  // aPosition at 0, aTexCoord at 12, stride 20
-    LogCapture log;
-    std::unique_ptr<AttributeMapper> mapper =
-        device->CreateAttributeMapper(format.Elements(), program->attributes, format.Stride());
-    // aNormal is missing from the buffer, aWeight is none of the four.
-    EXPECT_EQ(log.Count(LogError), 2);
-    EXPECT_TRUE(log.Has("[DrawingOpenGL::CreateAttributeMapper():383]: "
-                        "Shader needs a vertex attribute that's missing from the buffer."));
-    auto* gl = dynamic_cast<AttributeMapperOpenGL*>(mapper.get());
-    ASSERT_NE(gl, nullptr);
-    EXPECT_EQ(gl->Stride(), 20);
-    ASSERT_EQ(gl->Bindings().size(), 2u);
-    for (const AttributeBinding& b : gl->Bindings()) {
-        bool position = b.location == Find(program->attributes, "aPosition")->location;
-        EXPECT_EQ(b.componentCount, position ? 3 : 2);
-        EXPECT_EQ(b.byteOffset, position ? 0 : 12);
-        EXPECT_EQ(b.componentType, static_cast<unsigned int>(GL_FLOAT));
-    }
-    device->DeleteShader(program->program);
+namespace {
+
+bool ArrayEnabled(int location) {
+    GLint value = 0;
+    glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
+    return value != 0;
 }
 
-TEST_F(AttributeMapping, EnablePointsOneAttributeAndRefusesUnhandledTypes) {
+}  // namespace
+
+TEST_F(VertexArrays, EnablePointsOneAttributeAndRefusesUnhandledTypes) {
     unsigned int buffer = device->CreateVertexBuffer(256);
     GLCallLog::Clear();
     device->EnableVertexAttribute(1, 2, 12, 24);
@@ -229,37 +215,66 @@ TEST_F(AttributeMapping, EnablePointsOneAttributeAndRefusesUnhandledTypes) {
     device->DeleteVertexBuffer(buffer);
 }
 
-TEST_F(AttributeMapping, ArraysADrawDoesNotUseAreDisabled) {
+TEST_F(VertexArrays, PointAgainOnlyWhenTheBufferOrTheLayoutChanged) {
+    unsigned int a = device->CreateVertexBuffer(256);
+    unsigned int b = device->CreateVertexBuffer(256);
+    device->BindVertexBuffer(a);
+    device->EnableVertexAttribute(0, 2, 0, 20);
+    GLCallLog::Clear();
+    device->EnableVertexAttribute(0, 2, 0, 20);
+    EXPECT_EQ(GLCallLog::Calls(), std::vector<std::string>{});
+
+    const struct {
+        unsigned int buffer;
+        int valueType, byteOffset, stride;
+    } changes[] = {{a, 2, 12, 20}, {a, 2, 12, 24}, {a, 1, 12, 24}, {b, 1, 12, 24}};
+    for (const auto& c : changes) {
+        device->BindVertexBuffer(c.buffer);
+        GLCallLog::Clear();
+        device->EnableVertexAttribute(0, c.valueType, c.byteOffset, c.stride);
+        EXPECT_EQ(GLCallLog::Calls(),
+                  std::vector<std::string>{"VertexAttribPointer(0," + std::to_string(c.valueType + 1) + ",5126,0," +
+                                           std::to_string(c.stride) + ",p)"})
+            << c.buffer << " " << c.valueType << " " << c.byteOffset << " " << c.stride;
+    }
+    GLint pointed = 0;
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &pointed);
+    EXPECT_EQ(pointed, static_cast<GLint>(b));
+
+    // The array's buffer is deleted and a new one may take its name: the
+    // array is pointed again.
+    device->DeleteVertexBuffer(b);
+    unsigned int c = device->CreateVertexBuffer(256);
+    GLCallLog::Clear();
+    device->EnableVertexAttribute(0, 1, 12, 24);
+    EXPECT_EQ(GLCallLog::Count("VertexAttribPointer"), 1) << "new buffer " << c << ", deleted " << b;
+    device->DisableUnusedVertexAttributes(0);
+    device->DeleteVertexBuffer(a);
+    device->DeleteVertexBuffer(c);
+}
+
+TEST_F(VertexArrays, ArraysADrawDoesNotUseAreDisabled) {
     unsigned int buffer = device->CreateVertexBuffer(256);
     for (int location : {0, 1, 3})
         device->EnableVertexAttribute(location, 2, 0, 12);
-    EXPECT_EQ(device->EnabledVertexAttributes(), 0b1011u);
     GLCallLog::Clear();
     device->DisableUnusedVertexAttributes(0b0001);
     EXPECT_EQ(GLCallLog::Calls(),
               (std::vector<std::string>{GLCall("DisableVertexAttribArray", 1), GLCall("DisableVertexAttribArray", 3)}));
-    auto enabled = [](int location) {
-        GLint value = 0;
-        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &value);
-        return value != 0;
-    };
-    EXPECT_TRUE(enabled(0));
-    EXPECT_FALSE(enabled(1));
-    EXPECT_FALSE(enabled(3));
+    EXPECT_TRUE(ArrayEnabled(0));
+    EXPECT_FALSE(ArrayEnabled(1));
+    EXPECT_FALSE(ArrayEnabled(3));
     GLCallLog::Clear();
     device->DisableUnusedVertexAttributes(0b0001);
     EXPECT_EQ(GLCallLog::Calls(), std::vector<std::string>{});
 
-    // Draw with a mapper switches off what the mapper does not point.
-    device->EnableVertexAttribute(2, 2, 0, 12);
-    AttributeMapperOpenGL mapper(GLCallLog::Table(), 12);
-    mapper.Add({2, 3, GL_FLOAT, 0});
+    // A disabled array is enabled again when pointed, though it still points
+    // where it did.
     GLCallLog::Clear();
-    device->Draw(buffer, 0, &mapper, PrimitiveTriangles);
-    EXPECT_EQ(GLCallLog::Count("DisableVertexAttribArray"), 1);  // location 0
-    EXPECT_FALSE(enabled(0));
-    EXPECT_TRUE(enabled(2));
-    EXPECT_EQ(device->EnabledVertexAttributes(), 0b0100u);
+    device->EnableVertexAttribute(1, 2, 0, 12);
+    EXPECT_EQ(GLCallLog::Calls(), std::vector<std::string>{GLCall("EnableVertexAttribArray", 1)});
+    EXPECT_TRUE(ArrayEnabled(1));
     device->DisableUnusedVertexAttributes(0);
+    EXPECT_FALSE(ArrayEnabled(0));
     device->DeleteVertexBuffer(buffer);
 }

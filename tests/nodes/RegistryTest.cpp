@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "NodeProbe.h"
 
 #include "base/TimeListeners.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -147,17 +150,24 @@ TEST(StaticValueNodes, EverySetValueNotifiesEvenWithAnEqualValue) {
 }
 
 TEST(StaticValueNodes, TextureNodeNeitherOwnsNorReleasesItsTexture) {
-    // A texture the node must not touch: if the node deleted or freed it, this
-    // stack object would make the test crash.
-    alignas(16) unsigned char record[64] = {};
-    Texture* texture = reinterpret_cast<Texture*>(record);
-    auto node = Create("Texture");
-    static_cast<StaticValueNode<7>&>(*node).SetValue(texture);
-    auto copy = Clone("Texture", node.get());
-    EXPECT_EQ(static_cast<StaticValueNode<7>&>(*copy).GetValue(), texture);
-    node.reset();
-    copy.reset();
-    EXPECT_EQ(record[0], 0);
+    // Destroying a node and its clone that hold a texture frees exactly what
+    // destroying them holding none frees, and leaves the record as it was.
+    auto freedByDestroying = [](Texture* value) {
+        auto node = Create("Texture");
+        static_cast<StaticValueNode<7>&>(*node).SetValue(value);
+        auto copy = Clone("Texture", node.get());
+        EXPECT_EQ(static_cast<StaticValueNode<7>&>(*copy).GetValue(), value);
+        const std::size_t before = DeallocationCount();
+        node.reset();
+        copy.reset();
+        return DeallocationCount() - before;
+    };
+    const std::vector<unsigned char> pattern(64, 0xA5);
+    auto* record = new unsigned char[pattern.size()];
+    std::copy(pattern.begin(), pattern.end(), record);
+    EXPECT_EQ(freedByDestroying(reinterpret_cast<Texture*>(record)), freedByDestroying(nullptr));
+    EXPECT_TRUE(std::equal(pattern.begin(), pattern.end(), record));
+    delete[] record;
 }
 
 TEST(Clone, ValueNodesTakeTheValueAndNothingElse) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -185,6 +187,41 @@ TEST(KeyframeTrack, KeysThatAreNotFiniteNumbersAreRefused) {
     KeyframeTrack track;
     track.AddKey(nan, 1);
     EXPECT_TRUE(log.Has("[KeyframeTrack::AddKey():31]: Key (nan, 1) refused: its time and value must be finite"));
+}
+
+// Finite keys at the ends of the float range, or a denormal apart: float
+// arithmetic gave NaN (infinity minus infinity) or left the segment
+// (products underflowing to zero).
+TEST(KeyframeTrack, ExtremeKeysGiveValuesOnTheirSegment) {
+    const float big = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        const char* what;
+        float keys[3][2];
+        bool linear;
+        float t;
+    };
+    const Case cases[] = {
+        {"far times and values, straight", {{-big, -big}, {big, big}, {big, big}}, true, 0.0f},
+        {"far times and values, smooth", {{-big, -big}, {0, big}, {big, -big}}, false, -1e38f},
+        {"denormal times, straight", {{0, -2e-11f}, {1000 * tiny, -1e-11f}, {2000 * tiny, -3e-11f}}, true, 500 * tiny},
+        {"denormal times, smooth", {{0, -2e-11f}, {1000 * tiny, big}, {2000 * tiny, -big}}, false, 1500 * tiny},
+    };
+    for (const Case& c : cases) {
+        KeyframeTrack track;
+        for (const auto& k : c.keys)
+            if (Keyframe* key = track.AddKey(k[0], k[1]))
+                key->linear = c.linear;
+        const float got = track.Evaluate(c.t);
+        EXPECT_FALSE(std::isnan(got)) << c.what;
+        const Keyframe* q = track.First();
+        while (q->next != nullptr && q->next->time <= c.t)
+            q = q->next;
+        if (c.linear) {
+            EXPECT_GE(got, std::min(q->value, q->next->value)) << c.what;
+            EXPECT_LE(got, std::max(q->value, q->next->value)) << c.what;
+        }
+    }
 }
 
 // A time that is not a number reads as before the first key, whatever the

@@ -1,5 +1,5 @@
-// A part whose document, node, parameter or value type is missing is left
-// out with one error line, and the rest of the show plays.
+// A part whose row, document, node, parameter or value type is wrong or
+// missing is left out with one error line, and the rest of the show plays.
 
 #include "ShowFixture.h"
 
@@ -7,10 +7,7 @@
 #include "base/Utf8.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
-#include "player/GreetingPart.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
-#include "player/VododPart.h"
+#include "player/Timeline.h"
 
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
@@ -21,22 +18,30 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
-#include <typeinfo>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Edit = std::function<void(rapidjson::Document&)>;
 
-const char* const DocumentFiles[] = {"quibo.vyn", "vodod.vyn", "greetings-hatter.vyn", "greetings2.vyn", "szavazz.vyn",
-                                     "julia.vyn", "gomb.vyn"};
+const char* const DataFiles[] = {"quibo.vyn", "vodod.vyn", "greetings-hatter.vyn", "greetings2.vyn", "szavazz.vyn",
+                                 "julia.vyn", "gomb.vyn",  TimelineFileName};
 
 rapidjson::Value& NodeNamed(rapidjson::Document& document, const char* name) {
     for (rapidjson::Value& node : document["nodes"].GetArray())
         if (node.HasMember("name") && std::string(node["name"].GetString()) == name)
             return node;
     throw std::runtime_error(std::string("the show's data has no node ") + name);
+}
+
+// A part's row in the timeline file.
+rapidjson::Value& Row(rapidjson::Document& timeline, const char* name) {
+    for (rapidjson::Value& row : timeline["parts"].GetArray())
+        if (std::string(row["name"].GetString()) == name)
+            return row;
+    throw std::runtime_error(std::string("the show's timeline has no part ") + name);
 }
 
 void Rename(rapidjson::Document& document, const char* from, const char* to) {
@@ -49,7 +54,7 @@ public:
     DataCopy() : dir(fs::temp_directory_path() / ("vyn-missing-data-" + std::to_string(getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* file : DocumentFiles)
+        for (const char* file : DataFiles)
             fs::copy_file(fs::path(VYN_DATA_DIR) / file, dir / file);
     }
     ~DataCopy() { fs::remove_all(dir); }
@@ -71,6 +76,12 @@ public:
         std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
     }
     void Remove(const char* file) { fs::remove(dir / file); }
+    // The parts of the copied show, as the player makes them.
+    PartList Parts() const {
+        const std::optional<Timeline> timeline = ReadTimeline(JoinPath(Path(), TimelineFileName));
+        EXPECT_TRUE(timeline.has_value());
+        return timeline ? CreateDemoparts(*timeline, Path()) : PartList{};
+    }
     std::wstring Path() const { return WidenPath(dir.string()); }
     std::string Name(const char* file) const { return (dir / file).string(); }
 
@@ -79,12 +90,13 @@ public:
 
 using MissingData = ShowFixture;
 
+// The messages of CreateDemoparts' lines, without their prefix.
 std::vector<std::string> PartLines(const LogCapture& log) {
     std::vector<std::string> lines;
     for (const CapturedLine& line : log.Lines())
         if (line.utf8.rfind("[CreateDemoparts():", 0) == 0) {
             EXPECT_EQ(line.level, LogError) << line.utf8;
-            lines.push_back(line.utf8);
+            lines.push_back(line.utf8.substr(line.utf8.find("]: ") + 3));
         }
     return lines;
 }
@@ -94,17 +106,16 @@ std::vector<std::string> PartLines(const LogCapture& log) {
 TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
     struct Case {
         const char* file;
-        Edit edit;         // null: the file is removed, or replaced by text
-        const char* part;  // the class left out
-        const std::type_info& type;
+        Edit edit;            // null: the file is removed, or replaced by text
+        const char* part;     // the part left out
         std::string missing;  // what the line says is missing, after the directory
         float playingAt;      // a show time at which a remaining part draws
         const char* text = nullptr;
     };
     const Case cases[] = {
-        {"greetings2.vyn", nullptr, "GreetingPart", typeid(GreetingPart), "cannot read DIR/greetings2.vyn", 90.0f},
-        {"greetings2.vyn", [](rapidjson::Document& d) { Rename(d, "ido", "ido2"); }, "GreetingPart",
-         typeid(GreetingPart), "no node \"ido\" in DIR/greetings2.vyn", 90.0f},
+        {"greetings2.vyn", nullptr, "greetings2", "cannot read DIR/greetings2.vyn", 90.0f},
+        {"greetings2.vyn", [](rapidjson::Document& d) { Rename(d, "ido", "ido2"); }, "greetings2",
+         "no node \"ido\" in DIR/greetings2.vyn", 90.0f},
         {"greetings2.vyn",
          [](rapidjson::Document& d) {
              rapidjson::Value& ido = NodeNamed(d, "ido");
@@ -114,7 +125,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
              vector.AddMember("z", 0.0, d.GetAllocator());
              ido["value"] = vector;
          },
-         "GreetingPart", typeid(GreetingPart), "node \"ido\" in DIR/greetings2.vyn is not a \"Float\" node", 90.0f},
+         "greetings2", "node \"ido\" in DIR/greetings2.vyn is not a \"Float\" node", 90.0f},
         {"quibo.vyn",
          [](rapidjson::Document& d) {
              rapidjson::Value& stub = NodeNamed(d, "quibostub");
@@ -124,23 +135,33 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
              stub["source"].SetString(source.c_str(), d.GetAllocator());
              stub["slots"].RemoveMember("Dist");
          },
-         "QuiboPart", typeid(QuiboPart), "stub \"quibostub\" in DIR/quibo.vyn has no parameter \"Dist\"", 55.0f},
+         "quibo", "stub \"quibostub\" in DIR/quibo.vyn has no parameter \"Dist\"", 55.0f},
         // A stub may feed a float parameter, but a part cannot write it.
         {"quibo.vyn",
          [](rapidjson::Document& d) {
              const int nap = NodeNamed(d, "napstub")["id"].GetInt();
              NodeNamed(d, "quibostub")["slots"]["Ratio"].AddMember("id", nap, d.GetAllocator());
          },
-         "QuiboPart", typeid(QuiboPart),
-         "slot \"Ratio\" of \"quibostub\" in DIR/quibo.vyn is not fed by a float value node", 55.0f},
-        {"vodod.vyn", [](rapidjson::Document& d) { Rename(d, "brenvik-proxy", "brenvik proxy"); }, "VododPart",
-         typeid(VododPart), "no node \"brenvik-proxy\" in DIR/vodod.vyn", 30.0f},
-        {"julia.vyn", nullptr, "JuliaPart", typeid(JuliaPart), "DIR/julia.vyn could not be loaded", 74.0f,
-         "{\"nodes\": ["},
-        {"szavazz.vyn", nullptr, "SzavazzPart", typeid(SzavazzPart), "DIR/szavazz.vyn has no graph", 90.0f,
+         "quibo", "slot \"Ratio\" of \"quibostub\" in DIR/quibo.vyn is not fed by a float value node", 55.0f},
+        {"vodod.vyn", [](rapidjson::Document& d) { Rename(d, "brenvik-proxy", "brenvik proxy"); }, "vodod",
+         "no node \"brenvik-proxy\" in DIR/vodod.vyn", 30.0f},
+        {"julia.vyn", nullptr, "julia", "DIR/julia.vyn could not be loaded", 74.0f, "{\"nodes\": ["},
+        {"szavazz.vyn", nullptr, "szavazz", "DIR/szavazz.vyn has no graph", 90.0f,
          "{\"nodes\": [{\"node\": \"Document\", \"id\": 1}]}"},
-        {"gomb.vyn", [](rapidjson::Document& d) { Rename(d, "scene", "stage"); }, "GombPart", typeid(GombPart),
+        {"gomb.vyn", [](rapidjson::Document& d) { Rename(d, "scene", "stage"); }, "gomb",
          "no node \"scene\" in DIR/gomb.vyn", 66.0f},
+        // Rows of the timeline that cannot be shown.
+        {TimelineFileName, [](rapidjson::Document& d) { Row(d, "julia")["window"][1] = 59.0; }, "julia",
+         "its window [60, 59) ends before it starts", 74.0f},
+        {TimelineFileName, [](rapidjson::Document& d) { Row(d, "quibo")["tracks"][1]["keys"][1]["time"] = 20.0; },
+         "quibo", "track \"quibostub Ratio\": key 2 at 20 s comes before key 1 at 28 s", 90.0f},
+        {TimelineFileName, [](rapidjson::Document& d) { Row(d, "vodod")["tracks"][0]["value"].SetString("Move"); },
+         "vodod",
+         "slot \"Move\" of \"vodod-proxy\" in DIR/vodod.vyn holds a vec3; a track writes a float value or one "
+         "component (.x, .y, .z) of a vec3 value",
+         30.0f},
+        {TimelineFileName, [](rapidjson::Document& d) { Row(d, "vodod")["tracks"][2]["value"].SetString("Tim"); },
+         "vodod", "stub \"vodod-stub\" in DIR/vodod.vyn has no parameter \"Tim\"", 30.0f},
     };
     for (const Case& c : cases) {
         DataCopy data;
@@ -151,15 +172,16 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
         else
             data.Remove(c.file);
         std::string missing = c.missing;
-        missing.replace(missing.find("DIR"), 3, data.dir.string());
+        if (const std::size_t dir = missing.find("DIR"); dir != std::string::npos)
+            missing.replace(dir, 3, data.dir.string());
 
         LogCapture log;
-        const PartList parts = CreateDemoparts(data.Path());
-        EXPECT_EQ(PartLines(log), std::vector<std::string>{"[CreateDemoparts():18]: " + std::string(c.part) +
-                                                           " is not used: " + missing});
+        const PartList parts = data.Parts();
+        EXPECT_EQ(PartLines(log),
+                  std::vector<std::string>{"Part \"" + std::string(c.part) + "\" is not used: " + missing});
         EXPECT_EQ(parts.size(), 6u) << c.part;
         for (Demopart* part : parts)
-            EXPECT_NE(typeid(*part), c.type) << c.part;
+            EXPECT_NE(static_cast<TimelinePart*>(part)->GetName(), c.part);
 
         RenderShowFrame(parts, c.playingAt);
         EXPECT_GT(LitPixels(Read()), PixelCount / 100) << "without " << c.part << " at " << c.playingAt;
@@ -168,12 +190,36 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
 
 TEST_F(MissingData, WithNoPartLeftTheListIsEmptyAndSaysSo) {
     DataCopy data;
-    for (const char* file : DocumentFiles)
-        data.Remove(file);
+    for (const char* file : DataFiles)
+        if (file != std::string(TimelineFileName))
+            data.Remove(file);
     LogCapture log;
-    EXPECT_TRUE(CreateDemoparts(data.Path()).empty());
+    EXPECT_TRUE(data.Parts().empty());
     const std::vector<std::string> lines = PartLines(log);
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], "[CreateDemoparts():18]: QuiboPart is not used: cannot read " + data.Name("quibo.vyn"));
-    EXPECT_EQ(lines[7], "[CreateDemoparts():37]: No demo part could be created: there is nothing to show");
+    EXPECT_EQ(lines[0], "Part \"quibo\" is not used: cannot read " + data.Name("quibo.vyn"));
+    EXPECT_EQ(lines[7], "No demo part could be created: there is nothing to show");
+}
+
+TEST_F(MissingData, AnyNodeOfTheValueTypeMayFeedASlotThatATrackWritesAComponentOf) {
+    // The camera's "Orientation" fed by a "Floats To Vec3": the track reads
+    // that node and writes the slot's own default.
+    DataCopy data;
+    data.Edit("quibo.vyn", [](rapidjson::Document& d) {
+        rapidjson::Value& nodes = d["nodes"];
+        const int id = 1000;
+        rapidjson::Value node(rapidjson::kObjectType);
+        node.AddMember("node", "Floats To Vec3", d.GetAllocator()).AddMember("id", id, d.GetAllocator());
+        nodes.PushBack(node, d.GetAllocator());
+        for (rapidjson::Value& n : nodes.GetArray())
+            if (std::string(n["node"].GetString()) == "Graph")
+                n["slots"]["nodes"].PushBack(id, d.GetAllocator());
+        NodeNamed(d, "kamera")["slots"]["Orientation"].AddMember("id", id, d.GetAllocator());
+    });
+    LogCapture log;
+    const PartList parts = data.Parts();
+    EXPECT_EQ(PartLines(log), std::vector<std::string>{});
+    ASSERT_EQ(parts.size(), 7u);
+    RenderShowFrame(parts, 20.0f);
+    EXPECT_GT(LitPixels(Read()), PixelCount / 100);
 }

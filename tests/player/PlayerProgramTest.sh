@@ -8,8 +8,8 @@
 #               by itself after 112 s, logging no warning or error but the
 #               audio one
 #   no-display: no display at all; the player says so and fails
-#   no-data   : no data folder; the player says there is nothing to show and
-#               fails
+#   no-data   : no data folder; the player says in one error line that there
+#               is no timeline, so no show to play, and fails
 #   no-music  : the documents but no soundtrack, on a silent audio device; the
 #               player names the missing file once and the show runs
 set -u
@@ -45,17 +45,15 @@ if [ "$case_name" = no-data ]; then
   SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" 2>"$log"
   status=$?
   [ "$status" -eq 1 ] || fail "exit status $status without data"
-  grep -qx '\[CreateDemoparts():[0-9]*\]: GombPart is not used: cannot read data/gomb.vyn' "$log" ||
-    fail "no line about the missing document"
-  grep -qx '\[CreateDemoparts():[0-9]*\]: No demo part could be created: there is nothing to show' "$log" ||
-    fail "no line saying there is nothing to show"
+  [ "$(sed -E 's/^\[ReadTimeline\(\):[0-9]+\]: //' "$log")" = "No timeline file data/timeline.json: there is no show to play" ] ||
+    fail "not one line about the missing timeline"
   exit 0
 fi
 
 if [ "$case_name" = no-music ]; then
   mkdir "$work/data"
-  for file in quibo vodod greetings-hatter greetings2 szavazz julia gomb; do
-    ln -s "$PWD/data/$file.vyn" "$work/data/$file.vyn"
+  for file in timeline.json quibo.vyn vodod.vyn greetings-hatter.vyn greetings2.vyn szavazz.vyn julia.vyn gomb.vyn; do
+    ln -s "$PWD/data/$file" "$work/data/$file"
   done
   cd "$work"
 fi
@@ -95,10 +93,12 @@ if [ "$case_name" = full-show ]; then
   elapsed=$(( $(date +%s) - start ))
   [ "$status" -eq 0 ] || fail "exit status $status"
   [ "$elapsed" -ge 112 ] || fail "the show ended after only $elapsed s"
-  # No device lines: the audio failure comes first, then the version report.
-  [ "$(sed -n 1p "$log")" = "[WinMain():87]: Can't initialize BASS" ] || fail "first line"
-  sed -n 2p "$log" | grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' ||
-    fail "second line"
+  # No device lines: the timeline is read, the audio failure comes next, then
+  # the version report.
+  [ "$(sed -n 1p "$log")" = "[System::ReadFile():27]: Reading file done: data/timeline.json" ] || fail "first line"
+  [ "$(sed -n 2p "$log")" = "[WinMain():87]: Can't initialize BASS" ] || fail "second line"
+  sed -n 3p "$log" | grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' ||
+    fail "third line"
   for file in quibo vodod greetings-hatter greetings2 szavazz julia gomb; do
     grep -qx "\[System::ReadFile():[0-9]*\]: Reading file done: data/$file.vyn" "$log" || fail "data/$file.vyn not read"
   done

@@ -62,10 +62,24 @@ OffscreenTarget* ShowFixture::Target() {
     return target.get();
 }
 
+const Timeline& ShowFixture::ShowTimeline() {
+    static const Timeline timeline =
+        ReadTimeline(JoinPath(WidenPath(VYN_DATA_DIR), TimelineFileName)).value_or(Timeline{});
+    return timeline;
+}
+
 const PartList& ShowFixture::Parts() {
     // The engine has to exist before documents load.
-    static const PartList parts = OpenEngine() == nullptr ? PartList{} : CreateDemoparts(WidenPath(VYN_DATA_DIR));
+    static const PartList parts =
+        OpenEngine() == nullptr ? PartList{} : CreateDemoparts(ShowTimeline(), WidenPath(VYN_DATA_DIR));
     return parts;
+}
+
+TimelinePart* ShowFixture::Part(const std::string& name) {
+    for (Demopart* part : Parts())
+        if (auto* timelinePart = dynamic_cast<TimelinePart*>(part); timelinePart && timelinePart->GetName() == name)
+            return timelinePart;
+    return nullptr;
 }
 
 Picture ShowFixture::Frame(float t) {

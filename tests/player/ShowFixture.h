@@ -4,6 +4,8 @@
 // data, and an offscreen picture read back after each frame.
 
 #include "player/Show.h"
+#include "player/Timeline.h"
+#include "player/TimelinePart.h"
 #include "tools/vyn/OffscreenTarget.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +34,12 @@ protected:
     // offscreen target and sets the viewport and ViewportSize to its size.
     void SetUp() override;
 
+    // The build's timeline, read on first use.
+    static const Timeline& ShowTimeline();
     // The show's parts from the build's data, created on first use.
     static const PartList& Parts();
-    // The first part of the show of this class, or null.
-    template <class T>
-    static T* Part() {
-        for (Demopart* part : Parts())
-            if (auto* typed = dynamic_cast<T*>(part))
-                return typed;
-        return nullptr;
-    }
+    // The show's part of this name, or null.
+    static TimelinePart* Part(const std::string& name);
 
     // The player's frame at show time t.
     Picture Frame(float t);

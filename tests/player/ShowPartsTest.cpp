@@ -9,20 +9,17 @@
 #include "drawing/Engine.h"
 #include "nodes/ValueNode.h"
 #include "player/Demopart.h"
-#include "player/GreetingPart.h"
-#include "player/PartWindows.h"
-#include "player/QuiboPart.h"
-#include "player/SceneParts.h"
-#include "player/VododPart.h"
 #include "render/Camera.h"
 #include "render/Drawable.h"
 #include "render/SceneNode.h"
 #include "shaders/StubNode.h"
 
 #include <functional>
-#include <typeinfo>
 
 namespace {
+
+using FloatValueNode = StaticValueNode<NodeTypes::Float>;
+using Vec3ValueNode = StaticValueNode<NodeTypes::Vec3>;
 
 // One animated value of a part, reached through the document as the part
 // reaches it: a float, or one component of a vec3.
@@ -72,7 +69,7 @@ Knob DrawableValue(Demopart* part, const char* drawable, const char* slotName, i
     return knob;
 }
 
-// QuiboPart writes the camera's own default, whatever feeds the slot.
+// The quibo part writes the camera's own default, which feeds the slot.
 Knob OrientationX(Demopart* part) {
     Knob knob{"kamera Orientation", part};
     if (auto* camera = dynamic_cast<Camera*>(part ? part->FindNode("kamera") : nullptr))
@@ -110,13 +107,13 @@ protected:
             ASSERT_NE(part, nullptr) << "a part is missing from the show";
     }
 
-    QuiboPart* quibo = Part<QuiboPart>();
-    VododPart* vodod = Part<VododPart>();
-    GreetingHatterPart* hatter = Part<GreetingHatterPart>();
-    GreetingPart* greeting = Part<GreetingPart>();
-    SzavazzPart* szavazz = Part<SzavazzPart>();
-    JuliaPart* julia = Part<JuliaPart>();
-    GombPart* gomb = Part<GombPart>();
+    TimelinePart* quibo = Part("quibo");
+    TimelinePart* vodod = Part("vodod");
+    TimelinePart* hatter = Part("greetings-hatter");
+    TimelinePart* greeting = Part("greetings2");
+    TimelinePart* szavazz = Part("szavazz");
+    TimelinePart* julia = Part("julia");
+    TimelinePart* gomb = Part("gomb");
 };
 
 }  // namespace
@@ -130,16 +127,17 @@ TEST_F(ShowParts, AreCreatedInTheirOrderWithTheirWindows) {
     const vec2 windows[] = {{0.0f, 60.0f},      {-3.0f, 60.0f}, {84.0f, 107.624f}, {84.0f, 107.624f},
                             {107.624f, 200.0f}, {60.0f, 72.0f}, {72.0f, 84.0f}};
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        EXPECT_EQ(parts[i]->GetTimeRange().x, windows[i].x) << typeid(*parts[i]).name();
-        EXPECT_EQ(parts[i]->GetTimeRange().y, windows[i].y) << typeid(*parts[i]).name();
+        EXPECT_EQ(parts[i]->GetTimeRange().x, windows[i].x) << i;
+        EXPECT_EQ(parts[i]->GetTimeRange().y, windows[i].y) << i;
     }
 
     // The greetings parts report one window object, read when asked.
-    const vec2 saved = PartWindows::Greetings;
-    PartWindows::Greetings.y = 100.0f;
+    vec2& shared = *hatter->GetWindow();
+    const vec2 saved = shared;
+    shared.y = 100.0f;
     EXPECT_EQ(hatter->GetTimeRange().y, 100.0f);
     EXPECT_EQ(greeting->GetTimeRange().y, 100.0f);
-    PartWindows::Greetings = saved;
+    shared = saved;
 }
 
 TEST_F(ShowParts, EachFrameIsTheOpenPartsInCreationOrder) {
@@ -242,7 +240,7 @@ TEST_F(ShowParts, WrittenValuesFollowTheirTracks) {
 
 TEST_F(ShowParts, EveryPartDrawsAPictureThatMoves) {
     struct Case {
-        Demopart* part;
+        TimelinePart* part;
         float times[3];  // show seconds inside the part's window
     };
     const Case cases[] = {
@@ -251,7 +249,7 @@ TEST_F(ShowParts, EveryPartDrawsAPictureThatMoves) {
         {gomb, {73.0f, 78.0f, 83.0f}},
     };
     for (const Case& c : cases) {
-        const std::string name = typeid(*c.part).name();
+        const std::string name = c.part->GetName();
         Picture pictures[3];
         for (int i = 0; i < 3; ++i) {
             pictures[i] = Manual(c.times[i], {c.part});
@@ -305,10 +303,11 @@ TEST_F(ShowParts, EveryAnimatedValueChangesThePicture) {
 
 TEST_F(ShowParts, WarmFramesAllocateNothing) {
     // Every part renders at least once before counting starts.
-    for (float t = 0.0f; t <= ShowLength; t += 0.5f)
+    const float length = ShowTimeline().length;
+    for (float t = 0.0f; t <= length; t += 0.5f)
         RenderShowFrame(Parts(), t);
     const std::size_t before = AllocationCount();
-    for (float t = 0.25f; t <= ShowLength; t += 0.5f)
+    for (float t = 0.25f; t <= length; t += 0.5f)
         RenderShowFrame(Parts(), t);
     EXPECT_EQ(AllocationCount() - before, 0u);
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr float Length = 112.0f;  // seconds, the show's length
+
 // The order of everything the loop does, as one list.
 std::vector<std::string> events;
 
@@ -108,12 +110,12 @@ TEST_F(ShowLoop, AFrameClearsThenRendersTheOpenPartsInListOrder) {
 
 TEST_F(ShowLoop, TheLastDrawnFrameIsAt112AndTheNextOneEndsBeforeDrawing) {
     ScriptedHost host;
-    const float after = std::nextafter(ShowLength, 200.0f);
-    EXPECT_TRUE(StepShow(parts, 112.0f, host));
+    const float after = std::nextafter(Length, 200.0f);
+    EXPECT_TRUE(StepShow(parts, 112.0f, Length, host));
     EXPECT_EQ(events, (std::vector<std::string>{"event", "clear 11 0", "szavazz 4.375999", "present"}));
 
     events.clear();
-    EXPECT_FALSE(StepShow(parts, after, host));
+    EXPECT_FALSE(StepShow(parts, after, Length, host));
     EXPECT_EQ(events, std::vector<std::string>{"event"});
     EXPECT_EQ(probe.seen.back(), after);  // every frame is broadcast, even the last
 }
@@ -121,7 +123,7 @@ TEST_F(ShowLoop, TheLastDrawnFrameIsAt112AndTheNextOneEndsBeforeDrawing) {
 TEST_F(ShowLoop, RunsUntilTheFirstTimePast112) {
     ScriptedHost host;
     host.times = {0.0f, 50.0f, 111.99f, 112.0f, 112.001f, 113.0f};
-    RunShow(parts, host);
+    RunShow(parts, Length, host);
     EXPECT_EQ(host.frame, 4);
     EXPECT_EQ(host.times.size(), 1u);  // 113 is never asked for
 }
@@ -132,7 +134,7 @@ TEST_F(ShowLoop, EscapeOrClosingEndsAtTheNextFrameBeforeDrawing) {
         ScriptedHost host;
         host.times = {1.0f, 2.0f, 3.0f, 4.0f};
         (escape ? host.escapeAtFrame : host.closeAtFrame) = 2;
-        RunShow(parts, host);
+        RunShow(parts, Length, host);
         EXPECT_EQ(host.frame, 2) << escape;
         EXPECT_EQ(events.back(), "event") << escape;  // the ending frame drew nothing
         EXPECT_EQ(host.times.size(), 1u) << escape;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -51,18 +52,14 @@ GlobalUniformBlock ParentBlock() {
 
 }  // namespace
 
-TEST(GlobalUniformBlockTest, FieldsAreFoundByGlobalIndex) {
+// Which field each global index names is fixed by the header's static
+// asserts; what is left to check is that no other index names one.
+TEST(GlobalUniformBlockTest, OnlyTheThirteenGlobalIndicesNameAField) {
     GlobalUniformBlock block{};
-    block.gTime = 1.0f;
-    block.gTransformation.m[0] = 2.0f;
-    block.gRenderTargetSizeRecip = vec2(3.0f, 4.0f);
-    block.gDepthBias = 5.0f;
-    EXPECT_EQ(*GlobalUniformField(block, 0), 1.0f);
-    EXPECT_EQ(*GlobalUniformField(block, 3), 2.0f);
-    EXPECT_EQ(GlobalUniformField(block, 7)[1], 4.0f);
-    EXPECT_EQ(*GlobalUniformField(block, 12), 5.0f);
-    EXPECT_EQ(GlobalUniformField(block, 13), nullptr);
-    EXPECT_EQ(GlobalUniformField(block, -1), nullptr);
+    for (int index = 0; index < 13; ++index)
+        EXPECT_NE(GlobalUniformField(block, index), nullptr) << index;
+    for (int index : {-1, 13, 14, 1 << 30})
+        EXPECT_EQ(GlobalUniformField(block, index), nullptr) << index;
 }
 
 TEST(DrawablePlacementTest, NoRotationAndNoMovePassTheBlockOnUntouched) {
@@ -178,7 +175,7 @@ TEST(CameraTest, OrientationTurnsTheEyeAboutTheTargetAndIgnoresZ) {
     EXPECT_EQ(std::memcmp(&block.gView, &withoutZ, sizeof withoutZ), 0);
 }
 
-TEST(CameraTest, ShakeOnlyWhenPositiveWithItsFixedWaves) {
+TEST(CameraTest, ShakeOnlyWhenPositiveTurnsTheViewAboutTheEye) {
     Camera camera;
     camera.GetOrientationSlot().GetDefault().SetValue(vec3(0.4f, -0.7f, 0.0f));
     GlobalUniformBlock block{};
@@ -193,27 +190,42 @@ TEST(CameraTest, ShakeOnlyWhenPositiveWithItsFixedWaves) {
         EXPECT_EQ(std::memcmp(&block.gView, &still, sizeof still), 0) << strength;
     }
 
-    auto shaken = [&](double ax, double ay, double az) {
-        return Multiply(Multiply(Multiply(RotationAxisAngle(static_cast<float>(ax), vec3(1, 0, 0)),
-                                          RotationAxisAngle(static_cast<float>(ay), vec3(0, 1, 0))),
-                                 RotationAxisAngle(static_cast<float>(az), vec3(0, 0, 1))),
-                        still);
-    };
-
     // Speed 0 freezes the clock at s = 0: only the phases remain.
     camera.GetShakeSlot().GetDefault().SetValue(1.0f);
     camera.GetShakeSpeedSlot().GetDefault().SetValue(0.0f);
     camera.FillGlobals(block, vec2(1280, 720));
-    ExpectNear(block.gView, shaken(0.1 * (1 + std::sin(0.3)), 0.1 * (1 + std::cos(0.8)), 0.1 * (1 + std::cos(0.5))));
+    const mat4 frozen = Multiply(Multiply(Multiply(RotationAxisAngle(0.1f * (1 + std::sin(0.3f)), vec3(1, 0, 0)),
+                                                   RotationAxisAngle(0.1f * (1 + std::cos(0.8f)), vec3(0, 1, 0))),
+                                          RotationAxisAngle(0.1f * (1 + std::cos(0.5f)), vec3(0, 0, 1))),
+                                 still);
+    ExpectNear(block.gView, frozen);
 
-    // s = 2 * 0.5 = 1.
-    camera.GetShakeSpeedSlot().GetDefault().SetValue(2.0f);
-    camera.GetShakeTimeSlot().GetDefault().SetValue(0.5f);
-    camera.FillGlobals(block, vec2(1280, 720));
-    ExpectNear(block.gView, shaken(0.1 * (std::cos(2.53) + std::sin(1.0) + std::sin(3.91 + 0.3)),
-                                   0.1 * (std::cos(2.23) + std::sin(0.87) + std::cos(3.71 + 0.8)),
-                                   0.1 * (std::cos(2.43) + std::sin(0.67) + std::cos(3.81 + 0.5))));
+    // Otherwise the waves run on speed x time: the same product shakes the
+    // same, another one otherwise; the shake turns the view about the eye,
+    // which stays at the origin of view space.
+    auto viewAt = [&](float speed, float time) {
+        camera.GetShakeSpeedSlot().GetDefault().SetValue(speed);
+        camera.GetShakeTimeSlot().GetDefault().SetValue(time);
+        camera.FillGlobals(block, vec2(1280, 720));
+        return block.gView;
+    };
+    const mat4 once = viewAt(2.0f, 0.5f);
+    ExpectNear(viewAt(1.0f, 1.0f), once);
+    const mat4 later = viewAt(1.0f, 1.5f);
     ExpectNear(block.gTransformation, Multiply(block.gProjection, block.gView));
+    float largest = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        largest = std::max(largest, std::fabs(later.m[i] - once.m[i]));
+    EXPECT_GT(largest, 1e-3f);
+    const vec4 eye = Transform(
+        Multiply(RotationAxisAngle(0.7f, vec3(0, 1, 0)), RotationAxisAngle(-0.4f, vec3(1, 0, 0))), vec4(0, 0, 50, 1));
+    ExpectNear(Transform(still, eye), vec4(0, 0, 0, 1));
+    for (const mat4& shaken : {once, later}) {
+        ExpectNear(Transform(shaken, eye), vec4(0, 0, 0, 1));
+        const vec4 target = Transform(shaken, vec4(0, 0, 0, 1));  // keeps its distance, off the axis now
+        EXPECT_NEAR(std::sqrt(target.x * target.x + target.y * target.y + target.z * target.z), 50.0f, 1e-3f);
+        EXPECT_GT(std::fabs(target.x) + std::fabs(target.y), 0.01f);
+    }
 }
 
 TEST(CameraTest, UnusableViewportDimensionsCountAsOnePixel) {

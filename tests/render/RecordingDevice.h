@@ -8,7 +8,6 @@
 #include <vector>
 
 struct InstancedDraw {
-    unsigned int indexBuffer;
     int count;
     PrimitiveType primitive;
     int instanceCount;
@@ -61,32 +60,14 @@ public:
     }
     void* MapVertexBuffer(unsigned int buffer) override { return real.MapVertexBuffer(buffer); }
     void UnmapVertexBuffer(unsigned int buffer) override { real.UnmapVertexBuffer(buffer); }
-    std::unique_ptr<AttributeMapper> CreateAttributeMapper(const std::vector<VertexElement>& formatElements,
-                                                           const std::vector<AttributeInfo>& shaderAttributes,
-                                                           int stride) override {
-        return real.CreateAttributeMapper(formatElements, shaderAttributes, stride);
-    }
     void BindVertexBuffer(unsigned int buffer) override { real.BindVertexBuffer(buffer); }
     void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) override {
         enabledLocations.push_back(location);
         real.EnableVertexAttribute(location, valueType, byteOffset, stride);
     }
-    unsigned int CreateIndexBuffer(int byteSize) override { return real.CreateIndexBuffer(byteSize); }
-    void DeleteIndexBuffer(unsigned int buffer) override { real.DeleteIndexBuffer(buffer); }
-    void* MapIndexBuffer(unsigned int buffer) override { return real.MapIndexBuffer(buffer); }
-    void UnmapIndexBuffer(unsigned int buffer) override { real.UnmapIndexBuffer(buffer); }
-    void BindIndexBuffer(unsigned int buffer) override { real.BindIndexBuffer(buffer); }
-    void DrawIndexed(unsigned int indexBuffer, int indexCount, unsigned int vertexBuffer, const AttributeMapper* mapper,
-                     PrimitiveType primitive) override {
-        real.DrawIndexed(indexBuffer, indexCount, vertexBuffer, mapper, primitive);
-    }
-    void Draw(unsigned int vertexBuffer, int vertexCount, const AttributeMapper* mapper,
-              PrimitiveType primitive) override {
-        real.Draw(vertexBuffer, vertexCount, mapper, primitive);
-    }
-    void DrawInstanced(unsigned int indexBuffer, int count, PrimitiveType primitive, int instanceCount) override {
-        draws.push_back({indexBuffer, count, primitive, instanceCount, boundProgram});
-        real.DrawInstanced(indexBuffer, count, primitive, instanceCount);
+    void DrawInstanced(int count, PrimitiveType primitive, int instanceCount) override {
+        draws.push_back({count, primitive, instanceCount, boundProgram});
+        real.DrawInstanced(count, primitive, instanceCount);
     }
     unsigned int CreateTexture(int width, int height, TextureFormat format) override {
         return real.CreateTexture(width, height, format);
@@ -94,10 +75,6 @@ public:
     void DeleteTexture(unsigned int texture) override { real.DeleteTexture(texture); }
     void UploadTexture(unsigned int texture, int width, int height, TextureFormat format, const void* pixels) override {
         real.UploadTexture(texture, width, height, format, pixels);
-    }
-    void UpdateTextureRegion(unsigned int texture, int y, int width, int x, int height, TextureFormat format,
-                             const void* pixels) override {
-        real.UpdateTextureRegion(texture, y, width, x, height, format, pixels);
     }
     void BindTexture(int location, unsigned int texture, int unit) override {
         real.BindTexture(location, texture, unit);
@@ -111,6 +88,11 @@ public:
         real.DisableUnusedVertexAttributes(usedLocations);
     }
     int MaxTextureSize() const override { return real.MaxTextureSize(); }
+    void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override {
+        real.ReadPixelsRGB(width, height, rgb);
+    }
+    void Finish() override { real.Finish(); }
+    DrawingCounters Counters() const override { return real.Counters(); }
 
 private:
     DrawingAPI& real;

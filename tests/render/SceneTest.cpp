@@ -67,11 +67,16 @@ TEST_F(SceneGLTest, DrawablesOwnTheirCopyOfTheBlock) {
     EXPECT_NEAR(Find(Rgb{255, 0, 0}).x, Projected(20, 0).x, 1.0);
 }
 
-TEST_F(SceneGLTest, ACycleOfChildrenDrawsEachDrawableOnce) {
+TEST_F(SceneGLTest, ACycleOfChildrenPassesEachEventOnOnceAndDrawsEachDrawableOnce) {
     PaintedTriangle a(Red, vec3(-10, 0, 0));
     PaintedTriangle b(Green, vec3(10, 0, 0));
     a.drawable->GetChildrenSlot().Connect(b.drawable.get());
     b.drawable->GetChildrenSlot().Connect(a.drawable.get());
+    EventLog heardByA(*a.drawable);
+    EventLog heardByB(*b.drawable);
+    a.drawable->GetMoveSlot().GetDefault().SetValue(vec3(1, 2, 3));
+    EXPECT_EQ(heardByB.Count(RenderChanged, &b.drawable->GetChildrenSlot()), 1);
+    EXPECT_EQ(heardByA.Count(RenderChanged, &a.drawable->GetChildrenSlot()), 1);
     RenderWithDefaultCamera({a.drawable.get()});
     EXPECT_EQ(device->draws.size(), 2u);
 }

@@ -106,6 +106,12 @@ TEST(StubAnalyzer, MetadataMessages) {
         {":param float", {"2 [StubAnalyzer::AnalyzeParam():89]: line 2: Wrong syntax, use ':param <type> <name>'"}},
         {":param Float x", {"2 [StubAnalyzer::TokenToType():155]: line 2: Wrong type 'Float'"}},
         {":input vec2", {"2 [StubAnalyzer::AnalyzeVariable():102]: line 2: Wrong syntax"}},
+        {":param float {",
+         {"2 [StubAnalyzer::CheckName():140]: line 2: '{' is not a name (letters, digits and '_', "
+          "not starting with a digit)"}},
+        {":input vec2 2uv",
+         {"2 [StubAnalyzer::CheckName():140]: line 2: '2uv' is not a name (letters, digits and "
+          "'_', not starting with a digit)"}},
         {":output vec4", {"2 [StubAnalyzer::AnalyzeVariable():102]: line 2: Wrong syntax"}},
         {":global float", {"2 [StubAnalyzer::AnalyzeGlobal():115]: line 2: Wrong syntax"}},
         {":global vec2 gTime",

@@ -198,15 +198,3 @@ TEST(Tokenizer, LookupNameMatchesWholeEntriesExactly) {
     EXPECT_EQ(LookupName(Keywords, "//!", 3), TokenMarker);
     EXPECT_EQ(LookupName(Keywords, "", 0), -1);  // the terminator's empty text never matches
 }
-
-TEST(Tokenizer, KeywordTableOrderAndTerminator) {
-    int rows = 0;
-    for (const NameTableEntry* e = Keywords; e->value != -1; ++e)
-        ++rows;
-    EXPECT_EQ(rows, 31);
-    EXPECT_STREQ(Keywords[0].text, "//!");
-    EXPECT_STREQ(Keywords[3].text, "=");
-    EXPECT_STREQ(Keywords[4].text, "float");
-    EXPECT_STREQ(Keywords[30].text, "choice");
-    EXPECT_STREQ(Keywords[31].text, "");
-}

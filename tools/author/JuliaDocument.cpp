@@ -1,4 +1,4 @@
-// 60 to 72 s: a Julia set whose constant circles the main cardioid while the
+// The fractal section: a Julia set whose constant circles the main cardioid while the
 // view slowly turns and zooms. The document animates itself: a Time node and
 // two constants meet in a "Floats To Vec3" node that feeds the fractal stub.
 
@@ -6,63 +6,19 @@
 
 namespace author {
 
-namespace {
-
-// orbit = (show time, radius of the constant's circle, its angular speed).
-const char* const kJuliaFragment = R"GLSL(:name "julia"
-:param vec3 orbit
-:input vec2 vUV
-:output vec4 fragColor
-:global vec2 gRenderTargetSize
-SHADER {
-  float t = orbit.x - 60.0;
-  float ang = 1.75 + t * orbit.z;
-  vec2 c = orbit.y * vec2(cos(ang), sin(ang));
-  vec2 q = (vUV - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0);
-  float zoom = 2.9 * exp(-t * 0.045);
-  float rot = t * 0.09;
-  vec2 z = mat2(cos(rot), sin(rot), -sin(rot), cos(rot)) * q * zoom;
-  float trap = 1.0e3;
-  float m = dot(z, z);
-  int n = 0;
-  for (int i = 0; i < 40; i++) {
-    z = vec2(z.x * z.x - z.y * z.y, 2.0 * z.x * z.y) + c;
-    m = dot(z, z);
-    trap = min(trap, abs(z.x * z.y));
-    n = i;
-    if (m > 64.0) break;
-  }
-  vec3 col;
-  float beat = exp(-fract(t / 0.375) * 5.0);
-  if (m > 64.0) {
-    float s = float(n) + 1.0 - log2(log2(m) * 0.5);
-    float k = abs(fract(s / 9.0 - t * 0.15) * 2.0 - 1.0);
-    float x = clamp(s / 26.0, 0.0, 1.0);
-    col = stPalette(x * (0.8 + 0.2 * k)) + stCool(0.6) * 0.12 * k * x;
-  } else {
-    float glint = 0.5 + 0.5 * sin(atan(z.y, z.x) * 3.0 + t * 1.5);
-    col = mix(vec3(0.05, 0.035, 0.12), stCool(0.6), (0.12 + 0.3 * glint) * (0.7 + 0.3 * beat) + 0.4 * exp(-trap * 40.0));
-  }
-  col += stPalette(0.9) * beat * 0.06;
-  col += vec3(1.0, 0.92, 0.85) * exp(-t * 5.0) * 0.8;
-  fragColor = vec4(stFinish(col, gl_FragCoord.xy, gRenderTargetSize), 1.0);
-}
-)GLSL";
-
-}  // namespace
-
 DocumentBuilder BuildJulia(const Assets&) {
     DocumentBuilder doc;
     const NodeId camera = AddCamera(doc, "camera", 50.0f, vec3(0, 0, 0));
     const NodeId time = AddTime(doc, "time");
     const NodeId radius = AddFloat(doc, 0.7885f, "orbit radius");
     const NodeId speed = AddFloat(doc, 0.21f, "orbit speed");
+    // orbit = (show time, radius of the constant's circle, its angular speed).
     const NodeId orbit = doc.AddNode("Floats To Vec3", "orbit");
     doc.ConnectValue(orbit, "X", time, 0.0f);
     doc.ConnectValue(orbit, "Y", radius, 0.0f);
     doc.ConnectValue(orbit, "Z", speed, 0.0f);
 
-    const NodeId fragment = AddStub(doc, LitFragmentStub(kJuliaFragment));
+    const NodeId fragment = AddStub(doc, LitFragmentStub(stubs::julia_julia_fragment));
     doc.ConnectValue(fragment, "orbit", orbit, vec3(0, 0, 0));
     const NodeId fractal = AddDrawable(doc, "fractal", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
                                        AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.5f)), fragment, "fractal"));

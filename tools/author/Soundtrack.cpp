@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/author/ShowDescription.h"
 #include "tools/author/Synth.h"
 
 namespace author {
@@ -11,13 +12,13 @@ namespace {
 
 using namespace synth;
 
+using show::kBar;
+using show::kBeat;
+using show::kDrop;
+
 constexpr double kSR = kSampleRate;
-constexpr double kBeat = 0.375;
 constexpr double kStep = kBeat / 4;
-constexpr double kBar = kBeat * 4;
-constexpr double kDrop = 13.1;
-constexpr double kEnd = 107.624;
-constexpr double kFadeStart = 110.0;  // with the picture's fade to black
+constexpr double kFadeStart = show::kMusicFadeStart;  // with the picture's fade to black
 
 size_t Frame(double t) { return size_t(std::llround(std::max(t, 0.0) * kSR)); }
 
@@ -414,8 +415,8 @@ void Heavy(Song& s, double start, double end) {
 }
 
 // The last chord rings at full strength until the picture starts to fade
-// (110 s) and dies away with it, so the ending is as loud as the show until
-// the fade rather than a decay that starts at 107.6 s.
+// and dies away with it, so the ending is as loud as the show until the fade
+// rather than a decay that starts with the closing section.
 void Ending(Song& s, double start) {
     const double hold = kFadeStart - start;
     s.Crash(start, 0.45);
@@ -458,19 +459,19 @@ void Level(std::vector<double>& l, std::vector<double>& r) {
 }  // namespace
 
 std::vector<float> SynthesizeSoundtrack() {
-    const size_t frames = Frame(kShowSeconds);
+    const size_t frames = Frame(show::kLength);
     Song s(frames + Frame(4.0));  // room for tails that pass the end
 
     BuildUp(s);
-    // The sunrise (36 s) gets a one-bar break just before it.
-    MainSection(s, kSectionStarts[1], kSectionStarts[2], false, 15);
-    Breakdown(s, kSectionStarts[2], kSectionStarts[3]);
-    Heavy(s, kSectionStarts[3], kSectionStarts[4]);
-    MainSection(s, kSectionStarts[4], kSectionStarts[5], true, -1);
-    Ending(s, kSectionStarts[5]);
+    // The sunrise gets a one-bar break just before it.
+    MainSection(s, kDrop, show::kFractal, false, 15);
+    Breakdown(s, show::kFractal, show::kSpheres);
+    Heavy(s, show::kSpheres, show::kGreetings);
+    MainSection(s, show::kGreetings, show::kClosing, true, -1);
+    Ending(s, show::kClosing);
     // The second half of the opening carries the lead too, under the credits.
-    for (double b = kDrop + 22 * kBar; b + 4 * kBar <= kSectionStarts[2] + 1e-9; b += 4 * kBar)
-        Melody(s, b, 0.1, 60.0);
+    for (double b = kDrop + 22 * kBar; b + 4 * kBar <= show::kFractal + 1e-9; b += 4 * kBar)
+        Melody(s, b, 0.1, show::kFractal);
 
     // Kick-driven ducking of the sustained parts.
     std::vector<double> duck(s.pads.Frames(), 1.0);
@@ -502,7 +503,7 @@ std::vector<float> SynthesizeSoundtrack() {
     double peak = 1e-9;
     for (size_t i = 0; i < frames; ++i) {
         const double t = double(i) / kSR;
-        const double fade = 1.0 - Smoothstep(kFadeStart, 111.8, t);
+        const double fade = 1.0 - Smoothstep(kFadeStart, show::kMusicFadeEnd, t);
         for (double* v : {&l[i], &r[i]}) {
             const double a = std::fabs(*v);
             if (a > 0.7)

@@ -15,6 +15,7 @@
 #include "tools/author/FontAtlas.h"
 #include "tools/author/Image.h"
 #include "tools/author/MeshBuilder.h"
+#include "tools/author/StubSource.h"
 
 namespace author {
 
@@ -30,16 +31,6 @@ inline constexpr const char* kFontCharacters =
 constexpr int kFontPixelSize = 48;
 constexpr int kFontSpread = 6;
 constexpr int kFontAtlasSize = 512;
-
-// GLSL helper functions for the body of a root fragment stub (one per
-// stage, since helpers may be defined only once per shader): stPalette,
-// stCool, stHash, stShade, stFog, stFinish, stText.
-extern const char* const kFragmentLibrary;
-
-// Show-time beat grid of the soundtrack: 160 beats per minute, with a beat on
-// the drop at 13.1 s.
-constexpr float kBeatSeconds = 0.375f;
-constexpr float kDropSeconds = 13.1f;
 
 NodeId AddStub(DocumentBuilder& doc, const std::string& source, const std::string& name = {});
 NodeId AddMesh(DocumentBuilder& doc, const Mesh& mesh, const std::string& name = {});
@@ -57,14 +48,15 @@ NodeId AddScene(DocumentBuilder& doc, NodeId camera, const std::vector<NodeId>& 
 // Inserts GLSL helper functions between a stub's metadata lines and its
 // "SHADER {" body, where the function that calls them can see them.
 std::string WithHelpers(const std::string& stub, const std::string& helpers);
-// A root fragment stub with the style library (and any extra helpers).
+// A root fragment stub with the style's helper functions (one copy per
+// stage, since helpers may be defined only once per shader): the lighting
+// (stPalette, stCool, stHash, stShade, stFog, stFinish, from
+// stubs/style/lighting.glsl), the text (stText, stubs/style/text.glsl), and
+// any extra helpers.
 std::string LitFragmentStub(const std::string& stub, const std::string& extraHelpers = {});
 
 // Vertex stub that puts a -1..1 quad straight into clip space at the given
 // depth (0.9999 for backgrounds), passing vUV (0..1) on.
 std::string ScreenQuadVertexStub(float depth);
-
-// Vertex stub of a sky dome: passes the direction vDir (the mesh position) on.
-extern const char* const kSkyVertexStub;
 
 }  // namespace author

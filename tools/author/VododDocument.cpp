@@ -9,96 +9,6 @@ namespace author {
 
 namespace {
 
-// The logo's reveal clock; every stub of the logo reads it through this one.
-const char* const kRevealStub = R"GLSL(:name "reveal"
-:returns float
-:param float Time
-SHADER {
-  return max(Time, 0.0);
-}
-)GLSL";
-
-const char* const kTextVertex = R"GLSL(:name "logo text vertex"
-:param float reveal
-:input vec3 aPosition
-:input vec2 aTexCoord
-:input vec3 aNormal
-:input vec3 aBinormal
-:output vec2 vUV
-:output float vAppear
-:output float vAlong
-:output float vLine
-:global mat4 gTransformation
-SHADER {
-  float along = aNormal.z;
-  float a = clamp((reveal * 1.6 - 0.15 - along * 0.7 - aBinormal.z * 0.2) * 3.0, 0.0, 1.0);
-  vec3 centre = vec3(aNormal.xy, 0.0);
-  float e = 1.0 - a;
-  vec3 p = centre + (aPosition - centre) * (0.4 + 0.6 * a);
-  p.y += e * e * 12.0;
-  p.z += e * 10.0;
-  vUV = aTexCoord;
-  vAppear = a;
-  vAlong = along;
-  vLine = aBinormal.z;
-  gl_Position = vec4(p, 1.0) * gTransformation;
-}
-)GLSL";
-
-const char* const kTextFragment = R"GLSL(:name "logo text"
-:param float reveal
-:param sampler2D font
-:input vec2 vUV
-:input float vAppear
-:input float vAlong
-:input float vLine
-:output vec4 fragColor
-:global vec2 gRenderTargetSize
-SHADER {
-  float d = texture(font, vUV).a;
-  float w = fwidth(d) * 0.75 + 0.004;
-  float fill = stText(d, w);
-  float glow = smoothstep(0.15, 0.5, d) * 0.55;
-  vec3 col = vLine < 0.5 ? stPalette(0.52 + 0.36 * vAlong) : stCool(0.82);
-  float sweep = exp(-abs(vAlong - (reveal - 0.75) * 1.2) * 9.0);
-  vec3 c = mix(stPalette(0.42) * glow, col + sweep * 0.7, fill);
-  float alpha = max(fill, glow) * vAppear;
-  if (alpha < 0.01) discard;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
-}
-)GLSL";
-
-const char* const kPlateVertex = R"GLSL(:name "logo plate vertex"
-:param float reveal
-:input vec3 aPosition
-:input vec3 aNormal
-:output vec3 vNormal
-:output vec3 vViewPos
-:global mat4 gView
-:global mat4 gTransformation
-SHADER {
-  float open = smoothstep(0.0, 0.45, reveal);
-  vec4 p = vec4(aPosition * vec3(open, 0.2 + 0.8 * open, 1.0), 1.0);
-  vNormal = (vec4(aNormal, 0.0) * gView).xyz;
-  vViewPos = (p * gView).xyz;
-  gl_Position = p * gTransformation;
-}
-)GLSL";
-
-const char* const kPlateFragment = R"GLSL(:name "logo plate"
-:param float reveal
-:input vec3 vNormal
-:input vec3 vViewPos
-:output vec4 fragColor
-:global vec2 gRenderTargetSize
-SHADER {
-  if (reveal <= 0.0) discard;
-  vec3 c = stShade(vec3(0.06, 0.05, 0.14), vNormal, vViewPos, 0.7, 1.6);
-  float alpha = 0.82 * smoothstep(0.0, 0.3, reveal);
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
-}
-)GLSL";
-
 struct Logo {
     const char* proxy;
     const char* logo;
@@ -122,7 +32,8 @@ DocumentBuilder BuildVodod(const Assets& assets) {
     std::vector<NodeId> proxies;
     for (int i = 0; i < 3; ++i) {
         const Logo& l = kLogos[i];
-        const NodeId reveal = AddStub(doc, kRevealStub, l.stub);
+        // The logo's reveal clock; every stub of the logo reads it through this one.
+        const NodeId reveal = AddStub(doc, stubs::vodod_reveal, l.stub);
         doc.SetSlotDefault(reveal, "Time", 0.0f);
 
         const float em = 22.0f;
@@ -131,17 +42,17 @@ DocumentBuilder BuildVodod(const Assets& assets) {
         Mesh plate = MakeRoundedBox(vec3(width * 0.5f + 7.0f, 16.0f, 1.5f), 1.5f, 6, kPosition | kNormal);
         plate.Translate(vec3(0, -1.0f, -2.5f));
 
-        const NodeId textVertex = AddStub(doc, kTextVertex);
+        const NodeId textVertex = AddStub(doc, stubs::vodod_text_vertex);
         doc.ConnectValue(textVertex, "reveal", reveal, 0.0f);
-        const NodeId textFragment = AddStub(doc, LitFragmentStub(kTextFragment));
+        const NodeId textFragment = AddStub(doc, LitFragmentStub(stubs::vodod_text_fragment));
         doc.ConnectValue(textFragment, "reveal", reveal, 0.0f);
         doc.Connect(textFragment, "font", font);
         const NodeId letters = AddDrawable(doc, std::string(l.logo) + " letters", AddMesh(doc, text),
                                            AddMaterial(doc, textVertex, textFragment));
 
-        const NodeId plateVertex = AddStub(doc, kPlateVertex);
+        const NodeId plateVertex = AddStub(doc, stubs::vodod_plate_vertex);
         doc.ConnectValue(plateVertex, "reveal", reveal, 0.0f);
-        const NodeId plateFragment = AddStub(doc, LitFragmentStub(kPlateFragment));
+        const NodeId plateFragment = AddStub(doc, LitFragmentStub(stubs::vodod_plate_fragment));
         doc.ConnectValue(plateFragment, "reveal", reveal, 0.0f);
         // The logo draws its plate and carries the letters as a child, so the
         // letters follow its "Rotate" and draw after (over) the plate.

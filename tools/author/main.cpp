@@ -1,6 +1,6 @@
 // vyn-author: writes the show's data.
 //
-//   vyn-author --documents DIR   the seven .vyn documents
+//   vyn-author --documents DIR   the seven .vyn documents and timeline.json
 //   vyn-author --music DIR       013b.mp3
 //   vyn-author DIR               both
 //
@@ -16,6 +16,7 @@
 #include "tools/author/FontAtlas.h"
 #include "tools/author/Image.h"
 #include "tools/author/Mp3Writer.h"
+#include "tools/author/ShowDescription.h"
 #include "tools/author/Soundtrack.h"
 #include "tools/author/Style.h"
 
@@ -44,7 +45,7 @@ bool WriteDocuments(const std::filesystem::path& dir) {
     for (const author::NamedDocument& d : author::kDocuments)
         if (!WriteFile(dir / d.fileName, d.build(assets).ToJson()))
             return false;
-    return true;
+    return WriteFile(dir / author::show::kTimelineFile, author::show::TimelineJson());
 }
 
 bool WriteMusic(const std::filesystem::path& dir) {
@@ -54,7 +55,7 @@ bool WriteMusic(const std::filesystem::path& dir) {
         std::fprintf(stderr, "vyn-author: MP3 encoding failed\n");
         return false;
     }
-    return WriteFile(dir / "013b.mp3", mp3);
+    return WriteFile(dir / author::show::kSoundtrackFile, mp3);
 }
 
 }  // namespace

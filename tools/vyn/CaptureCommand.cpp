@@ -6,6 +6,7 @@
 #include "drawing/Engine.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
+#include "player/Timeline.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/OffscreenTarget.h"
 #include "tools/vyn/PngFile.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -37,7 +39,7 @@ std::wstring Widen(const std::string& text) { return WidenPath(text); }
 // Where the frames go: numbered PNG files in a directory, or ffmpeg.
 class FrameSink {
 public:
-    bool Open(const ToolOptions& options) {
+    bool Open(const ToolOptions& options, const std::string& soundtrackFile) {
         if (EndsWithMp4(options.out)) {
             VideoPipe::Settings settings;
             settings.path = options.out;
@@ -45,7 +47,7 @@ public:
             settings.height = options.height;
             settings.fps = options.fps;
             settings.start = options.from;
-            const fs::path soundtrack = fs::path(options.dataDirectory) / "013b.mp3";
+            const fs::path soundtrack = fs::path(options.dataDirectory) / soundtrackFile;
             std::error_code error;
             if (fs::is_regular_file(soundtrack, error))
                 settings.soundtrack = soundtrack.string();
@@ -92,12 +94,22 @@ int CaptureFrameCount(double from, double to, int fps) {
 
 int RunCapture(const ToolOptions& options) {
     LogCounter counter;
-    const int frames = CaptureFrameCount(options.from, options.to, options.fps);
+    const std::optional<Timeline> timeline =
+        ReadTimeline(JoinPath(Widen(options.dataDirectory), TimelineFileName));
+    if (!timeline)
+        return ExitFailed;
+    const double to = options.to < 0.0 ? timeline->length : options.to;
+    if (to > timeline->length || options.from >= to) {
+        Logger::Log(LogError, L"[RunCapture():102]: ", "capture: needs 0 <= --from < --to <= %g, the show's length",
+                    static_cast<double>(timeline->length));
+        return ExitUsage;
+    }
+    const int frames = CaptureFrameCount(options.from, to, options.fps);
 
     FrameSink sink;
-    if (!sink.Open(options))
+    if (!sink.Open(options, timeline->soundtrack))
         return ExitFailed;
-    PartList parts = CreateDemoparts(Widen(options.dataDirectory));
+    PartList parts = CreateDemoparts(*timeline, Widen(options.dataDirectory));
     if (parts.empty())
         return ExitFailed;
     // The parts' documents hold GPU objects: they go before the engine stops.

@@ -4,12 +4,18 @@
 #include "tools/vyn/CommandLine.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
+#include "tools/vyn/TimelineFile.h"
 
 #include <algorithm>
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
     int status = ExitOk;
     for (const std::string& file : files) {
+        if (IsTimelineFile(file)) {
+            status = std::max(status, CheckTimelineFile(file, out));
+            out.flush();
+            continue;
+        }
         LogCounter counter;
         // Keys that no field of their node's class has are ignored by the
         // player; a document maker wants to hear of them ("nmae").

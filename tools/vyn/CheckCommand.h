@@ -4,6 +4,8 @@
 // textures and buffers are built. One summary line per file on out:
 //   FILE: ok | FILE: N errors, M warnings | FILE: rejected | FILE: unreadable
 // counting the error and warning lines logged while that file was handled.
+// A timeline file (JSON with "parts", not "nodes") is checked as one,
+// together with the documents it names (CheckTimelineFile).
 // Returns ExitOk when every file is ok, ExitFailed when any file was
 // unreadable or rejected, ExitProblems otherwise.
 

@@ -1,6 +1,6 @@
 #include "tools/vyn/CommandLine.h"
 
-#include "player/Show.h"
+#include "tools/vyn/LiveCommand.h"
 
 #include <cerrno>
 #include <cmath>
@@ -37,11 +37,6 @@ bool ParseSide(const std::string& text, int& value) {
     return true;
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    return x != std::string::npos && ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
-}
-
 ParsedCommandLine Error(std::string message) {
     ParsedCommandLine parsed;
     parsed.error = std::move(message);
@@ -67,6 +62,8 @@ ParsedCommandLine ParseRender(const std::vector<std::string>& arguments) {
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
                 return Error("render: --size needs WIDTHxHEIGHT, each 1 to 16384");
+        } else if (a == "--bare") {
+            options.bare = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return Error("render: unknown option " + a);
         } else {
@@ -82,14 +79,6 @@ ParsedCommandLine ParseRender(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
-bool ParseSeconds(const std::string& text, double& value) {
-    float parsed = 0.0f;
-    if (!ParseFloat(text, parsed))
-        return false;
-    value = std::strtod(text.c_str(), nullptr);
-    return true;
-}
-
 bool ParseFps(const std::string& text, int& value) {
     if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
@@ -101,6 +90,7 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
     ToolOptions& options = parsed.options;
     options.command = ToolCommand::Capture;
+    bool hasTo = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -114,6 +104,7 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
         } else if (a == "--from" || a == "--to") {
             if (!hasValue || !ParseSeconds(arguments[++i], a == "--from" ? options.from : options.to))
                 return Error("capture: " + a + " needs a finite number of seconds");
+            hasTo = hasTo || a == "--to";
         } else if (a == "--size") {
             if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
                 return Error("capture: --size needs WIDTHxHEIGHT, each 1 to 16384");
@@ -123,13 +114,55 @@ ParsedCommandLine ParseCapture(const std::vector<std::string>& arguments) {
     }
     if (options.out.empty())
         return Error("capture: needs --out");
-    // The player never draws before 0 or after the show's length.
-    if (options.from < 0.0 || options.to > ShowLength || options.from >= options.to)
-        return Error("capture: needs 0 <= --from < --to <= 112");
+    // The player never draws before 0; the show's length bounds --to once the
+    // timeline is read.
+    if (options.from < 0.0 || (hasTo && options.from >= options.to))
+        return Error("capture: needs 0 <= --from < --to");
+    return parsed;
+}
+
+ParsedCommandLine ParseTimeline(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    ToolOptions& options = parsed.options;
+    options.command = ToolCommand::Timeline;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--time") {
+            if (!hasValue || !ParseFloat(arguments[++i], options.time))
+                return Error("timeline: --time needs a finite number of seconds");
+            options.timeGiven = true;
+        } else if (a == "--plot") {
+            if (!hasValue || arguments[i + 1].empty())
+                return Error("timeline: --plot needs a file name");
+            options.out = arguments[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Error("timeline: unknown option " + a);
+        } else {
+            options.files.push_back(a);
+        }
+    }
+    if (options.files.size() > 1)
+        return Error("timeline: needs at most one timeline file");
+    if (options.files.empty())
+        options.files.push_back("data/timeline.json");
     return parsed;
 }
 
 }  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
+}
+
+bool ParseSeconds(const std::string& text, double& value) {
+    float parsed = 0.0f;
+    if (!ParseFloat(text, parsed))
+        return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return true;
+}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty())
@@ -144,6 +177,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return ParseRender(arguments);
     if (command == "capture")
         return ParseCapture(arguments);
+    if (command == "live")
+        return ParseLive(arguments);
+    if (command == "timeline")
+        return ParseTimeline(arguments);
 
     ParsedCommandLine parsed;
     ToolOptions& options = parsed.options;
@@ -173,20 +210,40 @@ const char* HelpText() {
            "  vyn check FILE...\n"
            "      Loads each document and evaluates every node of its first graph once.\n"
            "      Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\"\n"
-           "      or \"FILE: unreadable\" per file.\n"
+           "      or \"FILE: unreadable\" per file. A timeline.json is checked with the\n"
+           "      documents it names: windows, key order, nodes and values.\n"
            "  vyn shaders FILE\n"
            "      Prints the generated vertex and fragment shader of every \"Pass\" node\n"
-           "      of the first graph, in graph order.\n"
-           "  vyn render FILE --time T --out FILE.png [--size WxH]\n"
+           "      of the first graph, in graph order, and compiles them; a line the\n"
+           "      driver refuses is logged as stub \"NAME\" line N: MESSAGE.\n"
+           "  vyn render FILE --time T --out FILE.png [--size WxH] [--bare]\n"
            "      Renders the node named \"scene\" at show time T seconds into a PNG\n"
-           "      (default size 1280x720).\n"
+           "      (default size 1280x720). When the timeline.json beside FILE has a\n"
+           "      part with this document, its tracks are written and it renders at\n"
+           "      its local time, as in the show; --bare renders the document alone.\n"
+           "      A picture of one flat colour gets a warning.\n"
            "  vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH]\n"
            "              [--data DIR]\n"
            "      Renders the whole show as the player does, offscreen, at show times\n"
-           "      S + i / N (default 60 fps from 0 to 112 s, 1280x720), reading the\n"
-           "      documents from DIR (default \"data\"). A directory receives\n"
-           "      frame-000000.png, frame-000001.png ...; FILE.mp4 is encoded by ffmpeg\n"
-           "      with the soundtrack DIR/013b.mp3 from S. Shows progress on a terminal.\n"
+           "      S + i / N (default 60 fps from 0 to the show's length, 1280x720),\n"
+           "      reading DIR/timeline.json and the documents it names (default DIR\n"
+           "      \"data\"). A directory receives frame-000000.png, frame-000001.png ...;\n"
+           "      FILE.mp4 is encoded by ffmpeg with the timeline's soundtrack from S.\n"
+           "      Shows progress on a terminal.\n"
+           "  vyn timeline [FILE] [--time T] [--plot FILE.png]\n"
+           "      Prints the timeline FILE (default data/timeline.json) as a table: its\n"
+           "      sections, and its parts with their windows and tracks, with each\n"
+           "      track's value at show time T when given. --plot draws every track's\n"
+           "      curve over its part's window, the sections marked, into a PNG.\n"
+           "  vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay]\n"
+           "           [--paused] [--snapshot FILE.png]\n"
+           "      Plays the show in a window (default 1280x720) from show time T, with\n"
+           "      its music, and reloads a document or the timeline of DIR (default\n"
+           "      \"data\") when it is saved. Keys: Space pause, Left/Right 1 s (Shift\n"
+           "      10 s), Page Up/Down parts, Home start, [ ] loop start/end, \\ no loop,\n"
+           "      F fullscreen, Tab overlay (--overlay: shown from the start), Escape\n"
+           "      quit. --paused starts paused. With --snapshot, each SIGUSR1 writes the\n"
+           "      next frame (the show without the overlay) to FILE.png.\n"
            "  vyn --help\n"
            "      Prints this text.\n"
            "\n"

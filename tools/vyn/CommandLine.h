@@ -4,8 +4,10 @@
 //   vyn --help
 //   vyn check FILE...
 //   vyn shaders FILE
-//   vyn render FILE --time T --out FILE.png [--size WxH]
+//   vyn render FILE --time T --out FILE.png [--size WxH] [--bare]
 //   vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH] [--data DIR]
+//   vyn timeline [FILE] [--time T] [--plot FILE.png]
+//   vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay] [--paused] [--snapshot FILE.png]
 //
 // Options may come in any order after the command. A new command adds a
 // value to ToolCommand, a branch to ParseCommandLine and a line to the help.
@@ -13,19 +15,26 @@
 #include <string>
 #include <vector>
 
-enum class ToolCommand { Help, Check, Shaders, Render, Capture };
+enum class ToolCommand { Help, Check, Shaders, Render, Capture, Timeline, Live };
 
 struct ToolOptions {
     ToolCommand command = ToolCommand::Help;
     std::vector<std::string> files;
     float time = 0.0f;                   // seconds, broadcast before rendering
-    std::string out;                     // PNG path (render); directory or .mp4 path (capture)
+    bool timeGiven = false;              // timeline: --time was given
+    bool bare = false;                   // render: the document alone, without its timeline row
+    std::string out;                     // PNG path (render, timeline --plot); directory or .mp4 path (capture)
     int width = 1280;                    // pixels
     int height = 720;                    // pixels
     int fps = 60;                        // capture: frames per second
     double from = 0.0;                   // capture: show time of the first frame, seconds
-    double to = 112.0;                   // capture: frames are taken before this show time, seconds
-    std::string dataDirectory = "data";  // capture: where the show's documents are
+    double to = -1.0;                    // capture: frames are taken before this show time, seconds;
+                                         // below 0 (not given): the show's length
+    std::string dataDirectory = "data";  // capture, live: where the show's timeline and documents are
+    bool fullscreen = false;             // live
+    bool overlay = false;                // live: start with the overlay shown
+    bool paused = false;                 // live: start paused
+    std::string snapshot;                // live: the PNG that SIGUSR1 writes
 };
 
 struct ParsedCommandLine {
@@ -34,6 +43,10 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Shared by the parsers of the commands: false for text that is not one.
+bool ParseSize(const std::string& text, int& width, int& height);
+bool ParseSeconds(const std::string& text, double& value);
 
 // The --help text, lines ending in "\n".
 const char* HelpText();

@@ -8,8 +8,10 @@
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/CommandLine.h"
+#include "tools/vyn/LiveCommand.h"
 #include "tools/vyn/RenderCommand.h"
 #include "tools/vyn/ShadersCommand.h"
+#include "tools/vyn/TimelineCommand.h"
 
 #include <iostream>
 #include <string>
@@ -27,6 +29,10 @@ int RunCommand(const ToolOptions& options) {
         return RunRender(options);
     case ToolCommand::Capture:
         return RunCapture(options);
+    case ToolCommand::Timeline:
+        return RunTimeline(options, std::cout);
+    case ToolCommand::Live:
+        break;  // opens its own window, below
     case ToolCommand::Help:
         break;
     }
@@ -48,6 +54,12 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return ExitOk;
     }
+    // Reads and draws data only: no OpenGL needed.
+    if (parsed.options.command == ToolCommand::Timeline)
+        return RunTimeline(parsed.options, std::cout);
+
+    if (parsed.options.command == ToolCommand::Live)
+        return RunLiveCommand(parsed.options);
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
     if (window == nullptr)

@@ -2,37 +2,109 @@
 
 #include "base/Logger.h"
 #include "base/TimeListeners.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
+#include "player/Demoparts.h"
+#include "player/Show.h"
 #include "render/SceneNode.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/OffscreenTarget.h"
 #include "tools/vyn/PngFile.h"
+#include "tools/vyn/TimelineFile.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The part of the timeline beside the document that uses it, made as the
+// player makes it; null (after logging why) when there is none to use.
+std::unique_ptr<TimelinePart> TimelinePartOf(const std::string& path) {
+    bool present = false;
+    const std::optional<Timeline> timeline = TimelineBeside(path, present);
+    if (!timeline)
+        return nullptr;
+    const std::string fileName = fs::path(path).filename().string();
+    for (std::size_t i = 0; i < timeline->parts.size(); ++i) {
+        if (timeline->parts[i].document != fileName)
+            continue;
+        std::unique_ptr<TimelinePart> part = CreatePart(timeline->parts[i], MakePartWindows(*timeline)[i],
+                                                        WidenPath(fs::path(path).parent_path().string()));
+        if (!part->IsComplete()) {
+            Logger::Log(LogError, L"[TimelinePartOf():39]: ",
+                        "Part \"%s\" of the timeline cannot be used: %s; rendering the document alone",
+                        part->GetName().c_str(), part->Missing().c_str());
+            return nullptr;
+        }
+        return part;
+    }
+    return nullptr;
+}
+
+// A blank picture is never silent.
+void WarnWhenFlat(const std::vector<unsigned char>& rgb, float time) {
+    for (std::size_t i = 3; i < rgb.size(); ++i)
+        if (rgb[i] != rgb[i % 3])
+            return;
+    if (rgb.size() < 3)
+        return;
+    Logger::Log(LogWarning, L"[RunRender():56]: ",
+                "The picture is one flat colour, #%02x%02x%02x: nothing was drawn over the clear colour at %g s",
+                rgb[0], rgb[1], rgb[2], static_cast<double>(time));
+}
+
+}  // namespace
 
 int RunRender(const ToolOptions& options) {
     LogCounter counter;
-    const LoadedDocument loaded = LoadDocumentFile(options.files.front());
-    if (loaded.status != LoadedDocument::Loaded)
-        return ExitFailed;
-    BroadcastTime(options.time);
-    if (Graph* graph = FirstGraphOf(loaded.root.get()))
-        graph->EvaluateNodes();
-    auto* scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
-    if (scene == nullptr) {
-        Logger::Log(LogError, L"[RunRender():25]: ", "No \"Scene\" node named \"scene\" in the first graph");
-        return ExitFailed;
+    const float t = options.time;
+    std::unique_ptr<TimelinePart> part = options.bare ? nullptr : TimelinePartOf(options.files.front());
+    SceneNode* scene = nullptr;
+    LoadedDocument loaded;  // the document rendered alone; owns scene's nodes
+    if (part == nullptr) {
+        loaded = LoadDocumentFile(options.files.front());
+        if (loaded.status != LoadedDocument::Loaded)
+            return ExitFailed;
+        BroadcastTime(t);
+        if (Graph* graph = FirstGraphOf(loaded.root.get()))
+            graph->EvaluateNodes();
+        scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
+        if (scene == nullptr) {
+            Logger::Log(LogError, L"[RunRender():77]: ", "No \"Scene\" node named \"scene\" in the first graph");
+            return ExitFailed;
+        }
     }
     std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
     if (target == nullptr)
         return ExitFailed;
     target->Bind();
     Device->SetViewport(0, 0, options.width, options.height, 0.0f, 1.0f);
-    Device->Clear(true, true, 0);
-    scene->Render(vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
-    if (!WritePngRGB(options.out, options.width, options.height, target->ReadRGB()))
+    const vec2 size(static_cast<float>(options.width), static_cast<float>(options.height));
+    if (part != nullptr) {
+        // As the show draws it: the frame cleared, then the part at its local time.
+        const vec2 window = part->GetTimeRange();
+        if (!(window.x <= t && t < window.y))
+            Logger::Log(LogWarning, L"[RunRender():91]: ",
+                        "%g s is outside part \"%s\"'s window [%g, %g): the show does not draw it then",
+                        static_cast<double>(t), part->GetName().c_str(), static_cast<double>(window.x),
+                        static_cast<double>(window.y));
+        ViewportSize = size;
+        BroadcastTime(t);
+        Device->Clear(true, true, 0);
+        part->Render(t - window.x);
+    } else {
+        Device->Clear(true, true, 0);
+        scene->Render(size);
+    }
+    const std::vector<unsigned char> rgb = target->ReadRGB();
+    WarnWhenFlat(rgb, t);
+    if (!WritePngRGB(options.out, options.width, options.height, rgb))
         return ExitFailed;
     return counter.Any() ? ExitProblems : ExitOk;
 }

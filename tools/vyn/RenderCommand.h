@@ -1,10 +1,19 @@
 #pragma once
-// `vyn render FILE --time T --out FILE.png [--size WxH]`: loads the document,
-// broadcasts T to the time listeners, evaluates every node of the first graph,
-// clears colour and depth of an offscreen framebuffer of the size, renders
-// the node named "scene" into it with that size as the viewport and writes
-// the picture as PNG (RGB, top row first). Returns ExitFailed when the
-// document is unreadable or rejected, has no "scene" node, or the picture
+// `vyn render FILE --time T --out FILE.png [--size WxH] [--bare]`: renders a
+// document's "scene" at show time T into an offscreen framebuffer of the size
+// and writes the picture as PNG (RGB, top row first).
+//
+// When the timeline.json in FILE's folder has a part whose document is FILE,
+// the part is made as the player makes it and drawn as the show draws it:
+// T broadcast, colour and depth cleared, the part's tracks written and its
+// scene rendered at local time T - start, so the picture equals the show's
+// frame at T wherever that part is the only one on screen (a warning says so
+// when T lies outside its window). Otherwise, or with --bare: the document is
+// loaded alone, T broadcast, every node of the first graph evaluated, and
+// the scene rendered.
+//
+// A picture that is one flat colour gets a warning. Returns ExitFailed when
+// the document is unreadable or rejected, has no "scene" node, or the picture
 // cannot be made or written; ExitProblems when errors or warnings were logged.
 
 #include "tools/vyn/CommandLine.h"

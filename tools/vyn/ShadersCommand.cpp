@@ -45,6 +45,9 @@ int RunShaders(const std::string& file, std::ostream& out) {
             ++k;
             WriteStage(out, k, "vertex", pass->GetName(), pass->GetVertexShaderSlot().GetSource(), "vertex");
             WriteStage(out, k, "fragment", {}, pass->GetFragmentShaderSlot().GetSource(), "fragment");
+            // Compiled as the player would, so that what the driver refuses is
+            // logged with the stub lines it is about.
+            pass->Evaluate();
         }
     }
     out.flush();

@@ -101,6 +101,49 @@ TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
     EXPECT_NE(run.err.find("Missing shader compilation result."), std::string::npos);
 }
 
+TEST_F(VynTool, CompileErrorsNameTheStubAndItsLine) {
+    // The third line of each stub holds the fault; the compiler sees it
+    // several lines further down the generated text.
+    const std::string place =
+        R"(":name \"place\"\nSHADER {\n  gl_Position = vec4(undeclaredThing, 1.0);\n}\n:input vec3 aPosition\n")";
+    const std::string flat =
+        R"(":name \"flat\"\n:output vec4 fragColor\n  SHADER { fragColor = vec4(1.0) * missingFactor;\n}\n")";
+    const std::string good =
+        R"(":name \"ok\"\n:input vec3 aPosition\nSHADER { gl_Position = vec4(aPosition, 1.0); }\n")";
+    auto document = [](const std::string& vertex, const std::string& fragment) {
+        return R"({"nodes": [
+            {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+            {"node": "Graph", "id": 2, "slots": {"nodes": [3]}},
+            {"node": "Pass", "id": 3, "slots": {"Vertex shader": 4, "Fragment shader": 5}},
+            {"node": "Stub", "id": 4, "source": )" +
+               vertex + R"(},
+            {"node": "Stub", "id": 5, "source": )" +
+               fragment + R"(, "slots": {}}]})";
+    };
+    const std::string goodFragment = R"(":name \"f\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(1.0); }\n")";
+    struct Case {
+        std::string file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Write("vertex.vyn", document(place, goodFragment)),
+         "[Pass::ReportDriverErrors():8]: stub \"place\" line 3: error: `undeclaredThing' undeclared\n"},
+        {Write("fragment.vyn", document(good, flat)),
+         "[Pass::ReportDriverErrors():8]: stub \"flat\" line 3: error: `missingFactor' undeclared\n"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"check", "shaders"}) {
+            const ToolRun run = Vyn(std::string(command) + " '" + c.file + "'");
+            EXPECT_EQ(run.status, 1) << command << ' ' << c.file;
+            // After the failure line that the driver's own log precedes.
+            const std::size_t failure = run.err.find("[Pass::Operate():116]: Missing shader compilation result.\n");
+            const std::size_t mapped = run.err.find(c.expected);
+            EXPECT_NE(mapped, std::string::npos) << command << '\n' << run.err;
+            EXPECT_LT(failure, mapped) << command;
+        }
+    }
+}
+
 TEST_F(VynTool, ShadersPrintsEveryPassInGraphOrder) {
     const std::string file = Write("two.vyn", fixtures::TwoPasses());
     const std::string place = "#version 150\n"

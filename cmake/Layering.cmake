@@ -1,0 +1,95 @@
+# The layering of the subsystem folders, checked when the build is
+# configured. VYN_SUBSYSTEMS lists the folders from the bottom up; a program
+# or library of a folder may link libraries of its own folder and of the
+# folders before it in that list, never of a folder after it. OpenGL (and
+# GLEW, which loads it) is linked by drawing/ alone, and by platform/, which
+# makes the context and presents the frames.
+#
+# tests/ and bench/ stand outside the list: they may link anything.
+
+# The one allowed crossing, to be removed by the work that gives node classes
+# tables of their own document fields: until then the loader picks node
+# classes by type, so document/ links render/, shaders/ and drawing/.
+set(VYN_LAYERING_EXCEPTION_FOLDER document)
+set(VYN_LAYERING_EXCEPTION_LINKS shaders drawing render)
+
+# Until the offscreen target moves into drawing/, the vyn tool reaches
+# OpenGL for it. Dear ImGui's OpenGL 3 backend draws vyn live's overlay
+# around the device, restoring what it changes (tools/live/Overlay.h).
+set(VYN_OPENGL_EXCEPTION_TARGETS vyn_tool vyn_imgui_backends)
+
+# The subsystem folder of a target of this project, or "" for any other.
+function(vyn_folder_of target out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(imported ${target} IMPORTED)
+  if(imported)
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
+  string(REGEX REPLACE "/.*" "" folder "${relative}")
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# Every target defined in a directory and the directories below it.
+function(vyn_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    vyn_targets_below(${child} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(vyn_check_layering)
+  set(problems "")
+  foreach(folder IN LISTS VYN_SUBSYSTEMS)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    list(FIND VYN_SUBSYSTEMS ${folder} level)
+    vyn_targets_below(${PROJECT_SOURCE_DIR}/${folder} targets)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "LIBRARY|EXECUTABLE")
+        continue()
+      endif()
+      set(links "")
+      foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(value ${target} ${property})
+        foreach(item IN LISTS value)
+          # A static library's private links reach its users as $<LINK_ONLY:...>.
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+          list(APPEND links ${item})
+        endforeach()
+      endforeach()
+      list(REMOVE_DUPLICATES links)
+      foreach(link IN LISTS links)
+        if(link MATCHES "^(OpenGL::|GLEW::)" AND NOT folder MATCHES "^(drawing|platform)$"
+           AND NOT target IN_LIST VYN_OPENGL_EXCEPTION_TARGETS)
+          list(APPEND problems "${target} (${folder}/) links ${link}: OpenGL is reached only through drawing/")
+        endif()
+        vyn_folder_of("${link}" linked)
+        if(NOT linked OR NOT linked IN_LIST VYN_SUBSYSTEMS)
+          continue()
+        endif()
+        list(FIND VYN_SUBSYSTEMS ${linked} linkedLevel)
+        if(linkedLevel LESS_EQUAL level)
+          continue()
+        endif()
+        if(folder STREQUAL VYN_LAYERING_EXCEPTION_FOLDER AND linked IN_LIST VYN_LAYERING_EXCEPTION_LINKS)
+          continue()
+        endif()
+        list(APPEND problems "${target} (${folder}/) links ${link} of ${linked}/, a folder above it")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "The folders' layering is broken (see ARCHITECTURE.md):\n  ${text}")
+  endif()
+endfunction()

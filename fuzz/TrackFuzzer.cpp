@@ -1,0 +1,107 @@
+// Keyframe tracks over any keys and times. The input is read as a count of
+// keys, then (time, value, linear) per key, then times to evaluate, floats in
+// native byte order. Invariants: keys that are not finite are refused and the
+// rest stay in time order; a value never depends on the cursor (a fresh track
+// agrees with one evaluated in another order); before the first key and at or
+// after the last the curve holds the end values; a NaN time reads as before
+// the first key; a straight segment stays between its end values; finite
+// keys never give NaN.
+
+#include "FuzzLog.h"
+
+#include "player/KeyframeTrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Reader {
+    const std::uint8_t* data;
+    std::size_t size;
+    bool Float(float& out) {
+        if (size < sizeof out)
+            return false;
+        std::memcpy(&out, data, sizeof out);
+        data += sizeof out;
+        size -= sizeof out;
+        return true;
+    }
+};
+
+struct Key {
+    float time, value;
+    bool linear;
+};
+
+void Build(KeyframeTrack& track, const std::vector<Key>& keys) {
+    for (const Key& k : keys)
+        if (Keyframe* key = track.AddKey(k.time, k.value); key != nullptr && k.linear)
+            key->linear = true;
+}
+
+bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CheckLogLines();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::size_t count = data[0] % 16;
+    Reader in{data + 1, size - 1};
+    std::vector<Key> keys;
+    float time = 0.0f, value = 0.0f, flag = 0.0f;
+    while (keys.size() < count && in.Float(time) && in.Float(value) && in.Float(flag))
+        keys.push_back({time, value, flag > 0.0f});
+    std::vector<float> times;
+    for (float t = 0.0f; times.size() < 64 && in.Float(t);)
+        times.push_back(t);
+
+    KeyframeTrack track;
+    Build(track, keys);
+    std::size_t finite = 0;
+    for (const Key& k : keys)
+        finite += std::isfinite(k.time) && std::isfinite(k.value) ? 1 : 0;
+    std::size_t linked = 0;
+    for (const Keyframe* k = track.First(); k != nullptr; k = k->next, ++linked)
+        FUZZ_EXPECT(k->next == nullptr || k->time <= k->next->time);
+    FUZZ_EXPECT(linked == finite);
+
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const float t = times[i];
+        const float got = track.Evaluate(t);
+        KeyframeTrack fresh;
+        Build(fresh, keys);
+        FUZZ_EXPECT(Same(got, fresh.Evaluate(t)));
+        if (track.First() == nullptr) {
+            FUZZ_EXPECT(got == 0.0f);
+            continue;
+        }
+        FUZZ_EXPECT(!std::isnan(got));
+        if (std::isnan(t) || t < track.First()->time) {
+            FUZZ_EXPECT(got == track.First()->value);
+        } else if (t >= track.Last()->time) {
+            FUZZ_EXPECT(got == track.Last()->value);
+        } else {
+            const Keyframe* q = track.First();
+            while (q->next != nullptr && q->next->time <= t)
+                q = q->next;
+            const Keyframe* r = q->next;
+            if (q->linear && r != nullptr && std::isfinite(got)) {
+                const float low = std::min(q->value, r->value), high = std::max(q->value, r->value);
+                const float slack = std::max(std::fabs(low), std::fabs(high)) * 1e-5f + 1e-30f;
+                FUZZ_EXPECT(got >= low - slack && got <= high + slack);
+            }
+        }
+    }
+    return 0;
+}

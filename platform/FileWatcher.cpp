@@ -1,0 +1,73 @@
+#include "platform/FileWatcher.h"
+
+#include "base/Logger.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::unique_ptr<FileWatcher> FileWatcher::Watch(const std::string& directory, double settleSeconds) {
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) {
+        Logger::Log(LogError, L"[FileWatcher::Watch():14]: ", "Cannot watch files: %s", std::strerror(errno));
+        return nullptr;
+    }
+    const uint32_t mask =
+        IN_CLOSE_WRITE | IN_MOVED_TO | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR | IN_EXCL_UNLINK;
+    if (inotify_add_watch(fd, directory.c_str(), mask) < 0) {
+        Logger::Log(LogError, L"[FileWatcher::Watch():21]: ", "Cannot watch the directory %s: %s", directory.c_str(),
+                    std::strerror(errno));
+        close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FileWatcher>(new FileWatcher(fd, directory, settleSeconds));
+}
+
+FileWatcher::~FileWatcher() {
+    if (fd >= 0)
+        close(fd);
+}
+
+void FileWatcher::ReadEvents(double now) {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t length = read(fd, buffer, sizeof buffer);
+        if (length <= 0)
+            return;  // EAGAIN: the queue is empty
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                Logger::Log(LogWarning, L"[FileWatcher::ReadEvents():43]: ",
+                            "Too many changes at once in %s: some saves may go unnoticed", directory.c_str());
+                continue;
+            }
+            if (event->len == 0 || (event->mask & IN_ISDIR))
+                continue;
+            const std::string name(event->name);
+            if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                pending.erase(name);
+                continue;
+            }
+            Pending& entry = pending[name];
+            entry.quietSince = now;
+            entry.complete = (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0;
+        }
+    }
+}
+
+std::vector<std::string> FileWatcher::Poll(double now) {
+    ReadEvents(now);
+    std::vector<std::string> saved;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->second.complete && now - it->second.quietSince >= settleSeconds) {
+            saved.push_back(it->first);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return saved;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A part of the show made from one row of the timeline and its document:
+// while its window is open it writes its tracks in the row's order at its
+// local time, clears depth if the row asks for it, and renders the
+// document's "scene".
+//
+// Several parts may share one window object (a row whose window names an
+// earlier part): a change to it moves both, and a ramp spans the window as it
+// is when the part renders.
+
+#include "player/Demopart.h"
+#include "player/TrackWriter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TimelineRow;
+
+using PartWindow = std::shared_ptr<vec2>;  // [start, end) show seconds
+
+class TimelinePart : public Demopart {
+public:
+    TimelinePart(const TimelineRow& row, PartWindow window);
+
+    vec2 GetTimeRange() override { return *window; }
+    void Render(float localTime) override;
+
+    // Finds the scene and binds every track in the loaded document; false,
+    // with Missing() saying why, when something is absent.
+    bool Bind(const TimelineRow& row);
+
+    const std::string& GetName() const { return name; }
+    const PartWindow& GetWindow() const { return window; }
+
+private:
+    std::string name;
+    PartWindow window;
+    bool clearDepth = false;
+    SceneNode* scene = nullptr;
+    std::vector<std::unique_ptr<TrackWriter>> tracks;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// One track of a timeline row, bound to the node it writes: its keyframe
+// curve (or ramp) and where the value goes.
+//
+//   a float node itself         ("ido")             the node's value
+//   a float slot                ("quibo" Instances)  the node behind the slot
+//   one component of a vec3 slot ("kamera" Orientation.x)
+//       reads the vec3 from whatever feeds the slot (a value node, a "Floats
+//       To Vec3" ...), replaces the component and stores the result
+//
+// A write goes to the value node behind the slot when that node holds its
+// value; when a computing node feeds the slot (a Time or "Floats To Vec3"
+// node), it goes to the slot's own default value node, which the slot falls
+// back to when that connection is removed.
+//
+// What this does NOT do: follow connections changed after binding (it keeps
+// writing to the nodes it found), or write anything but floats and vec3
+// components.
+
+#include "nodes/ValueNode.h"
+#include "player/KeyframeTrack.h"
+
+#include <memory>
+#include <string>
+
+class Document;
+struct TimelineTrack;
+
+class TrackWriter {
+public:
+    // Finds the track's node and value in the document. Null, with `missing`
+    // saying what is absent ("no node \"kamera\" in data/quibo.vyn"), when it
+    // cannot be written. documentName names the document in messages.
+    static std::unique_ptr<TrackWriter> Bind(const TimelineTrack& track, Document& document,
+                                             const std::string& documentName, std::string& missing);
+
+    // The track's value at a local time; a ramp spans windowLength seconds.
+    float Evaluate(float localTime, float windowLength);
+    // Evaluates and writes, with a change notification from the written node.
+    void Write(float localTime, float windowLength);
+
+private:
+    TrackWriter() = default;
+
+    KeyframeTrack curve;
+    bool ramp = false;
+    float rampFrom = 0.0f;
+    float rampTo = 0.0f;
+
+    StaticValueNode<NodeTypes::Float>* floatTarget = nullptr;
+    ValueNode<NodeTypes::Vec3>* vectorSource = nullptr;
+    StaticValueNode<NodeTypes::Vec3>* vectorTarget = nullptr;
+    int component = 0;  // of the vec3: 0 x, 1 y, 2 z
+};

@@ -1,0 +1,200 @@
+// The timeline file's loader on small texts: what it reads, what it rejects
+// with one error line, what it warns about, and which rows cannot be shown.
+
+#include "player/Timeline.h"
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const char* const Fixture = R"({
+  "version": 1, "soundtrack": "song.mp3", "length": 30,
+  "sections": [{"name": "drop", "start": 4}, {"name": "end", "start": 20}],
+  "parts": [
+    {"name": "intro", "document": "intro.vyn", "window": [-2, 20], "tracks": [
+      {"node": "cam", "value": "Orientation.x", "keys": [
+        {"time": 0, "value": 1}, {"time": 4, "value": 3, "linear": true}, {"time": 8, "value": 5}]},
+      {"node": "count", "ramp": [0, 11]}]},
+    {"document": "overlay.vyn", "window": "intro", "clear": "depth"},
+    {"name": "again", "document": "x.vyn", "window": "overlay"}
+  ]})";
+
+// The one line that a text which is not a usable timeline gets.
+std::string Rejection(const std::string& text) {
+    LogCapture log;
+    EXPECT_FALSE(ParseTimeline(text.c_str(), "t.json").has_value()) << text;
+    EXPECT_EQ(log.Count(LogError), 1) << text;
+    EXPECT_EQ(log.Lines().size(), 1u) << text;
+    const std::string line = log.Lines().empty() ? "" : log.Lines().front().utf8;
+    return line.substr(line.find("]: ") + 3);
+}
+
+// A fixture part (or the whole text when `part` is empty) put in a file.
+std::string WithPart(const std::string& part) {
+    return R"({"version": 1, "soundtrack": "s.mp3", "length": 10, "parts": [)" + part + "]}";
+}
+
+}  // namespace
+
+TEST(TimelineFile, ReadsPartsWindowsAndTracksInOrder) {
+    LogCapture log;
+    const std::optional<Timeline> timeline = ParseTimeline(Fixture, "t.json");
+    ASSERT_TRUE(timeline.has_value());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(timeline->soundtrack, "song.mp3");
+    EXPECT_EQ(timeline->length, 30.0f);
+    ASSERT_EQ(timeline->sections.size(), 2u);
+    EXPECT_EQ(timeline->sections[1].name, "end");
+    EXPECT_EQ(timeline->sections[1].start, 20.0f);
+
+    ASSERT_EQ(timeline->parts.size(), 3u);
+    const TimelineRow& intro = timeline->parts[0];
+    EXPECT_EQ(intro.name, "intro");
+    EXPECT_EQ(intro.window.x, -2.0f);
+    EXPECT_EQ(intro.window.y, 20.0f);
+    EXPECT_EQ(intro.sharesWindowOf, -1);
+    EXPECT_FALSE(intro.clearDepth);
+    ASSERT_EQ(intro.tracks.size(), 2u);
+    EXPECT_EQ(intro.tracks[0].Label(), "cam Orientation.x");
+    ASSERT_EQ(intro.tracks[0].keys.size(), 3u);
+    EXPECT_EQ(intro.tracks[0].keys[1].time, 4.0f);
+    EXPECT_TRUE(intro.tracks[0].keys[1].linear);
+    EXPECT_FALSE(intro.tracks[0].keys[2].linear);  // a flag is what the file says, not inherited
+    EXPECT_TRUE(intro.tracks[1].ramp);
+    EXPECT_EQ(intro.tracks[1].rampTo, 11.0f);
+
+    // A part without a name takes its document's; a window may be another
+    // part's, and a chain of shared windows ends at the one that owns it.
+    EXPECT_EQ(timeline->parts[1].name, "overlay");
+    EXPECT_EQ(timeline->parts[1].sharesWindowOf, 0);
+    EXPECT_TRUE(timeline->parts[1].clearDepth);
+    EXPECT_EQ(timeline->parts[1].window.y, 20.0f);
+    EXPECT_EQ(timeline->parts[2].sharesWindowOf, 0);
+    EXPECT_EQ(timeline->FindByDocument("x.vyn"), &timeline->parts[2]);
+    EXPECT_EQ(timeline->FindByDocument("y.vyn"), nullptr);
+}
+
+TEST(TimelineFile, TracksEvaluateAsThePlayerDoes) {
+    const std::optional<Timeline> timeline = ParseTimeline(Fixture, "t.json");
+    ASSERT_TRUE(timeline.has_value());
+    const TimelineTrack& keys = timeline->parts[0].tracks[0];
+    EXPECT_EQ(keys.Evaluate(-1.0f, 22.0f), 1.0f);  // before the first key
+    EXPECT_EQ(keys.Evaluate(6.0f, 22.0f), 4.0f);   // straight from (4, 3) to (8, 5)
+    EXPECT_EQ(keys.Evaluate(9.0f, 22.0f), 5.0f);
+    const TimelineTrack& ramp = timeline->parts[0].tracks[1];
+    EXPECT_EQ(ramp.Evaluate(0.0f, 22.0f), 0.0f);
+    EXPECT_EQ(ramp.Evaluate(11.0f, 22.0f), 5.5f);
+    EXPECT_EQ(RampValue(0.0f, 16.0f, 11.812f, 23.624f), 11.812f * 16.0f / 23.624f);
+}
+
+TEST(TimelineFile, AWrongShapeIsRejectedWithOneLineSayingWhere) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"{\"version\": 1,\n  \"parts\": [}", "Timeline t.json is not JSON: Invalid value. at line 2, column 13"},
+        {"[1]", "Timeline t.json is not a JSON object"},
+        {R"({"soundtrack": "s", "length": 1, "parts": []})", "Timeline t.json has no whole-number \"version\""},
+        {R"({"version": 2, "soundtrack": "s", "length": 1, "parts": []})",
+         "Timeline t.json is version 2; this program reads version 1"},
+        {R"({"version": 1, "length": 1, "parts": []})", "Timeline t.json has no \"soundtrack\""},
+        {R"({"version": 1, "soundtrack": "s", "length": 0, "parts": []})",
+         "Timeline t.json \"length\" must be more than 0 seconds"},
+        {R"({"version": 1, "soundtrack": "s", "length": 1e39, "parts": []})",
+         "Timeline t.json \"length\" must be a finite number"},
+        {R"({"version": 1, "soundtrack": "s", "length": 1, "parts": {}})",
+         "Timeline t.json \"parts\" must be an array"},
+        {WithPart(R"({"name": "a", "window": [0, 1]})"), "Timeline t.json part 1: has no \"document\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0]})"),
+         "Timeline t.json part \"a\": \"window\" (or the name of an earlier part) must be a pair [a, b]"},
+        {WithPart(R"({"document": "a.vyn", "window": "b"}, {"document": "b.vyn", "window": [0, 1]})"),
+         "Timeline t.json part \"a\": \"window\" names no earlier part: \"b\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1]}, {"name": "a", "document": "b.vyn", "window": [0, 1]})"),
+         "Timeline t.json part \"a\": another part has this name"},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "clear": "colour"})"),
+         "Timeline t.json part \"a\": \"clear\" can only be \"depth\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "ramp": [0, 1], "keys": []}]})"),
+         "Timeline t.json part \"a\": track 1 (n): needs either \"keys\" or \"ramp\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "value": "V", "keys": []}]})"),
+         "Timeline t.json part \"a\": track 1 (n V): \"keys\" must be an array of at least one key"},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"value": 1}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: has no \"time\""},
+        {WithPart(
+             R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": "0", "value": 1}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: \"time\" must be a finite number"},
+        {WithPart(
+             R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": 0, "value": 1, "linear": 1}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: \"linear\" must be true or false"},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"value": "V", "keys": []}]})"),
+         "Timeline t.json part \"a\": track 1: has no \"node\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rejection(c.text), c.message);
+}
+
+TEST(TimelineFile, UnknownKeysAreWarnedAboutWhereTheyAre) {
+    LogCapture log;
+    const std::optional<Timeline> timeline =
+        ParseTimeline(WithPart(R"({"document": "a.vyn", "windw": 1, "window": [0, 1],
+                     "tracks": [{"node": "n", "keys": [{"time": 0, "value": 1, "lineer": true}]}]})")
+                          .c_str(),
+                      "t.json");
+    ASSERT_TRUE(timeline.has_value());
+    std::vector<std::string> messages;
+    for (const CapturedLine& line : log.Lines()) {
+        EXPECT_EQ(line.level, LogWarning);
+        messages.push_back(line.utf8.substr(line.utf8.find("]: ") + 3));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"t.json: part \"a\": unknown key \"windw\" is ignored",
+                                                  "t.json: part \"a\": track 1 (n): key 1: unknown key \"lineer\" is "
+                                                  "ignored"}));
+}
+
+TEST(TimelineFile, RowsThatCannotBeShownSayWhy) {
+    struct Case {
+        std::string part;
+        std::string problem;  // empty: the row can be shown
+    };
+    const Case cases[] = {
+        {R"({"document": "a.vyn", "window": [5, 2]})", "its window [5, 2) ends before it starts"},
+        {R"({"document": "a.vyn", "window": [5, 5]})", "its window [5, 5) ends before it starts"},
+        {R"({"document": "a.vyn", "window": [0, 5], "tracks": [{"node": "n", "value": "V", "keys": [
+            {"time": 1, "value": 0}, {"time": 3, "value": 0}, {"time": 2.5, "value": 0}]}]})",
+         "track \"n V\": key 3 at 2.5 s comes before key 2 at 3 s"},
+        // Equal times are allowed: the later key starts the segment.
+        {R"({"document": "a.vyn", "window": [0, 5], "tracks": [{"node": "n", "keys": [
+            {"time": 1, "value": 0}, {"time": 1, "value": 2}]}]})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Timeline> timeline = ParseTimeline(WithPart(c.part).c_str(), "t.json");
+        ASSERT_TRUE(timeline.has_value()) << c.part;
+        EXPECT_EQ(TimelineRowProblem(timeline->parts.front()), c.problem);
+    }
+}
+
+TEST(TimelineFile, AMissingFileIsOneErrorLine) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vyn-timeline-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    LogCapture log;
+    EXPECT_FALSE(ReadTimeline((dir / "timeline.json").wstring()).has_value());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogError);
+    EXPECT_NE(
+        log.Lines()[0].utf8.find("No timeline file " + (dir / "timeline.json").string() + ": there is no show to play"),
+        std::string::npos);
+
+    std::ofstream(dir / "timeline.json") << Fixture;
+    log.Clear();
+    EXPECT_TRUE(ReadTimeline((dir / "timeline.json").wstring()).has_value());
+    EXPECT_EQ(log.Count(LogError) + log.Count(LogWarning), 0);
+    std::filesystem::remove_all(dir);
+}

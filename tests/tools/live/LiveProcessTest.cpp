@@ -1,0 +1,226 @@
+// vyn live as a user runs it: a process with a window (under Xvfb), the
+// dummy audio driver, a copy of the show's data folder saved into while it
+// plays, and the picture read back through --snapshot and SIGUSR1. Every wait
+// polls with a limit meant for a loaded machine; the times measured are
+// printed, not asserted.
+
+#include "VynProcess.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double StartLimit = 180.0;  // seconds: seven documents on a loaded machine
+constexpr double WaitLimit = 30.0;    // seconds
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void Sleep() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Saves as editors do: a temporary file renamed over the document.
+void SaveByRename(const fs::path& path, const std::string& text) {
+    const fs::path temporary = path.string() + ".swp";
+    std::ofstream(temporary, std::ios::binary) << text;
+    fs::rename(temporary, path);
+}
+
+class LiveProcess {
+public:
+    LiveProcess(const std::vector<std::string>& arguments, const fs::path& logFile) : log(logFile) {
+        std::vector<std::string> argv{VYN_TOOL_PATH, "live"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> args;
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
+                environment.emplace_back(*e);
+        std::vector<char*> env;
+        for (std::string& e : environment)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // A test started from a shell in the background inherits SIGINT
+        // ignored; the program must see the signals as a terminal sends them.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int signal : {SIGINT, SIGTERM, SIGUSR1})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (posix_spawn(&pid, args[0], &files, &attributes, args.data(), env.data()) != 0)
+            pid = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
+    }
+
+    ~LiveProcess() {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    bool Running() const { return pid > 0 && !exited; }
+    std::string Log() const { return Slurp(log); }
+
+    // Waits until the log holds `line` at least `times` times; false at the
+    // limit or when the program ended.
+    bool WaitForLine(const std::string& line, std::size_t times = 1, double limit = WaitLimit) {
+        const Clock::time_point start = Clock::now();
+        while (Count(Log(), line) < times) {
+            if (SecondsSince(start) > limit || HasExited())
+                return Count(Log(), line) >= times;
+            Sleep();
+        }
+        return true;
+    }
+
+    // The next frame, written by the program on SIGUSR1; empty at the limit.
+    Image Snapshot(const fs::path& file) {
+        fs::remove(file);
+        if (!Running())
+            return {};
+        kill(pid, SIGUSR1);
+        const Clock::time_point start = Clock::now();
+        while (!fs::exists(file)) {
+            if (SecondsSince(start) > WaitLimit || HasExited())
+                return {};
+            Sleep();
+        }
+        return ReadPng(file);
+    }
+
+    // The exit status after the signal; -1 when it did not end by itself
+    // within the limit or ended by a signal.
+    int StopWith(int signal) {
+        if (!Running())
+            return -1;
+        kill(pid, signal);
+        const Clock::time_point start = Clock::now();
+        while (!HasExited()) {
+            if (SecondsSince(start) > WaitLimit)
+                return -1;
+            Sleep();
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    bool HasExited() {
+        if (!exited && pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+            exited = true;
+        return exited;
+    }
+
+    fs::path log;
+    pid_t pid = -1;
+    int status = 0;
+    bool exited = false;
+};
+
+class LiveProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() / ("vyn-live-process-" + std::to_string(::getpid()));
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        data = scratch / "data";
+        fs::copy(VYN_DATA_DIR, data, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    fs::path scratch;
+    fs::path data;
+};
+
+TEST_F(LiveProcessTest, ASaveChangesThePictureABrokenOneKeepsItAndTheNextGoodOneRecovers) {
+    const fs::path julia = data / "julia.vyn";
+    const std::string original = Slurp(julia);
+    const std::string key = "\"orbit radius\",\"value\":0.7885";
+    ASSERT_NE(original.find(key), std::string::npos) << "the test's value is not in " << julia;
+    std::string changed = original;
+    changed.replace(changed.find(key), key.size(), "\"orbit radius\",\"value\":0.3");
+    const fs::path shot = scratch / "shot.png";
+
+    LiveProcess live(
+        {"--data", data.string(), "--from", "65", "--paused", "--size", "320x180", "--snapshot", shot.string()},
+        scratch / "log.txt");
+    ASSERT_TRUE(live.WaitForLine("Playing " + data.string() + " from 65.000 s, paused", 1, StartLimit)) << live.Log();
+    const Image before = live.Snapshot(shot);
+    ASSERT_EQ(before.width, 320) << live.Log();
+    ASSERT_EQ(before.height, 180);
+    EXPECT_EQ(live.Snapshot(shot).rgb, before.rgb) << "a paused show draws one picture";
+
+    // The picture changes after the save; how long that took is printed.
+    SaveByRename(julia, changed);
+    const Clock::time_point saved = Clock::now();
+    Image after;
+    do
+        after = live.Snapshot(shot);
+    while (!after.rgb.empty() && after.rgb == before.rgb && SecondsSince(saved) < WaitLimit);
+    std::cout << "The picture changed " << SecondsSince(saved) << " s after the save\n";
+    EXPECT_NE(after.rgb, before.rgb);
+    EXPECT_EQ(Count(live.Log(), "Reloaded " + julia.string()), 1u) << live.Log();
+
+    // Cut off mid-way, as a crashed editor would leave it.
+    SaveByRename(julia, original.substr(0, original.size() / 2));
+    EXPECT_TRUE(live.WaitForLine(julia.string() + ": kept the last good version")) << live.Log();
+    EXPECT_EQ(live.Snapshot(shot).rgb, after.rgb);
+
+    SaveByRename(julia, original);
+    EXPECT_TRUE(live.WaitForLine("Reloaded " + julia.string(), 2)) << live.Log();
+    EXPECT_EQ(live.Snapshot(shot).rgb, before.rgb);
+
+    EXPECT_EQ(live.StopWith(SIGTERM), 0) << live.Log();
+}
+
+TEST_F(LiveProcessTest, CtrlCEndsItCleanly) {
+    // One cheap part keeps the start short.
+    std::ofstream(data / "timeline.json", std::ios::trunc)
+        << R"({"version": 1, "soundtrack": "013b.mp3", "length": 112, "sections": [],
+              "parts": [{"name": "julia", "document": "julia.vyn", "window": [60, 72]}]})";
+    LiveProcess live({"--data", data.string(), "--from", "61", "--size", "160x90"}, scratch / "log.txt");
+    ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
+    EXPECT_EQ(live.StopWith(SIGINT), 0) << live.Log();
+}
+
+TEST_F(LiveProcessTest, AFolderWithoutATimelineIsRefused) {
+    const ToolRun run =
+        RunVyn("live --data '" + (scratch / "nowhere").string() + "'", scratch, "SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("No timeline file " + (scratch / "nowhere" / "timeline.json").string()), std::string::npos)
+        << run.err;
+}
+
+}  // namespace

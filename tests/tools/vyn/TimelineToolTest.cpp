@@ -1,0 +1,175 @@
+// vyn's timeline commands run as a process on the show's data: checking a
+// timeline, rendering a document as its part is drawn in the show, and the
+// table and plot.
+
+#include "VynProcess.h"
+#include "tools/vyn/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "rapidjson/document.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class VynTimeline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vyn-timeline-tool-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        for (const auto& entry : fs::directory_iterator(VYN_DATA_DIR))
+            if (entry.path().extension() != ".mp3")
+                fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ToolRun Vyn(const std::string& arguments) { return RunVyn(arguments, dir); }
+    std::string Data(const std::string& file) const { return (dir / "data" / file).string(); }
+
+    void EditTimeline(const std::function<void(rapidjson::Document&)>& edit) {
+        rapidjson::Document timeline;
+        timeline.Parse(Slurp(Data("timeline.json")).c_str());
+        ASSERT_FALSE(timeline.HasParseError());
+        edit(timeline);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        timeline.Accept(writer);
+        std::ofstream(Data("timeline.json"), std::ios::trunc) << buffer.GetString();
+    }
+    void ReplaceInTimeline(const std::string& from, const std::string& to) {
+        std::string text = Slurp(Data("timeline.json"));
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(Data("timeline.json"), std::ios::trunc) << text;
+    }
+
+    fs::path dir;
+};
+
+// Runs of spaces as one, and no space at the start of a line.
+std::string OneSpaced(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || (!out.empty() && out.back() != ' ' && out.back() != '\n'))
+            out += c;
+    return out;
+}
+
+bool HasLine(const std::string& err, const std::string& message) {
+    return err.find("]: " + message + "\n") != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(VynTimeline, CheckNamesThePartAndTheTrackOfEachProblem) {
+    ToolRun run = Vyn("check '" + Data("timeline.json") + "'");
+    EXPECT_EQ(run.status, ExitOk) << run.err;
+    EXPECT_EQ(run.out, Data("timeline.json") + ": ok\n");
+
+    ReplaceInTimeline("\"version\": 1,", "\"version\": 1, \"colour\": 3,");
+    ReplaceInTimeline("\"value\": \"Time\"", "\"value\": \"Tim\"");
+    ReplaceInTimeline("\"window\": [60, 72]", "\"window\": [72, 60]");
+    ReplaceInTimeline("{\"node\": \"napstub\", \"value\": \"Ratio\"", "{\"node\": \"napstab\", \"value\": \"Ratio\"");
+    run = Vyn("check '" + Data("timeline.json") + "'");
+    EXPECT_EQ(run.status, ExitProblems);
+    EXPECT_EQ(run.out, Data("timeline.json") + ": 3 errors, 1 warnings\n");
+    EXPECT_TRUE(HasLine(run.err, Data("timeline.json") + ": unknown key \"colour\" is ignored")) << run.err;
+    EXPECT_TRUE(HasLine(run.err, "Part \"quibo\" is not used: no node \"napstab\" in " + Data("quibo.vyn")));
+    EXPECT_TRUE(HasLine(run.err, "Part \"vodod\" is not used: stub \"vodod-stub\" in " + Data("vodod.vyn") +
+                                     " has no parameter \"Tim\""));
+    EXPECT_TRUE(HasLine(run.err, "Part \"julia\" is not used: its window [72, 60) ends before it starts"));
+
+    std::ofstream(Data("timeline.json"), std::ios::trunc) << "{\"version\": 1, \"parts\": [";
+    run = Vyn("check '" + Data("timeline.json") + "'");
+    EXPECT_EQ(run.status, ExitFailed);
+    EXPECT_EQ(run.out, Data("timeline.json") + ": rejected\n");
+}
+
+TEST_F(VynTimeline, RenderDrawsTheFrameTheShowDrawsWhereThePartIsAlone) {
+    // Without the credits, the opening is alone on screen.
+    EditTimeline([](rapidjson::Document& t) { t["parts"].Erase(t["parts"].Begin() + 1); });
+    struct Case {
+        const char* document;
+        const char* time;
+    };
+    for (const Case& c : {Case{"quibo.vyn", "30"}, Case{"julia.vyn", "65"}}) {
+        const fs::path frames = dir / (std::string("capture-") + c.time);
+        ToolRun run = Vyn("capture --data '" + (dir / "data").string() + "' --from " + c.time + " --to " + c.time +
+                          ".5 --fps 2 --size 320x180 --out '" + frames.string() + "'");
+        ASSERT_EQ(run.status, ExitOk) << run.err;
+        const fs::path rendered = dir / (std::string("render-") + c.time + ".png");
+        run = Vyn("render '" + Data(c.document) + "' --time " + c.time + " --size 320x180 --out '" + rendered.string() +
+                  "'");
+        ASSERT_EQ(run.status, ExitOk) << run.err;
+        const Image show = ReadPng(frames / "frame-000000.png");
+        const Image alone = ReadPng(rendered);
+        ASSERT_EQ(show.width, 320);
+        EXPECT_EQ(alone.rgb, show.rgb) << c.document;
+    }
+
+    // --bare leaves the tracks out: no quibo (its instance count is 0).
+    const fs::path bare = dir / "bare.png";
+    const ToolRun run =
+        Vyn("render '" + Data("quibo.vyn") + "' --time 30 --bare --size 320x180 --out '" + bare.string() + "'");
+    ASSERT_EQ(run.status, ExitOk) << run.err;
+    EXPECT_NE(ReadPng(bare).rgb, ReadPng(dir / "render-30.png").rgb);
+}
+
+TEST_F(VynTimeline, AFlatPictureIsNeverSilent) {
+    // The greetings, written by their part's ramp, and bare: nothing counts
+    // them in, so nothing shows.
+    const fs::path shown = dir / "shown.png";
+    ToolRun run = Vyn("render '" + Data("greetings2.vyn") + "' --time 95 --size 160x90 --out '" + shown.string() + "'");
+    EXPECT_EQ(run.status, ExitOk) << run.err;
+    run = Vyn("render '" + Data("greetings2.vyn") + "' --time 95 --bare --size 160x90 --out '" + shown.string() + "'");
+    EXPECT_EQ(run.status, ExitProblems);
+    EXPECT_TRUE(
+        HasLine(run.err, "The picture is one flat colour, #000000: nothing was drawn over the clear colour at 95 s"))
+        << run.err;
+    const Image flat = ReadPng(shown);
+    ASSERT_EQ(flat.width, 160);
+
+    // Outside its window a part is drawn all the same, with a warning.
+    run = Vyn("render '" + Data("julia.vyn") + "' --time 30 --size 160x90 --out '" + shown.string() + "'");
+    EXPECT_EQ(run.status, ExitProblems);
+    EXPECT_TRUE(HasLine(run.err, "30 s is outside part \"julia\"'s window [60, 72): the show does not draw it then"))
+        << run.err;
+}
+
+TEST_F(VynTimeline, PrintsTheTableAndPlotsTheCurves) {
+    const fs::path plot = dir / "plot.png";
+    ToolRun run = Vyn("timeline '" + Data("timeline.json") + "' --time 30 --plot '" + plot.string() + "'");
+    ASSERT_EQ(run.status, ExitOk) << run.err;
+    EXPECT_EQ(run.out.rfind(Data("timeline.json") + ": 112 s, soundtrack 013b.mp3\n"
+                                                    "sections: drop 13.1, fractal 60, spheres 72, greetings 84, "
+                                                    "closing 107.624\n",
+                            0),
+              0u)
+        << run.out;
+    // The values the show writes at 30 s, and a part off screen then.
+    const std::string table = OneSpaced(run.out);
+    EXPECT_NE(table.find("\nquibo [0, 60) kamera Orientation.x 0:4.59 8:3.4 36:3.4 45:3.04 3.402647\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(table.find("\nquibostub Dist 13:0 16:3.15 45:3.15 48:0 3.8628235\n"), std::string::npos);
+    EXPECT_NE(table.find("\ngreetings2 [84, 107.624) = greetings-hatter depth ido ramp 0 to 16 off screen\n"),
+              std::string::npos);
+    const Image picture = ReadPng(plot);
+    EXPECT_EQ(picture.width, 1600);
+    EXPECT_GT(picture.height, 400);
+
+    run = Vyn("timeline '" + (dir / "none.json").string() + "'");
+    EXPECT_EQ(run.status, ExitFailed);
+    EXPECT_TRUE(HasLine(run.err, "No timeline file " + (dir / "none.json").string() + ": there is no show to play"));
+}

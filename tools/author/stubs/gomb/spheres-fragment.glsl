@@ -1,0 +1,23 @@
+:name "spheres"
+:param float time
+:param vec4 accent
+:input vec3 vNormal
+:input vec3 vViewPos
+:input float vIndex
+:output vec4 fragColor
+:global vec2 gRenderTargetSize
+SHADER {
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(-vViewPos);
+  vec3 base = vIndex < 0.5 ? vec3(0.10, 0.08, 0.16) : stPalette(0.35 + 0.5 * fract(vIndex * 0.618));
+  float gloss = vIndex < 0.5 ? 1.0 : 0.6;
+  vec3 c = stShade(base, n, vViewPos, gloss, 1.0);
+  vec3 r = reflect(-v, n);
+  float fres = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 2.0);
+  c += gSky(r) * fres * (vIndex < 0.5 ? 0.9 : 0.35);
+  float stripe = vIndex < 0.5 ? smoothstep(0.85, 1.0, sin(n.y * 30.0 + time * 4.0)) : 0.0;
+  c += stripe * accent.rgb * accent.a;
+  c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.004);
+  c += vec3(1.0, 0.92, 0.85) * exp(-(time - ${spheres}) * 5.0) * 0.8;
+  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+}

@@ -1,0 +1,12 @@
+:name "ground vertex"
+:input vec3 aPosition
+:output vec3 vWorld
+:output vec3 vViewPos
+:global mat4 gView
+:global mat4 gTransformation
+SHADER {
+  vec4 p = vec4(aPosition + vec3(0.0, -22.0, 0.0), 1.0);
+  vWorld = p.xyz;
+  vViewPos = (p * gView).xyz;
+  gl_Position = p * gTransformation;
+}

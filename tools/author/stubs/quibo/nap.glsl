@@ -1,0 +1,6 @@
+:name "nap"
+:returns float
+:param float Ratio
+SHADER {
+  return clamp(Ratio, 0.0, 1.0);
+}

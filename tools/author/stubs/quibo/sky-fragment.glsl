@@ -1,0 +1,29 @@
+:name "sky"
+:param float sun
+:param float time
+:input vec3 vDir
+:output vec4 fragColor
+:global vec2 gRenderTargetSize
+SHADER {
+  vec3 d = normalize(vDir);
+  float e = d.y;
+  vec3 zenith = mix(vec3(0.015, 0.015, 0.06), vec3(0.16, 0.07, 0.32), sun);
+  vec3 c = mix(qHorizon(sun), zenith, pow(clamp(e, 0.0, 1.0), 0.5));
+  vec3 cell = floor(d * 140.0);
+  float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+  vec3 f = fract(d * 140.0) - 0.5;
+  float star = step(0.992, h) * smoothstep(0.3, 0.0, length(f)) * (0.6 + 0.4 * sin(time * 3.0 + h * 50.0));
+  c += star * (1.0 - sun) * smoothstep(0.0, 0.15, e) * vec3(0.9, 0.9, 1.0);
+  float elev = mix(-0.25, 0.14, sun);
+  vec3 sd = vec3(0.0, sin(elev), -cos(elev));
+  float ang = acos(clamp(dot(d, sd), -1.0, 1.0));
+  float radius = 0.13;
+  float disc = 1.0 - smoothstep(radius - 0.004, radius, ang);
+  float yy = (e - sd.y) / radius;
+  float gap = yy < 0.0 ? step(fract(yy * 5.0 + time * 0.4), -yy * 0.55) : 0.0;
+  vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(yy * 0.5 + 0.5, 0.0, 1.0));
+  c = mix(c, sunColor * 1.25, disc * (1.0 - gap));
+  c += stPalette(0.6) * (exp(-ang * 9.0) * 0.55 + exp(-ang * 2.5) * 0.2) * (0.25 + 0.75 * sun);
+  c += stPalette(0.8) * exp(-(time - ${drop}) * 4.0) * step(${drop}, time) * 0.6;
+  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+}

@@ -1,0 +1,211 @@
+#include "tools/live/LiveParts.h"
+
+#include "base/Logger.h"
+#include "player/Demoparts.h"
+#include "player/TimelinePart.h"
+#include "tools/live/LiveLog.h"
+
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
+// Every value the old row wrote, the new row writes too.
+bool WritesAllOf(const TimelineRow& next, const TimelineRow& old) {
+    for (const TimelineTrack& was : old.tracks) {
+        bool written = false;
+        for (const TimelineTrack& track : next.tracks)
+            written = written || (track.node == was.node && track.value == was.value);
+        if (!written)
+            return false;
+    }
+    return true;
+}
+
+// The player's line for a part it leaves out.
+void LogNotUsed(const TimelinePart& part) {
+    Logger::Log(LogError, L"[LogNotUsed():32]: ", "Part \"%s\" is not used: %s", part.GetName().c_str(),
+                part.Missing().c_str());
+}
+
+}  // namespace
+
+LiveParts::LiveParts(fs::path directory, LiveLog& liveLog) : dataDirectory(std::move(directory)), log(liveLog) {}
+
+LiveParts::~LiveParts() = default;
+
+std::string LiveParts::PathOf(const std::string& fileName) const { return (dataDirectory / fileName).string(); }
+
+bool LiveParts::Create() {
+    std::optional<Timeline> read = ReadTimeline((dataDirectory / TimelineFileName).wstring());
+    if (!read)
+        return false;
+    timeline = std::move(*read);
+    windows = MakePartWindows(timeline);
+    slots.clear();
+    for (std::size_t i = 0; i < timeline.parts.size(); ++i) {
+        const TimelineRow& row = timeline.parts[i];
+        Slot slot{CreatePart(row, windows[i], dataDirectory.wstring()), PathOf(row.document)};
+        if (!slot.part->IsComplete()) {
+            LogNotUsed(*slot.part);
+            slot.part.reset();
+        }
+        slots.push_back(std::move(slot));
+    }
+    RebuildList();
+    // The session goes on: a save can still bring parts in.
+    if (list.empty())
+        Logger::Log(LogWarning, L"[LiveParts::Create():63]: ",
+                    "No part can be shown: the picture stays black until a document or the timeline is saved");
+    return true;
+}
+
+std::vector<double> LiveParts::PartStarts() const {
+    std::vector<double> starts;
+    for (Demopart* part : list)
+        starts.push_back(part->GetTimeRange().x);
+    return starts;
+}
+
+void LiveParts::RebuildList() {
+    list.clear();
+    for (const Slot& slot : slots)
+        if (slot.part != nullptr)
+            list.push_back(slot.part.get());
+}
+
+LiveParts::Outcome LiveParts::Reload(const std::string& fileName) {
+    return SameFile(fileName, TimelineFileName) ? ReloadTimeline() : ReloadDocument(fileName);
+}
+
+LiveParts::Outcome LiveParts::ReloadDocument(const std::string& fileName) {
+    const std::size_t firstLine = log.Total();
+    const std::size_t errorsBefore = log.Errors();
+    std::vector<std::pair<std::size_t, std::unique_ptr<TimelinePart>>> fresh;
+    bool refused = false;
+    std::string shownName;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const TimelineRow& row = timeline.parts[i];
+        if (!SameFile(row.document, fileName))
+            continue;
+        shownName = slots[i].documentName;
+        std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], dataDirectory.wstring());
+        if (!part->IsComplete()) {
+            Logger::Log(LogError, L"[LiveParts::ReloadDocument():99]: ", "Part \"%s\" cannot take %s: %s",
+                        row.name.c_str(), shownName.c_str(), part->Missing().c_str());
+            refused = true;
+        }
+        fresh.emplace_back(i, std::move(part));
+    }
+    if (fresh.empty())
+        return Outcome::NotUsed;
+    refused = refused || log.Errors() != errorsBefore;
+    if (!refused)
+        for (auto& [i, part] : fresh)
+            slots[i].part = std::move(part);
+    return Finish(refused, firstLine, shownName);
+}
+
+bool LiveParts::HasPlayingPart(const std::string& document) const {
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].part != nullptr && SameFile(timeline.parts[i].document, document))
+            return true;
+    return false;
+}
+
+std::unique_ptr<TimelinePart> LiveParts::TakeOverDocument(const TimelineRow& row, const PartWindow& window,
+                                                          std::vector<bool>& given, int& donor) {
+    // A row that cannot be shown gets its message from CreatePart.
+    if (!TimelineRowProblem(row).empty())
+        return nullptr;
+    donor = -1;
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+        const TimelineRow& old = timeline.parts[j];
+        if (given[j] || slots[j].part == nullptr || !SameFile(old.document, row.document) || !WritesAllOf(row, old))
+            continue;
+        // The part of the same name, when there is one (two rows may show one
+        // document).
+        if (donor < 0 || old.name == row.name)
+            donor = static_cast<int>(j);
+        if (old.name == row.name)
+            break;
+    }
+    if (donor < 0)
+        return nullptr;
+    given[static_cast<std::size_t>(donor)] = true;
+    auto part = std::make_unique<TimelinePart>(row, window);
+    part->SwapDocument(*slots[static_cast<std::size_t>(donor)].part);
+    part->Bind(row);
+    return part;
+}
+
+LiveParts::Outcome LiveParts::ReloadTimeline() {
+    const std::size_t firstLine = log.Total();
+    const std::size_t errorsBefore = log.Errors();
+    const std::string shownName = PathOf(TimelineFileName);
+    std::optional<Timeline> next = ReadTimeline((dataDirectory / TimelineFileName).wstring());
+    if (!next)
+        return Finish(true, firstLine, shownName);
+
+    const std::vector<PartWindow> nextWindows = MakePartWindows(*next);
+    std::vector<Slot> made;
+    std::vector<int> donors;
+    std::vector<bool> given(slots.size(), false);
+    bool refused = false;
+    std::size_t leftOutErrors = 0;  // the lines of rows left out, as at start
+    for (std::size_t i = 0; i < next->parts.size(); ++i) {
+        const TimelineRow& row = next->parts[i];
+        const std::size_t rowErrors = log.Errors();
+        int donor = -1;
+        std::unique_ptr<TimelinePart> part = TakeOverDocument(row, nextWindows[i], given, donor);
+        if (part == nullptr)
+            part = CreatePart(row, nextWindows[i], dataDirectory.wstring());
+        if (!part->IsComplete()) {
+            if (part->GetDocument() == nullptr && TimelineRowProblem(row).empty() && !HasPlayingPart(row.document)) {
+                LogNotUsed(*part);
+                leftOutErrors += log.Errors() - rowErrors;
+                part.reset();
+            } else {
+                Logger::Log(LogError, L"[LiveParts::ReloadTimeline():174]: ", "Part \"%s\" cannot be made: %s",
+                            row.name.c_str(), part->Missing().c_str());
+                refused = true;
+            }
+        }
+        made.push_back({std::move(part), PathOf(row.document)});
+        donors.push_back(donor);
+    }
+    refused = refused || log.Errors() - errorsBefore != leftOutErrors;
+    if (refused) {
+        // The documents go back to the parts that keep playing.
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (donors[i] >= 0)
+                made[i].part->SwapDocument(*slots[static_cast<std::size_t>(donors[i])].part);
+        return Finish(true, firstLine, shownName);
+    }
+    if (next->soundtrack != timeline.soundtrack)
+        Logger::Log(LogWarning, L"[LiveParts::ReloadTimeline():191]: ",
+                    "The soundtrack %s is heard from the next start of vyn live on", next->soundtrack.c_str());
+    timeline = std::move(*next);
+    windows = nextWindows;
+    slots = std::move(made);
+    return Finish(false, firstLine, shownName);
+}
+
+LiveParts::Outcome LiveParts::Finish(bool refused, std::size_t firstLine, const std::string& shownName) {
+    reloadError.clear();
+    if (refused) {
+        for (auto it = log.From(firstLine); it != log.Lines().end(); ++it)
+            if (it->level == LogError)
+                reloadError.push_back(it->text);
+        Logger::Log(LogError, L"[LiveParts::Finish():205]: ", "%s: kept the last good version", shownName.c_str());
+        return Outcome::Kept;
+    }
+    RebuildList();
+    Logger::Log(LogInfo, L"[LiveParts::Finish():209]: ", "Reloaded %s", shownName.c_str());
+    return Outcome::Reloaded;
+}

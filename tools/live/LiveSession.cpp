@@ -1,0 +1,204 @@
+#include "tools/live/LiveSession.h"
+
+#include "base/Logger.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "platform/FileWatcher.h"
+#include "platform/Music.h"
+#include "platform/Window.h"
+#include "player/Demopart.h"
+#include "player/Show.h"
+#include "tools/live/Overlay.h"
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace {
+
+// Set by SIGUSR1; the session's loop takes it.
+volatile std::sig_atomic_t snapshotSignal = 0;
+
+void OnSnapshotSignal(int) { snapshotSignal = 1; }
+
+}  // namespace
+
+LiveSession::LiveSession(const LiveOptions& liveOptions, PlatformWindow& showWindow, Music* showMusic)
+    : options(liveOptions), window(showWindow), music(showMusic), parts(liveOptions.dataDirectory, log),
+      clock(showMusic), fullscreen(liveOptions.fullscreen) {}
+
+LiveSession::~LiveSession() = default;
+
+bool LiveSession::Start() {
+    if (!parts.Create())
+        return false;
+    OpenMusic();
+    transport = std::make_unique<Transport>(clock, parts.PartStarts(), parts.GetTimeline().length);
+    transport->SetFullscreen(fullscreen);
+    transport->SetOverlayVisible(options.overlay);
+    watcher = FileWatcher::Watch(options.dataDirectory);
+    if (watcher == nullptr)
+        Logger::Log(LogWarning, L"[LiveSession::Start():44]: ", "Saved documents will not be reloaded");
+    overlay = Overlay::Create(window.Handle(), window.Context());
+    transport->SeekTo(options.from);
+    clock.Start(transport->Time());
+    if (options.paused)
+        clock.Pause();
+    Logger::Log(LogInfo, L"[LiveSession::Start():50]: ", "Playing %s from %.3f s%s; saved files are reloaded",
+                options.dataDirectory.c_str(), transport->Time(), options.paused ? ", paused" : "");
+    return true;
+}
+
+void LiveSession::OpenMusic() {
+    if (music == nullptr)
+        return;
+    const std::string soundtrack =
+        (std::filesystem::path(options.dataDirectory) / parts.GetTimeline().soundtrack).string();
+    music->OpenStream(soundtrack.c_str());
+    if (!music->HasStream())
+        Logger::Log(LogWarning, L"[LiveSession::OpenMusic():62]: ", "No music at %s: the show runs silently",
+                    soundtrack.c_str());
+}
+
+bool LiveSession::HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+            closed = true;
+        if (overlay != nullptr && transport->OverlayVisible() && overlay->HandleEvent(event))
+            continue;
+        transport->HandleEvent(event);
+    }
+    ApplyFullscreen();
+    return !closed && !transport->QuitRequested();
+}
+
+void LiveSession::ApplyFullscreen() {
+    if (transport->Fullscreen() == fullscreen)
+        return;
+    fullscreen = transport->Fullscreen();
+    SDL_SetWindowFullscreen(window.Handle(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void LiveSession::ReloadSavedFiles() {
+    if (watcher == nullptr)
+        return;
+    for (const std::string& file : watcher->Poll(ShowClock::MonotonicSeconds())) {
+        if (parts.Reload(file) == LiveParts::Outcome::Reloaded)
+            transport->SetShow(parts.PartStarts(), parts.GetTimeline().length);
+    }
+}
+
+double LiveSession::DrawFrame() {
+    const double begin = ShowClock::MonotonicSeconds();
+    const double t = transport->Advance();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Device->SetViewport(0, 0, width, height, 0.0f, 1.0f);
+    ViewportSize = vec2(static_cast<float>(width), static_cast<float>(height));
+    RenderShowFrame(parts.List(), static_cast<float>(t));
+    if (snapshotWanted) {
+        snapshotWanted = false;
+        WriteSnapshot(width, height, t);
+    }
+
+    if (overlay != nullptr && transport->OverlayVisible()) {
+        OverlayView view;
+        view.time = t;
+        view.paused = clock.Paused();
+        view.loopStart = transport->LoopStart();
+        view.loopEnd = transport->LoopEnd();
+        view.parts = &parts;
+        view.frames = &frames;
+        view.log = &log;
+        if (std::optional<double> seek = overlay->Draw(view))
+            transport->SeekTo(*seek);
+    }
+
+    std::uint32_t drawn = 0;
+    const auto& slots = parts.Slots();
+    for (std::size_t i = 0; i < slots.size() && i < 32; ++i) {
+        if (slots[i].part == nullptr)
+            continue;
+        const vec2 range = slots[i].part->GetTimeRange();
+        if (range.x <= t && t < range.y)
+            drawn |= 1u << i;
+    }
+    frames.Record(static_cast<float>((ShowClock::MonotonicSeconds() - begin) * 1000.0), drawn);
+    return t;
+}
+
+void LiveSession::WriteSnapshot(int width, int height, double t) {
+    if (options.snapshot.empty() || !options.writePicture) {
+        Logger::Log(LogError, L"[LiveSession::WriteSnapshot():139]: ", "No file to write a snapshot to");
+        return;
+    }
+    // Written aside and renamed, so that a reader never sees half a picture.
+    const std::string partial = options.snapshot + ".part";
+    std::vector<unsigned char> rgb;
+    Device->ReadPixelsRGB(width, height, rgb);
+    if (!options.writePicture(partial, width, height, rgb))
+        return;
+    std::error_code error;
+    std::filesystem::rename(partial, options.snapshot, error);
+    if (error) {
+        Logger::Log(LogError, L"[LiveSession::WriteSnapshot():149]: ", "Cannot write the snapshot %s: %s",
+                    options.snapshot.c_str(), error.message().c_str());
+        return;
+    }
+    Logger::Log(LogInfo, L"[LiveSession::WriteSnapshot():153]: ", "Snapshot of %.3f s written to %s", t,
+                options.snapshot.c_str());
+}
+
+void LiveSession::Present() { window.Present(); }
+
+bool LiveSession::Step() {
+    if (!HandleEvents())
+        return false;
+    if (snapshotSignal != 0) {
+        snapshotSignal = 0;
+        RequestSnapshot();
+    }
+    ReloadSavedFiles();
+    DrawFrame();
+    Present();
+    return true;
+}
+
+int RunLive(const LiveOptions& options) {
+    if (!options.snapshot.empty())
+        std::signal(SIGUSR1, OnSnapshotSignal);
+    Music music;
+    const bool audio = music.Start();
+    if (!audio)
+        Logger::Log(LogWarning, L"[RunLive():178]: ", "No audio: the show runs without music");
+
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = false;  // the session switches to desktop fullscreen itself
+    windowOptions.resizable = true;
+    std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
+    if (window == nullptr)
+        return 4;
+    SDL_SetWindowTitle(window->Handle(), "vyn live");
+    StartEngine();
+    Device->ResetState();
+    int status = 0;
+    {
+        LiveSession session(options, *window, audio ? &music : nullptr);
+        if (session.Start()) {
+            while (session.Step()) {
+            }
+        } else {
+            status = 2;
+        }
+    }
+    StopEngine();
+    music.Free();
+    return status;
+}

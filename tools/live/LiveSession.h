@@ -1,0 +1,103 @@
+#pragma once
+// vyn live: the show in a resizable window, played through the same
+// per-frame function as the player and vyn capture (RenderShowFrame), with
+// its music on a clock the transport keys move, documents reloaded when
+// saved, and an overlay on Tab.
+//
+// One frame (Step): every pending window event goes to the overlay (when it
+// is shown) and the transport; saved files are reloaded; the clock gives the
+// show time; the frame is drawn at the window's size, the overlay over it,
+// and presented.
+//
+// What this does NOT do: open the window or start the engine (RunLive and
+// tests do), or pace frames (presenting does).
+
+#include "platform/ShowClock.h"
+#include "tools/live/FrameTimes.h"
+#include "tools/live/LiveLog.h"
+#include "tools/live/LiveParts.h"
+#include "tools/live/Transport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FileWatcher;
+class Music;
+class Overlay;
+class PlatformWindow;
+
+// Writes a picture of R, G, B bytes, rows top first, to a file; false, after
+// an error line, when it cannot.
+using PictureWriter =
+    std::function<bool(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)>;
+
+struct LiveOptions {
+    std::string dataDirectory = "data";
+    double from = 0.0;  // show seconds
+    int width = 1280;   // pixels
+    int height = 720;   // pixels
+    bool fullscreen = false;
+    bool overlay = false;  // shown from the start
+    bool paused = false;   // from the start
+    // Where a snapshot goes (RunLive takes one on SIGUSR1); none when empty.
+    std::string snapshot;
+    PictureWriter writePicture;
+};
+
+class LiveSession {
+public:
+    // music may be null or silent; window and music outlive the session.
+    LiveSession(const LiveOptions& options, PlatformWindow& window, Music* music);
+    ~LiveSession();
+
+    // Reads the timeline, makes the parts, opens the soundtrack, starts
+    // watching the data directory and starts the clock at options.from
+    // (clamped to the show); false (after the lines saying why) when the
+    // timeline cannot be read.
+    bool Start();
+
+    // One frame, presented; false once the session should end.
+    bool Step();
+
+    // The next frame drawn is written to options.snapshot as it is drawn,
+    // the overlay left out: the show's own picture, for scripts and tests.
+    void RequestSnapshot() { snapshotWanted = true; }
+
+    // The parts of Step, for tests that read the picture before it is shown.
+    bool HandleEvents();
+    void ReloadSavedFiles();
+    double DrawFrame();  // returns the show time drawn
+    void Present();
+
+    Transport& GetTransport() { return *transport; }
+    ShowClock& Clock() { return clock; }
+    LiveParts& Parts() { return parts; }
+    const LiveLog& Log() const { return log; }
+
+private:
+    void ApplyFullscreen();
+    // The timeline's soundtrack, when there is music.
+    void OpenMusic();
+    void WriteSnapshot(int width, int height, double t);
+
+    LiveOptions options;
+    PlatformWindow& window;
+    Music* music;
+    LiveLog log;
+    LiveParts parts;
+    ShowClock clock;
+    std::unique_ptr<Transport> transport;
+    std::unique_ptr<FileWatcher> watcher;
+    std::unique_ptr<Overlay> overlay;
+    FrameTimes frames;
+    bool fullscreen = false;
+    bool closed = false;
+    bool snapshotWanted = false;
+};
+
+// The whole command: window, engine, music, session; the exit status. Ends
+// cleanly on Escape, a closed window, SIGINT or SIGTERM; SIGUSR1 asks for a
+// snapshot when options.snapshot names a file.
+int RunLive(const LiveOptions& options);
