@@ -18,7 +18,6 @@
 #include "player/Demoparts.h"
 #include "player/Show.h"
 #include "player/Timeline.h"
-#include "tools/vyn/OffscreenTarget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +37,7 @@ constexpr int Height = 720;  // pixels
 
 struct Stage {
     std::unique_ptr<PlatformWindow> window;
-    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<RenderTarget> target;
     PartList parts;
 };
 
@@ -52,7 +51,7 @@ Stage* TheStage() {
             return made;
         StartEngine();
         Device->ResetState();
-        made->target = OffscreenTarget::Create(Width, Height);
+        made->target = Device->CreateRenderTarget(Width, Height, 1);
         if (made->target == nullptr)
             return made;
         const std::wstring data = WidenPath(VYN_DATA_DIR);

@@ -11,6 +11,7 @@
 // The operations keep their established order; operations added later go
 // after Clear.
 
+#include "drawing/RenderTarget.h"
 #include "drawing/ShaderProgram.h"
 #include "drawing/TextureFormat.h"
 #include "drawing/VertexFormat.h"
@@ -114,4 +115,9 @@ public:
     // timing a frame, not for drawing one).
     virtual void Finish() = 0;
     virtual DrawingCounters Counters() const = 0;
+
+    // An offscreen picture of width x height pixels with `samples` samples a
+    // pixel (1: no multisampling). Null, after one error line, when the
+    // driver cannot make it.
+    virtual std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) = 0;
 };

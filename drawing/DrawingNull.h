@@ -1,7 +1,8 @@
 #pragma once
 // A device that draws nothing: for programs and tests that exercise engine
 // code without an OpenGL context. It creates no objects (every name is 0,
-// every map is null, every program is null), logs nothing and counts nothing.
+// every map is null, every program and render target is null), logs nothing
+// and counts nothing.
 
 #include "drawing/DrawingAPI.h"
 
@@ -33,4 +34,5 @@ public:
     }
     void Finish() override {}
     DrawingCounters Counters() const override { return {}; }
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int, int, int) override { return nullptr; }
 };

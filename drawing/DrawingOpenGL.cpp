@@ -53,8 +53,13 @@ bool DrawingOpenGL::Unchanged(const CachedValue<T>& cache, const T& wanted) {
 }
 
 DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? calls : &loaded) {
-    GLenum status = glewInit();
-    if (status != GLEW_OK) {
+    // glewInit loads the context's entry points and then looks for GLX. A
+    // context made through EGL (no X display) has no GLX, which glewInit
+    // reports as GLEW_ERROR_NO_GLX_DISPLAY after every entry point the
+    // device uses has loaded; the device needs nothing from GLX.
+    const GLenum status = glewInit();
+    started = status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY;
+    if (!started) {
         Logger::Log(LogError, L"[DrawingOpenGL::DrawingOpenGL():41]: ", "Cannot initialize OpenGL.");
     } else {
         struct VersionRow {

@@ -50,6 +50,9 @@ public:
     // device), else through the entry points GLEW loaded.
     explicit DrawingOpenGL(const GLFunctions* calls = nullptr);
 
+    // True when GLEW found a current context and loaded its entry points.
+    bool Started() const { return started; }
+
     void ResetState() override;
 
     std::unique_ptr<ShaderProgram> CreateShaderFromSource(const char* vertexSource,
@@ -78,6 +81,8 @@ public:
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override;
     int MaxTextureSize() const override;
     const ShaderFailure& LastShaderFailure() const override { return shaderFailure; }
+    // Defined beside RenderTargetOpenGL.
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) override;
 
     void ReadPixelsRGB(int width, int height, std::vector<unsigned char>& rgb) override;
     void Finish() override;
@@ -118,6 +123,7 @@ private:
     void RememberUniforms(const ShaderProgram& program);
     bool CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source);
 
+    bool started = false;
     GLFunctions loaded;
     mutable CountedGLFunctions gl;  // mutable: a const query (MaxTextureSize) counts its call too
     bool caching = true;

@@ -8,10 +8,11 @@ DrawingAPI* Device = nullptr;
 ResourceManager* Resources = nullptr;
 
 bool StartEngine() {
-    Device = new DrawingOpenGL();
+    auto* device = new DrawingOpenGL();
+    Device = device;
     Resources = new ResourceManager();
     StartupHooks().Call();
-    return true;
+    return device->Started();
 }
 
 void StopEngine() {

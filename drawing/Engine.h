@@ -10,7 +10,9 @@ extern DrawingAPI* Device;
 extern ResourceManager* Resources;
 
 // Requires a current OpenGL context. Creates the OpenGL device, then the
-// resource manager, then runs every start-up hook; returns true.
+// resource manager, then runs every start-up hook. False when the device
+// found no usable context (it has logged why); everything is created all
+// the same, for StopEngine to destroy.
 bool StartEngine();
 
 // Destroys the resource manager, then the device (whichever exist).

@@ -7,12 +7,32 @@
 #include <SDL2/SDL_opengl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #define VYN_LINE_TEXT2(n) #n
 #define VYN_LINE_TEXT(n) VYN_LINE_TEXT2(n)
 #define OPEN_PREFIX L"[PlatformWindow::Open():" VYN_LINE_TEXT(__LINE__) "]: "
 
+namespace {
+
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
 std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& options) {
+    // A hidden window needs no display server: without one, SDL's offscreen
+    // driver makes the context through EGL. Asking for it by name also keeps
+    // SDL from probing for a Wayland server that is not there, which prints
+    // a stray error line. A driver chosen by the user is left alone.
+    if (options.hidden && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // SDL turns SIGINT and SIGTERM into a quit event, which only a visible
+    // window's event loop reads; programs without one handle the signals.
+    if (options.hidden)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Logger::Log(LogError, OPEN_PREFIX, "Cannot open a display: %s", SDL_GetError());
         return nullptr;
@@ -33,11 +53,22 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
-    flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN : 0;
+    // Fullscreen keeps the display's own mode, so the picture is as sharp as
+    // the screen and nothing flickers through a mode switch.
+    flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     flags |= options.resizable ? SDL_WINDOW_RESIZABLE : 0;
-    self->window =
-        SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
+    // Made at the screen's size from the start: where no window manager
+    // carries out the fullscreen request (a bare X server), the window would
+    // otherwise stay at its first size while SDL reports the screen's.
+    int width = options.width;
+    int height = options.height;
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
+    self->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (self->window == nullptr) {
         Logger::Log(LogError, OPEN_PREFIX, "Cannot create the window: %s", SDL_GetError());
         return nullptr;
@@ -56,7 +87,8 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         return nullptr;
     }
     self->glVersion = major * 10 + minor;
-    if (!options.hidden && !options.resizable)
+    // A live window keeps its cursor for the overlay.
+    if (!options.hidden && options.fullscreen && !options.resizable)
         SDL_ShowCursor(SDL_DISABLE);
     SDL_AddEventWatch(&PlatformWindow::WatchEvents, self.get());
     return self;
@@ -96,3 +128,5 @@ bool PlatformWindow::EscapePressed() {
 }
 
 void PlatformWindow::Present() { SDL_GL_SwapWindow(window); }
+
+void PlatformWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }

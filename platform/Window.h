@@ -4,9 +4,12 @@
 // RGBA8, a 24-bit depth buffer and double buffering. The context is current
 // on the opening thread for the window's whole life.
 //
+// A hidden window opens without a display server too (SDL's offscreen
+// driver on EGL) when neither DISPLAY nor WAYLAND_DISPLAY is set.
+//
 // What this does NOT do: pace frames (presenting decides the rate), handle
-// more than one event per frame, or restore the display mode explicitly
-// (leaving fullscreen restores it).
+// more than one event per frame, or change the display's mode (fullscreen
+// covers the screen at the mode it has).
 
 #include <cstdint>
 #include <memory>
@@ -15,9 +18,9 @@ struct SDL_Window;
 union SDL_Event;
 
 struct WindowOptions {
-    int width = 1280;        // pixels
-    int height = 720;        // pixels
-    bool fullscreen = true;  // switches the display to width x height
+    int width = 1280;        // pixels; unused when fullscreen
+    int height = 720;        // pixels; unused when fullscreen
+    bool fullscreen = true;  // the whole screen, at the display's own resolution
     bool hidden = false;     // for programs that only render offscreen
     bool resizable = false;  // a window the user may resize, with the mouse cursor shown
 };
@@ -42,6 +45,9 @@ public:
     bool EscapePressed();
 
     void Present();
+
+    // The size of the window's framebuffer now, in pixels.
+    void DrawableSize(int& width, int& height) const;
 
     int GLVersion() const { return glVersion; }
 

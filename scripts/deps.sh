@@ -7,8 +7,8 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libglew-dev rapidjson-dev libstb-dev
-  libmp3lame-dev libfreetype-dev fonts-dejavu-core libxxhash-dev
-  libimgui-dev
+  libmp3lame-dev libfreetype-dev fonts-dejavu-core
+  libcli11-dev libxxhash-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri
   ffmpeg
   clang libclang-rt-14-dev

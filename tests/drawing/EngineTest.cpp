@@ -39,3 +39,15 @@ TEST(Engine, StartsDeviceThenResourcesThenRunsTheHooksAndStopsBoth) {
     EXPECT_FALSE(glIsBuffer(name));  // released through the device before it went
     StopEngine();                    // nothing left to stop
 }
+
+TEST(Engine, WithoutACurrentContextSaysItDidNotStart) {
+    ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
+    {
+        NoCurrentContext none;
+        EXPECT_FALSE(StartEngine());
+        EXPECT_NE(Device, nullptr);  // made all the same, for StopEngine
+        StopEngine();
+    }
+    EXPECT_TRUE(StartEngine());
+    StopEngine();
+}

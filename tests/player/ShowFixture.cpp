@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
+#include "tools/vyn/PngFile.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,8 +58,8 @@ void ShowFixture::SetUp() {
     ViewportSize = vec2(Width, Height);
 }
 
-OffscreenTarget* ShowFixture::Target() {
-    static std::unique_ptr<OffscreenTarget> target = OpenEngine() ? OffscreenTarget::Create(Width, Height) : nullptr;
+RenderTarget* ShowFixture::Target() {
+    static std::unique_ptr<RenderTarget> target = OpenEngine() ? Device->CreateRenderTarget(Width, Height, 1) : nullptr;
     return target.get();
 }
 
@@ -95,4 +96,10 @@ Picture ShowFixture::Manual(float t, const std::vector<Demopart*>& parts) {
     return Read();
 }
 
-Picture ShowFixture::Read() { return Target()->ReadRGB(); }
+Picture ShowFixture::Read() {
+    std::vector<unsigned char> rgba;
+    Target()->ReadRGBA(rgba);
+    Picture rgb;
+    DropAlpha(rgba, rgb);
+    return rgb;
+}

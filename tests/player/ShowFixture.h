@@ -3,10 +3,10 @@
 // started once per test program, the parts created once from the build's
 // data, and an offscreen picture read back after each frame.
 
+#include "drawing/RenderTarget.h"
 #include "player/Show.h"
 #include "player/Timeline.h"
 #include "player/TimelinePart.h"
-#include "tools/vyn/OffscreenTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -48,5 +48,5 @@ protected:
     Picture Manual(float t, const std::vector<Demopart*>& parts);
     Picture Read();
 
-    static OffscreenTarget* Target();
+    static RenderTarget* Target();
 };

@@ -84,6 +84,9 @@ public:
     }
     void SetRenderState(const RenderState& state) override { real.SetRenderState(state); }
     void Clear(bool color, bool depth, std::uint32_t rgb) override { real.Clear(color, depth, rgb); }
+    std::unique_ptr<RenderTarget> CreateRenderTarget(int width, int height, int samples) override {
+        return real.CreateRenderTarget(width, height, samples);
+    }
     void DisableUnusedVertexAttributes(std::uint64_t usedLocations) override {
         real.DisableUnusedVertexAttributes(usedLocations);
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <type_traits>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -69,24 +70,22 @@ const DocumentField& FieldOf(const std::string& className, const std::string& ke
 }
 
 void WriteField(JsonWriter& w, const FieldValue& value) {
-    if (const int* i = std::get_if<int>(&value)) {
-        w.Int(*i);
-    } else if (const float* f = std::get_if<float>(&value)) {
-        WriteFloat(w, *f);
-    } else if (const std::string* s = std::get_if<std::string>(&value)) {
-        w.String(s->data(), rapidjson::SizeType(s->size()));
-    } else if (const vec3* v3 = std::get_if<vec3>(&value)) {
-        const float v[] = {v3->x, v3->y, v3->z};
-        WriteVec(w, v, 3);
-    } else if (const vec4* v4 = std::get_if<vec4>(&value)) {
-        const float v[] = {v4->x, v4->y, v4->z, v4->w};
-        WriteVec(w, v, 4);
-    } else {
-        w.StartArray();
-        for (float number : std::get<std::vector<float>>(value))
-            WriteFloat(w, number);
-        w.EndArray();
-    }
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                w.Int(v);
+            } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+                w.StartArray();
+                for (float number : v)
+                    WriteFloat(w, number);
+                w.EndArray();
+            } else {
+                // Numbers, strings and vectors are written as slot defaults are.
+                WriteDefault(w, SlotDefault(v));
+            }
+        },
+        value);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 //   vyn-author --documents DIR   the seven .vyn documents and timeline.json
 //   vyn-author --music DIR       013b.mp3
 //   vyn-author DIR               both
+//   vyn-author --help | --version
 //
 // Output depends on nothing but this program and the font it reads, so every
 // build writes the same bytes.
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/CommandLine.h"
 #include "tools/author/Documents.h"
 #include "tools/author/FontAtlas.h"
 #include "tools/author/Image.h"
@@ -61,17 +63,23 @@ bool WriteMusic(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode = "all";
+    CLI::App app("Writes the show's data: the seven documents (.vyn) and the soundtrack (013b.mp3), the same\n"
+                 "bytes on every run.",
+                 "vyn-author");
+    CommandLine::Prepare(app);
+    app.footer("Exit status: 0 written; 1 a file could not be written; 3 unusable command line.");
     std::string dirArg;
-    if (argc == 3 && (std::string(argv[1]) == "--documents" || std::string(argv[1]) == "--music")) {
-        mode = argv[1] + 2;
-        dirArg = argv[2];
-    } else if (argc == 2 && argv[1][0] != '-') {
-        dirArg = argv[1];
-    } else {
-        std::fprintf(stderr, "usage: vyn-author [--documents|--music] DIR\n");
-        return 2;
-    }
+    bool documents = false;
+    bool music = false;
+    app.add_flag("--documents", documents, "write the documents (with neither flag: both)");
+    app.add_flag("--music", music, "write the soundtrack");
+    app.add_option("DIR", dirArg, "the folder to write into (made when missing)")->required();
+    const int early = CommandLine::Read(app, argc, argv);
+    if (early >= 0)
+        return early;
+    if (!documents && !music)
+        documents = music = true;
+
     const std::filesystem::path dir(dirArg);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -79,9 +87,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vyn-author: cannot create %s\n", dirArg.c_str());
         return 1;
     }
-    if ((mode == "all" || mode == "documents") && !WriteDocuments(dir))
+    if (documents && !WriteDocuments(dir))
         return 1;
-    if ((mode == "all" || mode == "music") && !WriteMusic(dir))
+    if (music && !WriteMusic(dir))
         return 1;
     return 0;
 }

@@ -1,141 +1,104 @@
 #include "tools/vyn/CaptureCommand.h"
 
-#include "base/Logger.h"
-#include "base/Utf8.h"
-#include "drawing/DrawingAPI.h"
-#include "drawing/Engine.h"
-#include "player/Demoparts.h"
-#include "player/Show.h"
-#include "player/Timeline.h"
-#include "tools/vyn/LogCounter.h"
-#include "tools/vyn/OffscreenTarget.h"
-#include "tools/vyn/PngFile.h"
-#include "tools/vyn/ProgressBar.h"
-#include "tools/vyn/VideoPipe.h"
+#include "platform/CommandLine.h"
+#include "tools/vyn/FrameSink.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <optional>
-#include <system_error>
+#include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool EndsWithMp4(const std::string& path) {
-    if (path.size() < 4)
-        return false;
-    std::string ending = path.substr(path.size() - 4);
-    for (char& c : ending)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ending == ".mp4";
+// Faults of the options together, which CLI11 cannot see one at a time.
+void CheckTogether(const CaptureOptions& o) {
+    if (!o.verify.empty())
+        return;
+    if (o.out.empty())
+        throw CLI::ValidationError("needs --out, a folder or a video file (or --verify MANIFEST)");
+    if (FrameSink::Kind(FrameSink::KindOf(o.out)) == FrameSink::Kind::Refused)
+        throw CLI::ValidationError("--out", "'" + o.out +
+                                                "' is neither a video (.mp4, .mov, .mkv, .webm) nor a folder "
+                                                "(a name without an extension)");
+    // The player never draws before 0; the show's length bounds --to once the
+    // timeline is read.
+    if (o.from < 0.0 || (o.to >= 0.0 && o.from >= o.to))
+        throw CLI::ValidationError("needs 0 <= --from < --to");
+    if (o.to >= 0.0 && CaptureFrameCount(o.from, o.to, o.fps) == 0)
+        throw CLI::ValidationError("no frame at " + std::to_string(o.fps) + " fps falls between --from and --to");
 }
-
-// Command-line text is bytes; document paths hold them as WidenPath does.
-std::wstring Widen(const std::string& text) { return WidenPath(text); }
-
-// Where the frames go: numbered PNG files in a directory, or ffmpeg.
-class FrameSink {
-public:
-    bool Open(const ToolOptions& options, const std::string& soundtrackFile) {
-        if (EndsWithMp4(options.out)) {
-            VideoPipe::Settings settings;
-            settings.path = options.out;
-            settings.width = options.width;
-            settings.height = options.height;
-            settings.fps = options.fps;
-            settings.start = options.from;
-            const fs::path soundtrack = fs::path(options.dataDirectory) / soundtrackFile;
-            std::error_code error;
-            if (fs::is_regular_file(soundtrack, error))
-                settings.soundtrack = soundtrack.string();
-            else
-                Logger::Log(LogWarning, L"[FrameSink::Open():54]: ", "No soundtrack at %s: the video is silent",
-                            soundtrack.c_str());
-            video = VideoPipe::Open(settings);
-            return video != nullptr;
-        }
-        directory = options.out;
-        std::error_code error;
-        fs::create_directories(directory, error);
-        if (!fs::is_directory(directory, error)) {
-            Logger::Log(LogError, L"[FrameSink::Open():63]: ", "Cannot make the directory %s", directory.c_str());
-            return false;
-        }
-        return true;
-    }
-
-    bool Write(int index, int width, int height, const std::vector<unsigned char>& rgb) {
-        if (video != nullptr)
-            return video->WriteFrame(rgb);
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", index);
-        return WritePngRGB((directory / name).string(), width, height, rgb);
-    }
-
-    bool Finish() { return video == nullptr || video->Finish(); }
-
-private:
-    std::unique_ptr<VideoPipe> video;
-    fs::path directory;
-};
 
 }  // namespace
 
-int CaptureFrameCount(double from, double to, int fps) {
+FrameRange CaptureFrames(double from, double to, int fps) {
+    FrameRange range;
     if (!(to > from) || fps <= 0)
-        return 0;
-    // The tolerance keeps decimal times such as 0.1 to 0.2 from gaining a
-    // frame at `to` through rounding.
-    return static_cast<int>(std::ceil((to - from) * fps - 1e-6));
+        return range;
+    // The tolerance keeps a decimal time such as 0.1 s, not exactly a frame's
+    // time in binary, from losing the frame it names.
+    range.first = static_cast<int>(std::ceil(from * fps - 1e-6));
+    range.end = std::max(range.first, static_cast<int>(std::ceil(to * fps - 1e-6)));
+    return range;
 }
 
-int RunCapture(const ToolOptions& options) {
-    LogCounter counter;
-    const std::optional<Timeline> timeline =
-        ReadTimeline(JoinPath(Widen(options.dataDirectory), TimelineFileName));
-    if (!timeline)
-        return ExitFailed;
-    const double to = options.to < 0.0 ? timeline->length : options.to;
-    if (to > timeline->length || options.from >= to) {
-        Logger::Log(LogError, L"[RunCapture():102]: ", "capture: needs 0 <= --from < --to <= %g, the show's length",
-                    static_cast<double>(timeline->length));
-        return ExitUsage;
-    }
-    const int frames = CaptureFrameCount(options.from, to, options.fps);
+int CaptureFrameCount(double from, double to, int fps) {
+    const FrameRange range = CaptureFrames(from, to, fps);
+    return range.end - range.first;
+}
 
-    FrameSink sink;
-    if (!sink.Open(options, timeline->soundtrack))
-        return ExitFailed;
-    PartList parts = CreateDemoparts(*timeline, Widen(options.dataDirectory));
-    if (parts.empty())
-        return ExitFailed;
-    // The parts' documents hold GPU objects: they go before the engine stops.
-    struct PartsGo {
-        PartList& parts;
-        ~PartsGo() { DestroyParts(parts); }
-    } partsGo{parts};
-    std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
-    if (target == nullptr)
-        return ExitFailed;
-    target->Bind();
-    Device->SetViewport(0, 0, options.width, options.height, 0.0f, 1.0f);
-    ViewportSize = vec2(static_cast<float>(options.width), static_cast<float>(options.height));
+float FrameTime(int number, int fps) { return static_cast<float>(static_cast<double>(number) / fps); }
 
-    ProgressBar progress(frames);
-    for (int i = 0; i < frames; ++i) {
-        const float t = static_cast<float>(options.from + static_cast<double>(i) / options.fps);
-        RenderShowFrame(parts, t);
-        if (!sink.Write(i, options.width, options.height, target->ReadRGB())) {
-            progress.Finish();
-            return ExitFailed;
-        }
-        progress.Update(i + 1);
-    }
-    progress.Finish();
-    if (!sink.Finish())
-        return ExitFailed;
-    return counter.Any() ? ExitProblems : ExitOk;
+void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto options = std::make_shared<CaptureOptions>();
+    CLI::App* capture = vyn.add_subcommand(
+        "capture", "Render the show offscreen, frame by frame as the player draws it, into PNG frames or a video");
+    capture->footer(
+        "A folder receives frame-000000.png, frame-000001.png ... counted from the first frame of the capture; a\n"
+        "folder that holds frames of an earlier capture is refused unless --force is given. A video is encoded by\n"
+        "ffmpeg with the timeline's soundtrack from --from. Frame N is at show time N / FPS. Shows progress on a\n"
+        "terminal. Ctrl-C stops after the current frame: frames made stay, a video is finished (status 130).");
+    CLI::Option* out =
+        capture->add_option("--out", options->out, "a folder, or a video: .mp4, .mov, .mkv (H.264), .webm (VP9)")
+            ->type_name("DIR|FILE");
+    capture
+        ->add_option("--data", options->dataDirectory,
+                     "the folder of the show's timeline.json, documents and soundtrack")
+        ->type_name("DIR")
+        ->capture_default_str();
+    CLI::Option* fps = capture->add_option("--fps", options->fps, "frames a second, 1 to 1000")
+                           ->type_name("N")
+                           ->check(CLI::Range(1, 1000).description(""))
+                           ->capture_default_str();
+    CLI::Option* from = capture->add_option("--from", options->from, "show time of the first frame, seconds")
+                            ->type_name("S")
+                            ->check(CommandLine::FiniteNumber())
+                            ->capture_default_str();
+    CLI::Option* to =
+        capture->add_option("--to", options->to, "frames are taken before this show time, seconds (default: the end)")
+            ->type_name("S")
+            ->check(CommandLine::FiniteNumber());
+    CLI::Option* size =
+        CommandLine::AddPictureSize(*capture, "--size", options->width, options->height, "picture size in pixels");
+    CLI::Option* msaa = CommandLine::AddSamples(*capture, "--msaa", options->samples);
+    CLI::Option* manifest =
+        capture
+            ->add_option("--manifest", options->manifest, "also write a manifest: number, time and hash of each frame")
+            ->type_name("FILE");
+    CLI::Option* force =
+        capture->add_flag("--force", options->force, "remove frame-*.png files of an earlier capture from the folder");
+    capture
+        ->add_option("--verify", options->verify,
+                     "render the frames a manifest lists (its size, msaa and times) and print the first that "
+                     "differs; writes nothing")
+        ->type_name("MANIFEST")
+        ->excludes(out)
+        ->excludes(fps)
+        ->excludes(from)
+        ->excludes(to)
+        ->excludes(size)
+        ->excludes(msaa)
+        ->excludes(manifest)
+        ->excludes(force);
+    capture->callback([options, &chosen] {
+        CheckTogether(*options);
+        chosen.run = [options] { return options->verify.empty() ? RunCapture(*options) : RunVerify(*options); };
+    });
 }

@@ -1,25 +1,57 @@
 #pragma once
-// `vyn capture --out DIR|FILE.mp4 [--fps N] [--from S] [--to S] [--size WxH]
-// [--data DIR]`: creates the show's parts as the player does (the timeline
-// and documents from the data directory, "data" by default, relative to the
-// working directory) and renders the show offscreen at show times
-// from + i / fps for every i with that time before `to` (default: 0 to the
-// timeline's length at 60 frames per second, 1280x720), through the player's
-// own per-frame function, with the parts' viewport at the capture size.
+// `vyn capture`: the show rendered offscreen as the player draws it (the
+// timeline.json of the data folder and the documents it names), frame by
+// frame at fixed show times, into PNG frames or a video with the timeline's
+// soundtrack (see FrameSink), optionally with a frame manifest (see
+// FrameManifest); or, with --verify, the frames a manifest lists rendered
+// again and compared with it.
 //
-// A directory (created if needed) receives frame-000000.png, frame-000001.png
-// ...; a name ending in ".mp4" is encoded by ffmpeg with the timeline's
-// soundtrack starting at `from`. Frames are a function of their show time
-// alone, so two runs of one command give identical frames.
+// Frames lie on one grid for the whole show: frame N at a rate of F frames a
+// second is at show time N / F, and a capture from A to B takes the frames
+// with A <= N / F < B. Frames are a function of their show time alone, so two
+// runs of one command give identical frames, and ranges captured apart join
+// into the whole.
 //
-// Returns ExitFailed when the timeline is missing or broken, no part could be
-// created, the output cannot be opened or written, or ffmpeg is missing or
-// fails; ExitUsage when --to lies past the show's length; ExitProblems when
-// warnings or errors were logged but every frame was made.
+// Ctrl-C or SIGTERM stops a capture after the frame being made: the frames
+// written stay, a video is finished with them (or removed when it cannot
+// be), and the exit status is 130 or 143.
+//
+// Exit status: ExitFailed when the timeline is missing or broken, no part
+// could be created, the output cannot be opened or written in full, ffmpeg
+// is missing or fails, or a manifest to verify cannot be read; ExitUsage
+// when --to lies past the show's length; ExitProblems when warnings or
+// errors were logged but every frame was made, or when a verified frame
+// differs.
 
-#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/Command.h"
 
-int RunCapture(const ToolOptions& options);
+#include <string>
 
-// The number of frames of a capture: show times from + i / fps below to.
+struct CaptureOptions {
+    std::string out;                     // folder or video file
+    std::string dataDirectory = "data";  // the show's timeline, documents and soundtrack
+    int fps = 60;                        // frames a second
+    double from = 0.0;                   // seconds
+    double to = -1.0;                    // seconds; frames before this time; below 0: the show's length
+    int width = 1280;                    // pixels
+    int height = 720;                    // pixels
+    int samples = 4;                     // a pixel
+    std::string manifest;                // written as well, when not empty
+    std::string verify;                  // a manifest to check instead of capturing
+    bool force = false;                  // remove earlier frames from the folder
+};
+
+void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen);
+
+int RunCapture(const CaptureOptions& options);
+int RunVerify(const CaptureOptions& options);
+
+// The frames of a capture: numbers first to end - 1 on the grid of fps.
+struct FrameRange {
+    int first = 0;
+    int end = 0;
+};
+FrameRange CaptureFrames(double from, double to, int fps);
 int CaptureFrameCount(double from, double to, int fps);
+// The show time of frame `number` at fps frames a second.
+float FrameTime(int number, int fps);

@@ -1,12 +1,26 @@
 #include "tools/vyn/CheckCommand.h"
 
 #include "nodes/Graph.h"
-#include "tools/vyn/CommandLine.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/TimelineFile.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <iostream>
+#include <memory>
+
+void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App* check = vyn.add_subcommand("check", "Load each document and evaluate every node of its first graph once");
+    check->footer("Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\" or \"FILE: unreadable\"\n"
+                  "per file. A timeline.json is checked with the documents it names: windows, key order,\n"
+                  "nodes and values. Exit status 0 when every file is ok, 1 when one logged errors or\n"
+                  "warnings, 2 when one could not be read or was rejected.");
+    check->add_option("FILE", *files, "documents (.vyn) or timeline files")->required();
+    check->callback([files, &chosen] { chosen.run = [files] { return RunCheck(*files, std::cout); }; });
+}
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
     int status = ExitOk;

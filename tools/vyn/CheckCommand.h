@@ -9,8 +9,12 @@
 // Returns ExitOk when every file is ok, ExitFailed when any file was
 // unreadable or rejected, ExitProblems otherwise.
 
+#include "tools/vyn/Command.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
+
+void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen);
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out);

@@ -1,58 +1,36 @@
 #include "tools/vyn/LiveCommand.h"
 
+#include "platform/CommandLine.h"
 #include "tools/live/LiveSession.h"
 #include "tools/vyn/PngFile.h"
 
-ParsedCommandLine ParseLive(const std::vector<std::string>& arguments) {
-    ParsedCommandLine parsed;
-    ToolOptions& options = parsed.options;
-    options.command = ToolCommand::Live;
-    auto error = [](std::string message) {
-        ParsedCommandLine failed;
-        failed.error = std::move(message);
-        return failed;
-    };
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (a == "--data") {
-            if (!hasValue || arguments[i + 1].empty())
-                return error("live: --data needs a directory");
-            options.dataDirectory = arguments[++i];
-        } else if (a == "--from") {
-            // The show's length bounds it once the timeline is read.
-            if (!hasValue || !ParseSeconds(arguments[++i], options.from) || options.from < 0.0)
-                return error("live: --from needs a number of seconds, 0 or more");
-        } else if (a == "--size") {
-            if (!hasValue || !ParseSize(arguments[++i], options.width, options.height))
-                return error("live: --size needs WIDTHxHEIGHT, each 1 to 16384");
-        } else if (a == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (a == "--overlay") {
-            options.overlay = true;
-        } else if (a == "--paused") {
-            options.paused = true;
-        } else if (a == "--snapshot") {
-            if (!hasValue || arguments[i + 1].empty())
-                return error("live: --snapshot needs a file name");
-            options.snapshot = arguments[++i];
-        } else {
-            return error("live: unknown argument " + a);
-        }
-    }
-    return parsed;
-}
+#include <memory>
 
-int RunLiveCommand(const ToolOptions& options) {
-    LiveOptions live;
-    live.dataDirectory = options.dataDirectory;
-    live.from = options.from;
-    live.width = options.width;
-    live.height = options.height;
-    live.fullscreen = options.fullscreen;
-    live.overlay = options.overlay;
-    live.paused = options.paused;
-    live.snapshot = options.snapshot;
-    live.writePicture = WritePngRGB;
-    return RunLive(live);
+void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto options = std::make_shared<LiveOptions>();
+    CLI::App* live = vyn.add_subcommand("live", "Play the show in a window and reload what is saved while it plays");
+    live->footer(
+        "Keys: Space pause, Left/Right seek 1 s (Shift 10 s), Page Up/Down previous or next part, Home the start,\n"
+        "[ and ] loop start and end, \\ clear the loop, F fullscreen, Tab overlay, Escape quit. With --snapshot,\n"
+        "each SIGUSR1 writes the next frame (the show without the overlay) to FILE.png.");
+    live->add_option("--data", options->dataDirectory,
+                     "the folder of the show's timeline.json, documents and soundtrack")
+        ->type_name("DIR")
+        ->capture_default_str();
+    // The show's length bounds it once the timeline is read.
+    live->add_option("--from", options->from, "show time to start at, seconds")
+        ->type_name("T")
+        ->check(CommandLine::FiniteNumber())
+        ->check(CLI::Range(0.0, 86400.0).description(""))
+        ->capture_default_str();
+    CommandLine::AddPictureSize(*live, "--size", options->width, options->height, "window size in pixels");
+    live->add_flag("--fullscreen", options->fullscreen, "start fullscreen");
+    live->add_flag("--overlay", options->overlay, "start with the overlay shown");
+    live->add_flag("--paused", options->paused, "start paused");
+    live->add_option("--snapshot", options->snapshot, "where SIGUSR1 writes the next frame")->type_name("FILE.png");
+    live->callback([options, &chosen] {
+        options->writePicture = WritePngRGB;
+        chosen.needsContext = false;
+        chosen.run = [options] { return RunLive(*options); };
+    });
 }

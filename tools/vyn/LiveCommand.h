@@ -1,10 +1,8 @@
 #pragma once
 // `vyn live [--data DIR] [--from T] [--size WxH] [--fullscreen] [--overlay] [--paused]
 // [--snapshot FILE.png]`: the show in a window, edited while it plays (tools/live).
+// It opens its own visible window, so it needs no context from vyn.
 
-#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/Command.h"
 
-ParsedCommandLine ParseLive(const std::vector<std::string>& arguments);
-
-// Opens its own visible window; the exit status.
-int RunLiveCommand(const ToolOptions& options);
+void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen);

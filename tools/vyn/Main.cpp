@@ -1,43 +1,33 @@
 // vyn: the command-line tool for people who make documents. It runs the
-// player's engine on a hidden OpenGL context; see HelpText() for commands.
+// player's engine on a hidden OpenGL context (offscreen when there is no
+// display); `vyn --help` lists the commands.
 
 #include "base/LogListener.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
+#include "platform/CommandLine.h"
 #include "platform/Window.h"
-#include "tools/vyn/CaptureCommand.h"
-#include "tools/vyn/CheckCommand.h"
-#include "tools/vyn/CommandLine.h"
-#include "tools/vyn/LiveCommand.h"
-#include "tools/vyn/RenderCommand.h"
-#include "tools/vyn/ShadersCommand.h"
-#include "tools/vyn/TimelineCommand.h"
+#include "tools/vyn/Commands.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
+#include <memory>
 
 namespace {
 
-int RunCommand(const ToolOptions& options) {
-    switch (options.command) {
-    case ToolCommand::Check:
-        return RunCheck(options.files, std::cout);
-    case ToolCommand::Shaders:
-        return RunShaders(options.files.front(), std::cout);
-    case ToolCommand::Render:
-        return RunRender(options);
-    case ToolCommand::Capture:
-        return RunCapture(options);
-    case ToolCommand::Timeline:
-        return RunTimeline(options, std::cout);
-    case ToolCommand::Live:
-        break;  // opens its own window, below
-    case ToolCommand::Help:
-        break;
-    }
-    std::cout << HelpText();
-    return ExitOk;
+constexpr const char* Description =
+    "The document maker's command line: loads vyn documents with the player's engine on a hidden\n"
+    "OpenGL context, offscreen when there is no display. Log lines go to standard error as the\n"
+    "player writes them. `vyn COMMAND --help` shows a command's options.";
+
+constexpr const char* ExitStatuses =
+    "Exit status: 0 done without errors or warnings; 1 done, but errors or warnings were logged\n"
+    "(or a verified frame differs); 2 a document was unreadable or rejected, or the result could\n"
+    "not be made; 3 unusable command line; 4 no OpenGL context; 130 or 143 stopped by SIGINT or\n"
+    "SIGTERM.";
+
+int NoContext() {
+    std::cerr << "vyn: no OpenGL context could be opened (the line above says why); nothing was done\n";
+    return ExitNoContext;
 }
 
 }  // namespace
@@ -45,28 +35,27 @@ int RunCommand(const ToolOptions& options) {
 int main(int argc, char** argv) {
     RegisterStderrLogListener();
 
-    const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::cerr << "vyn: " << parsed.error << "\nTry 'vyn --help'.\n";
-        return ExitUsage;
-    }
-    if (parsed.options.command == ToolCommand::Help) {
-        std::cout << HelpText();
-        return ExitOk;
-    }
-    // Reads and draws data only: no OpenGL needed.
-    if (parsed.options.command == ToolCommand::Timeline)
-        return RunTimeline(parsed.options, std::cout);
-
-    if (parsed.options.command == ToolCommand::Live)
-        return RunLiveCommand(parsed.options);
+    CLI::App app(Description, "vyn");
+    app.require_subcommand(1);
+    app.footer(ExitStatuses);
+    CommandLine::Prepare(app);
+    CommandAction chosen;
+    RegisterCommands(app, chosen);
+    const int early = CommandLine::Read(app, argc, argv);
+    if (early >= 0)
+        return early;
+    if (!chosen.needsContext)
+        return chosen.run();
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
     if (window == nullptr)
-        return ExitNoContext;
-    StartEngine();
+        return NoContext();
+    if (!StartEngine()) {
+        StopEngine();
+        return NoContext();
+    }
     Device->ResetState();
-    const int status = RunCommand(parsed.options);
+    const int status = chosen.run();
     std::cout.flush();
     StopEngine();
     return status;

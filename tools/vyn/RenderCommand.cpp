@@ -7,17 +7,18 @@
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
+#include "platform/CommandLine.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
 #include "render/SceneNode.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
-#include "tools/vyn/OffscreenTarget.h"
 #include "tools/vyn/PngFile.h"
 #include "tools/vyn/TimelineFile.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -61,14 +62,32 @@ void WarnWhenFlat(const std::vector<unsigned char>& rgb, float time) {
 
 }  // namespace
 
-int RunRender(const ToolOptions& options) {
+void RegisterRenderCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* render =
+        vyn.add_subcommand("render", "Render the node named \"scene\" at a show time into a PNG picture");
+    render->add_option("FILE", options->file, "a document (.vyn)")->required();
+    render->add_option("--time", options->time, "show time, seconds")
+        ->type_name("T")
+        ->required()
+        ->check(CommandLine::FiniteNumber());
+    render->add_option("--out", options->out, "the PNG file to write")->type_name("FILE.png")->required();
+    CommandLine::AddPictureSize(*render, "--size", options->width, options->height, "picture size in pixels");
+    CommandLine::AddSamples(*render, "--msaa", options->samples);
+    render->add_flag("--bare", options->bare, "the document alone, not as its timeline part draws it");
+    render->footer("When the timeline.json beside FILE has a part with this document, its tracks are written and\n"
+                   "it renders at its local time, as in the show. A picture of one flat colour gets a warning.");
+    render->callback([options, &chosen] { chosen.run = [options] { return RunRender(*options); }; });
+}
+
+int RunRender(const RenderOptions& options) {
     LogCounter counter;
-    const float t = options.time;
-    std::unique_ptr<TimelinePart> part = options.bare ? nullptr : TimelinePartOf(options.files.front());
+    const float t = static_cast<float>(options.time);
+    std::unique_ptr<TimelinePart> part = options.bare ? nullptr : TimelinePartOf(options.file);
     SceneNode* scene = nullptr;
     LoadedDocument loaded;  // the document rendered alone; owns scene's nodes
     if (part == nullptr) {
-        loaded = LoadDocumentFile(options.files.front());
+        loaded = LoadDocumentFile(options.file);
         if (loaded.status != LoadedDocument::Loaded)
             return ExitFailed;
         BroadcastTime(t);
@@ -80,7 +99,7 @@ int RunRender(const ToolOptions& options) {
             return ExitFailed;
         }
     }
-    std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(options.width, options.height);
+    std::unique_ptr<RenderTarget> target = Device->CreateRenderTarget(options.width, options.height, options.samples);
     if (target == nullptr)
         return ExitFailed;
     target->Bind();
@@ -102,7 +121,10 @@ int RunRender(const ToolOptions& options) {
         Device->Clear(true, true, 0);
         scene->Render(size);
     }
-    const std::vector<unsigned char> rgb = target->ReadRGB();
+    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> rgb;
+    target->ReadRGBA(rgba);
+    DropAlpha(rgba, rgb);
     WarnWhenFlat(rgb, t);
     if (!WritePngRGB(options.out, options.width, options.height, rgb))
         return ExitFailed;

@@ -1,7 +1,7 @@
 #pragma once
-// `vyn render FILE --time T --out FILE.png [--size WxH] [--bare]`: renders a
-// document's "scene" at show time T into an offscreen framebuffer of the size
-// and writes the picture as PNG (RGB, top row first).
+// `vyn render FILE --time T --out FILE.png [--size WxH] [--msaa N] [--bare]`:
+// renders a document's "scene" at show time T into an offscreen picture of
+// the size and writes it as PNG (RGB, top row first).
 //
 // When the timeline.json in FILE's folder has a part whose document is FILE,
 // the part is made as the player makes it and drawn as the show draws it:
@@ -14,8 +14,23 @@
 //
 // A picture that is one flat colour gets a warning. Returns ExitFailed when
 // the document is unreadable or rejected, has no "scene" node, or the picture
-// cannot be made or written; ExitProblems when errors or warnings were logged.
+// cannot be made or written in full; ExitProblems when errors or warnings
+// were logged.
 
-#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/Command.h"
 
-int RunRender(const ToolOptions& options);
+#include <string>
+
+struct RenderOptions {
+    std::string file;
+    double time = 0.0;  // seconds
+    std::string out;    // the PNG
+    int width = 1280;   // pixels
+    int height = 720;   // pixels
+    int samples = 4;    // a pixel
+    bool bare = false;  // the document alone, without its timeline part
+};
+
+void RegisterRenderCommand(CLI::App& vyn, CommandAction& chosen);
+
+int RunRender(const RenderOptions& options);

@@ -3,10 +3,12 @@
 #include "nodes/Graph.h"
 #include "render/Pass.h"
 #include "shaders/ShaderBuilder.h"
-#include "tools/vyn/CommandLine.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
 
+#include <CLI/CLI.hpp>
+
+#include <iostream>
 #include <memory>
 #include <typeinfo>
 
@@ -30,6 +32,14 @@ void WriteStage(std::ostream& out, int k, const char* stage, const std::string& 
 }
 
 }  // namespace
+
+void RegisterShadersCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto file = std::make_shared<std::string>();
+    CLI::App* shaders = vyn.add_subcommand(
+        "shaders", "Print the generated vertex and fragment shader of every \"Pass\" node of the first graph");
+    shaders->add_option("FILE", *file, "a document (.vyn)")->required();
+    shaders->callback([file, &chosen] { chosen.run = [file] { return RunShaders(*file, std::cout); }; });
+}
 
 int RunShaders(const std::string& file, std::ostream& out) {
     LogCounter counter;

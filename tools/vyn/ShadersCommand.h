@@ -10,7 +10,11 @@
 // ended with a line feed). Returns ExitFailed for an unreadable or
 // rejected document, ExitProblems when errors or warnings were logged.
 
+#include "tools/vyn/Command.h"
+
 #include <ostream>
 #include <string>
+
+void RegisterShadersCommand(CLI::App& vyn, CommandAction& chosen);
 
 int RunShaders(const std::string& file, std::ostream& out);

@@ -1,6 +1,7 @@
 #include "tools/vyn/TimelineCommand.h"
 
 #include "base/Utf8.h"
+#include "platform/CommandLine.h"
 #include "player/Timeline.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/TimelinePlot.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -53,9 +56,27 @@ std::string Keys(const TimelineTrack& track) {
 
 }  // namespace
 
-int RunTimeline(const ToolOptions& options, std::ostream& out) {
+void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen) {
+    auto options = std::make_shared<TimelineOptions>();
+    CLI::App* timeline =
+        vyn.add_subcommand("timeline", "Print a timeline file as a table of its sections, parts and tracks");
+    timeline->add_option("FILE", options->file, "the timeline")->capture_default_str();
+    CLI::Option* time = timeline->add_option("--time", options->time, "also print each track's value at this show time")
+                            ->type_name("T")
+                            ->check(CommandLine::FiniteNumber());
+    timeline->add_option("--plot", options->plot, "draw every track's curve over its part's window, sections marked")
+        ->type_name("FILE.png");
+    timeline->footer("Reads data only: needs no OpenGL.");
+    timeline->callback([options, time, &chosen] {
+        options->timeGiven = time->count() > 0;
+        chosen.needsContext = false;
+        chosen.run = [options] { return RunTimeline(*options, std::cout); };
+    });
+}
+
+int RunTimeline(const TimelineOptions& options, std::ostream& out) {
     LogCounter counter;
-    const std::string& path = options.files.front();
+    const std::string& path = options.file;
     const std::optional<Timeline> timeline = ReadTimeline(WidenPath(path));
     if (!timeline)
         return ExitFailed;
@@ -66,7 +87,7 @@ int RunTimeline(const ToolOptions& options, std::ostream& out) {
         sections += (sections.empty() ? "" : ", ") + section.name + " " + Number(section.start);
     out << "sections: " << (sections.empty() ? "none" : sections) << "\n\n";
 
-    const float t = options.time;
+    const auto t = static_cast<float>(options.time);
     std::vector<Line> lines;
     lines.push_back({"part", "window", "clear", "track", "keys (time:value, / linear)"});
     if (options.timeGiven)
@@ -96,7 +117,7 @@ int RunTimeline(const ToolOptions& options, std::ostream& out) {
     PrintTable(lines, out);
     out.flush();
 
-    if (!options.out.empty() && !PlotTimeline(*timeline, options.out))
+    if (!options.plot.empty() && !PlotTimeline(*timeline, options.plot))
         return ExitFailed;
     return counter.Any() ? ExitProblems : ExitOk;
 }

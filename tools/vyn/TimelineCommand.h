@@ -8,8 +8,18 @@
 // OpenGL. Returns ExitFailed when the file is missing or broken or the plot
 // cannot be written, ExitProblems when warnings were logged.
 
-#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/Command.h"
 
 #include <ostream>
+#include <string>
 
-int RunTimeline(const ToolOptions& options, std::ostream& out);
+struct TimelineOptions {
+    std::string file = "data/timeline.json";
+    double time = 0.0;       // seconds, when timeGiven
+    bool timeGiven = false;  // --time was given
+    std::string plot;        // a PNG to draw the curves into, when not empty
+};
+
+void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen);
+
+int RunTimeline(const TimelineOptions& options, std::ostream& out);

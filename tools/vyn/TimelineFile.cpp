@@ -4,7 +4,7 @@
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
-#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/Command.h"
 #include "tools/vyn/LogCounter.h"
 
 #include "rapidjson/document.h"

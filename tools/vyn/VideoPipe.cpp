@@ -8,13 +8,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+}  // namespace
+
+bool VideoPipe::IsVideoName(const std::string& path) {
+    const std::string extension = LowerExtension(path);
+    return extension == ".mp4" || extension == ".mov" || extension == ".mkv" || extension == ".webm";
+}
+
 std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
+    const std::string container = LowerExtension(s.path);
+    const bool webm = container == ".webm";
     std::vector<std::string> args = {
         "ffmpeg",
         "-hide_banner",
@@ -35,12 +56,23 @@ std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
     if (!s.soundtrack.empty()) {
         char start[32];
         std::snprintf(start, sizeof start, "%.6f", s.start);
-        args.insert(args.end(), {"-ss", start, "-i", s.soundtrack, "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a",
-                                 "192k", "-shortest"});
+        args.insert(args.end(), {"-ss", start, "-i", s.soundtrack, "-map", "0:v", "-map", "1:a"});
+        if (webm)
+            args.insert(args.end(), {"-c:a", "libopus", "-b:a", "160k"});
+        else
+            args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+        args.push_back("-shortest");
     }
-    // H.264 in 4:2:0 wants even sides; an odd side gets one black line.
-    args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf",
-                             "18", "-movflags", "+faststart", s.path});
+    // 4:2:0 wants even sides; an odd side gets one black line.
+    args.insert(args.end(), {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt", "yuv420p"});
+    if (webm)
+        args.insert(args.end(), {"-c:v", "libvpx-vp9", "-crf", "31", "-b:v", "0", "-row-mt", "1", "-cpu-used", "4"});
+    else
+        args.insert(args.end(), {"-c:v", "libx264", "-crf", "18"});
+    // The index goes first, so a player can start before the whole file is there.
+    if (container == ".mp4" || container == ".mov")
+        args.insert(args.end(), {"-movflags", "+faststart"});
+    args.push_back(s.path);
     return args;
 }
 
@@ -61,8 +93,15 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
     posix_spawn_file_actions_init(&actions);
     // dup2 clears close-on-exec on the copy, so ffmpeg keeps only the read end.
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    // A process group of its own: Ctrl-C on the terminal reaches this program
+    // alone, which then ends the input so that ffmpeg finishes the file.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t process = 0;
-    const int error = posix_spawnp(&process, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&process, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(ends[0]);
     if (error != 0) {
@@ -78,7 +117,7 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
     }
     // A dead ffmpeg must show up as a failed write, not end this program.
     signal(SIGPIPE, SIG_IGN);
-    return std::unique_ptr<VideoPipe>(new VideoPipe(process, ends[1]));
+    return std::unique_ptr<VideoPipe>(new VideoPipe(process, ends[1], settings.path));
 }
 
 VideoPipe::~VideoPipe() {
@@ -99,8 +138,8 @@ bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            Logger::Log(LogError, L"[VideoPipe::WriteFrame():91]: ", "ffmpeg stopped reading frames: %s",
-                        std::strerror(errno));
+            Logger::Log(LogError, L"[VideoPipe::WriteFrame():91]: ", "ffmpeg stopped reading the frames of %s: %s",
+                        path.c_str(), written < 0 ? std::strerror(errno) : "nothing more could be written");
             return false;
         }
         data += written;
@@ -110,6 +149,8 @@ bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
 }
 
 bool VideoPipe::Finish() {
+    if (input < 0)
+        return false;
     close(input);
     input = -1;
     int status = 0;
@@ -117,7 +158,7 @@ bool VideoPipe::Finish() {
     while ((waited = waitpid(process, &status, 0)) < 0 && errno == EINTR) {
     }
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Logger::Log(LogError, L"[VideoPipe::Finish():109]: ", "ffmpeg failed (status %d)",
+        Logger::Log(LogError, L"[VideoPipe::Finish():109]: ", "ffmpeg could not finish %s (status %d)", path.c_str(),
                     waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         return false;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // An ffmpeg process that encodes raw RGB frames written to its standard
-// input into an H.264 MP4, with a soundtrack muxed from a start time. ffmpeg
-// is started from an argument vector found on PATH; no shell is involved, so
-// file names are passed as they are.
+// input into a video file, with a soundtrack muxed from a start time: H.264
+// and AAC in .mp4, .mov and .mkv, VP9 and Opus in .webm. ffmpeg is started
+// from an argument vector found on PATH, in a process group of its own; no
+// shell is involved, so file names are passed as they are.
 //
 // What this does NOT do: encode anything itself, check what ffmpeg wrote
 // beyond its exit status, or survive a SIGPIPE handler of the caller's
@@ -24,6 +25,9 @@ public:
         std::string soundtrack;  // audio file; empty for a silent video
     };
 
+    // True for a name ending in .mp4, .mov, .mkv or .webm, in any case.
+    static bool IsVideoName(const std::string& path);
+
     // The ffmpeg argument vector for these settings, program name first.
     static std::vector<std::string> Arguments(const Settings& settings);
 
@@ -38,13 +42,15 @@ public:
     // One frame of width * height R, G, B bytes, top row first. False, after
     // one error line, when ffmpeg no longer reads.
     bool WriteFrame(const std::vector<unsigned char>& rgb);
-    // Ends the input and waits for ffmpeg. False, after one error line, when
-    // it did not exit with status 0.
+    // Ends the input and waits for ffmpeg to finish the file. False, after
+    // one error line naming the file, when it did not exit with status 0.
     bool Finish();
 
 private:
-    VideoPipe(pid_t encoder, int pipeInput) : process(encoder), input(pipeInput) {}
+    VideoPipe(pid_t encoder, int pipeInput, std::string video)
+        : process(encoder), input(pipeInput), path(std::move(video)) {}
 
     pid_t process;
     int input;  // write end of ffmpeg's standard input; -1 once closed
+    std::string path;
 };

@@ -1,7 +1,7 @@
 // `vyn capture` run as a process on the show's data, and its frame count and
 // progress line.
 
-#include "VynProcess.h"
+#include "CaptureFixture.h"
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/ProgressBar.h"
 
@@ -36,45 +36,30 @@ double DifferenceToHalf(const Image& small, const Image& large) {
     return sum / (small.width * small.height * 3);
 }
 
-class VynCapture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-capture-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // environment: assignments put before the program, e.g. "PATH=/none".
-    ToolRun Capture(const std::string& arguments, const std::string& environment = "") {
-        return RunVyn("capture --data '" + std::string(VYN_DATA_DIR) + "' " + arguments, dir, environment);
-    }
-
-    std::vector<std::string> Files(const fs::path& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;
-};
-
 }  // namespace
 
-TEST(CaptureFrames, CountIsTheFrameTimesBeforeTheEnd) {
+TEST(CaptureFrames, AreTheFramesOfTheShowsGridInTheRange) {
     struct Case {
         double from, to;
         int fps;
-        int frames;
+        int first, end;
     };
     const Case cases[] = {
-        {0.0, 112.0, 60, 6720}, {59.0, 61.0, 2, 4}, {0.1, 0.2, 60, 6},
-        {0.0, 0.01, 60, 1},     {1.0, 1.0, 60, 0},  {2.0, 1.0, 60, 0},
+        {0.0, 112.0, 60, 0, 6720}, {59.0, 61.0, 2, 118, 122}, {0.1, 0.2, 60, 6, 12},
+        {0.0, 0.01, 60, 0, 1},     {0.005, 0.01, 60, 1, 1},  // no frame of the grid in the range
+        {0.004, 0.02, 60, 1, 2},   {1.0, 1.0, 60, 0, 0},      {2.0, 1.0, 60, 0, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CaptureFrameCount(c.from, c.to, c.fps), c.frames) << c.from << " " << c.to << " " << c.fps;
+    for (const Case& c : cases) {
+        const FrameRange range = CaptureFrames(c.from, c.to, c.fps);
+        EXPECT_EQ(range.first, c.first) << c.from << " " << c.to << " " << c.fps;
+        EXPECT_EQ(range.end, c.end) << c.from << " " << c.to << " " << c.fps;
+        EXPECT_EQ(CaptureFrameCount(c.from, c.to, c.fps), c.end - c.first);
+    }
+    // Times come from the frame's number alone, so a range started anywhere
+    // gives its frames the times the whole show gives them.
+    EXPECT_EQ(FrameTime(6, 60), 0.1f);
+    EXPECT_EQ(FrameTime(119, 2), 59.5f);
+    EXPECT_EQ(FrameTime(6719, 60), static_cast<float>(6719.0 / 60.0));
 }
 
 TEST(CaptureProgress, ShowsFramesRateAndTimeLeft) {

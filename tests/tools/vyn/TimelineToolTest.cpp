@@ -3,7 +3,7 @@
 // table and plot.
 
 #include "VynProcess.h"
-#include "tools/vyn/CommandLine.h"
+#include "tools/vyn/Command.h"
 
 #include <gtest/gtest.h>
 

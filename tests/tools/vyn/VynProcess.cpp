@@ -1,16 +1,9 @@
 #include "VynProcess.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -24,9 +17,44 @@ std::string Slurp(const std::filesystem::path& path) {
 }
 
 ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratch, const std::string& environment) {
+    return RunProgram(VYN_TOOL_PATH, arguments, scratch, environment);
+}
+
+extern char** environ;
+
+int StartVyn(const std::vector<std::string>& arguments, const std::filesystem::path& scratch) {
+    std::vector<std::string> all = {VYN_TOOL_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (scratch / "stdout.txt").string();
+    const std::string err = (scratch / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0 ? pid : -1;
+}
+
+int WaitForExit(int pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+ToolRun RunProgram(const std::string& program, const std::string& arguments, const std::filesystem::path& scratch,
+                   const std::string& environment) {
     const std::filesystem::path out = scratch / "stdout.txt";
     const std::filesystem::path err = scratch / "stderr.txt";
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + VYN_TOOL_PATH + "' " +
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + program + "' " +
                                 arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     ToolRun run;
     const int raw = std::system(command.c_str());
@@ -34,15 +62,4 @@ ToolRun RunVyn(const std::string& arguments, const std::filesystem::path& scratc
     run.out = Slurp(out);
     run.err = Slurp(err);
     return run;
-}
-
-Image ReadPng(const std::filesystem::path& path) {
-    Image image;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
-    if (pixels != nullptr) {
-        image.rgb.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 3);
-        stbi_image_free(pixels);
-    }
-    return image;
 }

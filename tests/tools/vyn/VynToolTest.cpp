@@ -241,26 +241,57 @@ TEST_F(VynTool, RenderFailures) {
     EXPECT_FALSE(fs::exists(png));
 
     const std::string scene = Write("square.vyn", fixtures::SquareScene());
-    run = Vyn("render '" + scene + "' --time 0 --out '" + (dir / "no-such-dir" / "x.png").string() + "'");
+    const std::string lost = (dir / "no-such-dir" / "x.png").string();
+    run = Vyn("render '" + scene + "' --time 0 --out '" + lost + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Cannot write PNG file"), std::string::npos);
+    EXPECT_NE(run.err.find("]: Cannot write " + lost + ": No such file or directory\n"), std::string::npos) << run.err;
+
+    // A full disk: the file opens, the write fails.
+    run = Vyn("render '" + scene + "' --time 0 --size 64x36 --out /dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("]: Cannot write /dev/full: No space left on device\n"), std::string::npos) << run.err;
 }
 
-TEST_F(VynTool, HelpAndUsage) {
-    ToolRun run = Vyn("--help");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: vyn COMMAND", 0), 0u);
-    EXPECT_NE(run.out.find("vyn render FILE --time T --out FILE.png [--size WxH]"), std::string::npos);
+TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
+    const std::string file = Write("square.vyn", fixtures::SquareScene());
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY";
+    ToolRun run = RunVyn("check '" + file + "'", dir, noDisplay);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file + ": ok\n");
+    // Nothing but log lines: no false "Cannot initialize OpenGL.", no stray
+    // line from a display library looking for a server.
+    EXPECT_EQ(run.err.find("Cannot initialize OpenGL."), std::string::npos) << run.err;
+    for (std::size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
+        EXPECT_EQ(run.err[start], '[') << run.err.substr(start, run.err.find('\n', start) - start);
 
-    for (const char* arguments :
-         {"", "frobnicate x", "check", "shaders a b", "render a --out b.png", "render a --time 1",
-          "render a --time x --out b.png", "render a --time 1 --out b.png --size 0x10",
-          "render a --time 1 --out b.png --size 64"}) {
-        run = Vyn(arguments);
-        EXPECT_EQ(run.status, 3) << arguments;
-        EXPECT_TRUE(run.out.empty()) << arguments;
-        EXPECT_NE(run.err.find("Try 'vyn --help'."), std::string::npos) << arguments;
-    }
+    // The offscreen context draws what the display's does.
+    const std::string offscreen = (dir / "offscreen.png").string();
+    const std::string onDisplay = (dir / "display.png").string();
+    ASSERT_EQ(RunVyn("render '" + file + "' --time 3 --size 96x54 --out '" + offscreen + "'", dir, noDisplay).status,
+              0);
+    ASSERT_EQ(Vyn("render '" + file + "' --time 3 --size 96x54 --out '" + onDisplay + "'").status, 0);
+    EXPECT_EQ(ReadPng(offscreen).rgb, ReadPng(onDisplay).rgb);
+
+    // No context at all (a driver that needs the display nobody has).
+    run = RunVyn("check '" + file + "'", dir, noDisplay + " SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("]: Cannot open a display: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nvyn: no OpenGL context could be opened"), std::string::npos) << run.err;
+}
+
+TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndDraws) {
+    const std::string example = std::string(VYN_SOURCE_DIR) + "/docs/first-scene.vyn";
+    ToolRun run = Vyn("check '" + example + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, example + ": ok\n");
+    const std::string png = (dir / "first.png").string();
+    run = Vyn("render '" + example + "' --time 1 --size 64x36 --out '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image image = ReadPng(png);
+    ASSERT_EQ(image.width, 64);
+    EXPECT_GT(image.At(32, 18)[1], 40);  // the square, lit
+    EXPECT_EQ(image.At(2, 2)[1], 0);     // the black around it
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#include "drawing/RenderTargetOpenGL.h"
+
+#include "base/Logger.h"
+#include "drawing/DrawingOpenGL.h"
+
+#include <GL/glew.h>
+
+#include <cstring>
+
+namespace {
+
+// A framebuffer with the renderbuffers attached; false when incomplete.
+bool Assemble(unsigned int framebuffer, unsigned int colour, unsigned int depth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    if (depth != 0)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        Logger::Log(LogError, L"[RenderTargetOpenGL::Create():20]: ", "Framebuffer incomplete (status 0x%x)",
+                    static_cast<unsigned>(status));
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+unsigned int MakeRenderbuffer(GLenum format, int width, int height, int samples) {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderTarget> DrawingOpenGL::CreateRenderTarget(int width, int height, int samples) {
+    return RenderTargetOpenGL::Create(width, height, samples);
+}
+
+std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int height, int samples) {
+    static const wchar_t prefix[] = L"[RenderTargetOpenGL::Create():47]: ";
+    GLint maxSide = 0;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (width < 1 || height < 1 || width > maxSide || height > maxSide) {
+        Logger::Log(LogError, prefix, "Size %d x %d is beyond the driver's limit of %d", width, height,
+                    static_cast<int>(maxSide));
+        return nullptr;
+    }
+    if (samples < 1 || (samples > 1 && samples > maxSamples)) {
+        Logger::Log(LogError, prefix, "%d samples a pixel asked; the driver gives 1 to %d", samples,
+                    static_cast<int>(maxSamples));
+        return nullptr;
+    }
+    std::unique_ptr<RenderTargetOpenGL> target(new RenderTargetOpenGL(width, height, samples));
+    glGenFramebuffers(1, &target->drawn);
+    target->colour = MakeRenderbuffer(GL_RGBA8, width, height, samples);
+    target->depth = MakeRenderbuffer(GL_DEPTH_COMPONENT24, width, height, samples);
+    bool complete = Assemble(target->drawn, target->colour, target->depth);
+    if (complete && samples > 1) {
+        glGenFramebuffers(1, &target->resolved);
+        target->resolvedColour = MakeRenderbuffer(GL_RGBA8, width, height, 1);
+        complete = Assemble(target->resolved, target->resolvedColour, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete)
+        return nullptr;
+    target->row.resize(static_cast<std::size_t>(width) * 4);
+    return target;
+}
+
+RenderTargetOpenGL::~RenderTargetOpenGL() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint framebuffers[] = {drawn, resolved};
+    const GLuint renderbuffers[] = {colour, depth, resolvedColour};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+}
+
+void RenderTargetOpenGL::Bind() {
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+unsigned int RenderTargetOpenGL::Resolved() {
+    if (resolved == 0)
+        return drawn;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return resolved;
+}
+
+void RenderTargetOpenGL::ReadRGBA(std::vector<unsigned char>& rgba) {
+    const std::size_t stride = static_cast<std::size_t>(Width()) * 4;
+    rgba.resize(stride * static_cast<std::size_t>(Height()));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL's first row is the bottom one; pictures start at the top.
+    for (int y = 0; y < Height() / 2; ++y) {
+        unsigned char* top = &rgba[stride * static_cast<std::size_t>(y)];
+        unsigned char* bottom = &rgba[stride * static_cast<std::size_t>(Height() - 1 - y)];
+        std::memcpy(row.data(), top, stride);
+        std::memcpy(top, bottom, stride);
+        std::memcpy(bottom, row.data(), stride);
+    }
+    Bind();
+}
+
+void RenderTargetOpenGL::Present(int x, int y) {
+    const unsigned int source = Resolved();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    static const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glClearBufferfv(GL_COLOR, 0, black);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBlitFramebuffer(0, 0, Width(), Height(), x, y, x + Width(), y + Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}

@@ -1,0 +1,97 @@
+// The command lines of vyn, vyn-player and vyn-author: help, version, usage
+// faults and their exit statuses, `--option=value` and `--`, as a table of
+// argument lists with the status and the first line each must give (on
+// standard output for status 0 and for check's summaries, else on standard
+// error).
+
+#include "VynProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    const char* program;
+    const char* arguments;
+    int status;
+    const char* firstLine;
+    bool onOutput;  // the line is the first of standard output, else of standard error
+};
+
+const std::string Version = std::string(" ") + VYN_VERSION;
+const std::string Vyn = VYN_TOOL_PATH;
+const std::string Player = VYN_PLAYER_PATH;
+const std::string Author = VYN_AUTHOR_PATH;
+
+TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
+    const fs::path scratch = fs::temp_directory_path() / ("vyn-command-lines-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const Case cases[] = {
+        // vyn
+        {"vyn", "--help", 0,
+         "The document maker's command line: loads vyn documents with the player's engine on a hidden", true},
+        {"vyn", "--version", 0, "vyn", true},
+        {"vyn", "", 3, "vyn: no command given", false},
+        {"vyn", "frobnicate x", 3, "vyn: unknown command 'frobnicate'", false},
+        {"vyn", "check --help", 0, "Load each document and evaluate every node of its first graph once", true},
+        {"vyn", "render --help", 0, "Render the node named \"scene\" at a show time into a PNG picture", true},
+        {"vyn", "capture --help", 0,
+         "Render the show offscreen, frame by frame as the player draws it, into PNG frames or a video", true},
+        {"vyn", "check", 3, "vyn check: FILE is required", false},
+        {"vyn", "check --bogus a.vyn", 3, "vyn check: The following argument was not expected: --bogus", false},
+        {"vyn", "check -- -missing.vyn", 2, "-missing.vyn: unreadable", true},
+        {"vyn", "shaders a b", 3, "vyn shaders: The following argument was not expected: b", false},
+        {"vyn", "render a --out b.png", 3, "vyn render: --time is required", false},
+        {"vyn", "render a --time=x --out=b.png", 3, "vyn render: --time: needs a finite number, not 'x'", false},
+        {"vyn", "render a --time 1 --out b.png --size 0x10", 3,
+         "vyn render: --size: needs WIDTHxHEIGHT, each 1 to 16384, not '0x10'", false},
+        {"vyn", "render a --time 1 --out b.png --msaa 3", 3, "vyn render: --msaa: 3 not in {1,2,4,8,16}", false},
+        {"vyn", "capture", 3, "vyn capture: needs --out, a folder or a video file (or --verify MANIFEST)", false},
+        {"vyn", "capture --out show.png", 3,
+         "vyn capture: --out: 'show.png' is neither a video (.mp4, .mov, .mkv, .webm) nor a folder (a name without an "
+         "extension)",
+         false},
+        {"vyn", "capture --out f --from=5 --to=2", 3, "vyn capture: needs 0 <= --from < --to", false},
+        {"vyn", "capture --out f --fps 2 --from 1.1 --to 1.2", 3,
+         "vyn capture: no frame at 2 fps falls between --from and --to", false},
+        {"vyn", "capture --verify m.txt --out f", 3, "vyn capture: --out excludes --verify", false},
+        // vyn-player: --help prints its usage instead of starting the show
+        {"vyn-player", "--help", 0,
+         "Plays the show with its music, fullscreen at the display's own resolution, the picture kept", true},
+        {"vyn-player", "--version", 0, "vyn-player", true},
+        {"vyn-player", "--window 10", 3, "vyn-player: --window: needs WIDTHxHEIGHT, each 1 to 16384, not '10'", false},
+        {"vyn-player", "--msaa=3", 3, "vyn-player: --msaa: 3 not in {1,2,4,8,16}", false},
+        {"vyn-player", "extra", 3, "vyn-player: The following argument was not expected: extra", false},
+        // vyn-author
+        {"vyn-author", "--help", 0,
+         "Writes the show's data: the seven documents (.vyn) and the soundtrack (013b.mp3), the same", true},
+        {"vyn-author", "--version", 0, "vyn-author", true},
+        {"vyn-author", "", 3, "vyn-author: DIR is required", false},
+        {"vyn-author", "--frobnicate x", 3, "vyn-author: The following argument was not expected: --frobnicate", false},
+    };
+    for (const Case& c : cases) {
+        const std::string program = c.program;
+        const std::string path = program == "vyn" ? Vyn : program == "vyn-player" ? Player : Author;
+        const ToolRun run = RunProgram(path, c.arguments, scratch);
+        const std::string label = program + " " + c.arguments;
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+        std::string expected = c.firstLine;
+        if (std::string(c.arguments) == "--version")
+            expected += Version;
+        EXPECT_EQ(FirstLine(c.onOutput ? run.out : run.err), expected) << label;
+        // A fault points at the usage of what was asked for.
+        if (c.status == 3) {
+            EXPECT_NE(run.err.find("\nTry '" + program), std::string::npos) << label;
+        }
+    }
+    fs::remove_all(scratch);
+}
+
+}  // namespace

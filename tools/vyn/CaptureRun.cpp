@@ -1,0 +1,151 @@
+#include "base/Logger.h"
+#include "base/Utf8.h"
+#include "player/OffscreenShow.h"
+#include "player/Timeline.h"
+#include "tools/vyn/CaptureCommand.h"
+#include "tools/vyn/DocumentFile.h"
+#include "tools/vyn/FrameManifest.h"
+#include "tools/vyn/FrameSink.h"
+#include "tools/vyn/Interruption.h"
+#include "tools/vyn/LogCounter.h"
+#include "tools/vyn/OutputFile.h"
+#include "tools/vyn/PngFile.h"
+#include "tools/vyn/ProgressBar.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+// The status of a capture stopped by a signal, after a line saying what was
+// kept.
+int Interrupted(int signal, const FrameSink& sink, bool finished, int done, int total) {
+    if (finished)
+        Logger::Log(LogWarning, L"[RunCapture():24]: ", "Stopped by %s after %d of %d frames; %s keeps them",
+                    Interruption::Name(signal), done, total, sink.Out().c_str());
+    else
+        Logger::Log(LogWarning, L"[RunCapture():27]: ", "Stopped by %s after %d of %d frames",
+                    Interruption::Name(signal), done, total);
+    return Interruption::ExitStatus(signal);
+}
+
+std::optional<Timeline> ReadShowTimeline(const std::string& dataDirectory) {
+    return ReadTimeline(JoinPath(WidenPath(dataDirectory), TimelineFileName));
+}
+
+}  // namespace
+
+int RunCapture(const CaptureOptions& o) {
+    LogCounter counter;
+    Interruption interruption;
+    const std::optional<Timeline> timeline = ReadShowTimeline(o.dataDirectory);
+    if (!timeline)
+        return ExitFailed;
+    const double to = o.to < 0.0 ? timeline->length : o.to;
+    if (to > timeline->length || o.from >= to) {
+        Logger::Log(LogError, L"[RunCapture():48]: ", "capture: needs 0 <= --from < --to <= %g, the show's length",
+                    static_cast<double>(timeline->length));
+        return ExitUsage;
+    }
+    const FrameRange range = CaptureFrames(o.from, to, o.fps);
+    const int total = range.end - range.first;
+    if (total == 0) {
+        Logger::Log(LogError, L"[RunCapture():55]: ", "capture: no frame at %d fps falls between --from and --to",
+                    o.fps);
+        return ExitUsage;
+    }
+
+    FrameSink::Settings where;
+    where.out = o.out;
+    where.width = o.width;
+    where.height = o.height;
+    where.fps = o.fps;
+    where.start = FrameTime(range.first, o.fps);
+    where.soundtrack = (std::filesystem::path(o.dataDirectory) / timeline->soundtrack).string();
+    where.force = o.force;
+    std::unique_ptr<FrameSink> sink = FrameSink::Open(where);
+    if (sink == nullptr)
+        return ExitFailed;
+    std::unique_ptr<OutputFile> manifest;
+    if (!o.manifest.empty()) {
+        manifest = OutputFile::Create(o.manifest);
+        if (manifest == nullptr || !manifest->Write(ManifestHeader({o.width, o.height, o.samples, o.fps}))) {
+            sink->Abandon();
+            return ExitFailed;
+        }
+    }
+    std::unique_ptr<OffscreenShow> show =
+        OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), o.width, o.height, o.samples);
+    if (show == nullptr) {
+        sink->Abandon();
+        return ExitFailed;
+    }
+
+    ProgressBar progress(total);
+    std::vector<unsigned char> rgb;
+    int done = 0;
+    for (; done < total && interruption.Signal() == 0; ++done) {
+        const int number = range.first + done;
+        const float t = FrameTime(number, o.fps);
+        const std::vector<unsigned char>& rgba = show->Render(t);
+        DropAlpha(rgba, rgb);
+        const bool written = sink->Write(done, rgb) &&
+                             (manifest == nullptr || manifest->Write(ManifestLine({number, t, HashPixels(rgb)})));
+        if (!written) {
+            progress.Finish();
+            sink->Abandon();
+            return ExitFailed;
+        }
+        progress.Update(done + 1);
+    }
+    progress.Finish();
+    const bool finished = sink->Finish() & (manifest == nullptr || manifest->Close());
+    if (interruption.Signal() != 0)
+        return Interrupted(interruption.Signal(), *sink, finished, done, total);
+    if (!finished)
+        return ExitFailed;
+    return counter.Any() ? ExitProblems : ExitOk;
+}
+
+int RunVerify(const CaptureOptions& o) {
+    LogCounter counter;
+    Interruption interruption;
+    Manifest manifest;
+    if (!ReadManifest(o.verify, manifest))
+        return ExitFailed;
+    const std::optional<Timeline> timeline = ReadShowTimeline(o.dataDirectory);
+    if (!timeline)
+        return ExitFailed;
+    const ManifestSettings& s = manifest.settings;
+    std::unique_ptr<OffscreenShow> show =
+        OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), s.width, s.height, s.samples);
+    if (show == nullptr)
+        return ExitFailed;
+
+    const int total = static_cast<int>(manifest.frames.size());
+    ProgressBar progress(total);
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < total; ++i) {
+        if (interruption.Signal() != 0) {
+            progress.Finish();
+            Logger::Log(LogWarning, L"[RunVerify():95]: ", "Stopped by %s after %d of %d frames",
+                        Interruption::Name(interruption.Signal()), i, total);
+            return Interruption::ExitStatus(interruption.Signal());
+        }
+        const ManifestFrame& expected = manifest.frames[static_cast<std::size_t>(i)];
+        DropAlpha(show->Render(expected.time), rgb);
+        const std::uint64_t hash = HashPixels(rgb);
+        if (hash != expected.hash) {
+            progress.Finish();
+            std::cout << "frame " << expected.number << " at " << TimeText(expected.time)
+                      << " s differs: " << HashText(hash) << " rendered, " << HashText(expected.hash) << " in "
+                      << o.verify << "\n";
+            return ExitProblems;
+        }
+        progress.Update(i + 1);
+    }
+    progress.Finish();
+    std::cout << total << " frames match " << o.verify << "\n";
+    return counter.Any() ? ExitProblems : ExitOk;
+}

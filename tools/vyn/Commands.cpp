@@ -1,0 +1,19 @@
+#include "tools/vyn/Commands.h"
+
+#include "tools/vyn/CaptureCommand.h"
+#include "tools/vyn/CheckCommand.h"
+#include "tools/vyn/LiveCommand.h"
+#include "tools/vyn/RenderCommand.h"
+#include "tools/vyn/ShadersCommand.h"
+#include "tools/vyn/TimelineCommand.h"
+
+// A new command is one more line here.
+constexpr CommandRegistration Registrations[] = {
+    &RegisterCheckCommand,   &RegisterShadersCommand,  &RegisterRenderCommand,
+    &RegisterCaptureCommand, &RegisterTimelineCommand, &RegisterLiveCommand,
+};
+
+void RegisterCommands(CLI::App& vyn, CommandAction& chosen) {
+    for (CommandRegistration registration : Registrations)
+        registration(vyn, chosen);
+}

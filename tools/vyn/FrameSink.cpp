@@ -1,0 +1,116 @@
+#include "tools/vyn/FrameSink.h"
+
+#include "base/Logger.h"
+#include "tools/vyn/PngFile.h"
+#include "tools/vyn/VideoPipe.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsFrameName(const std::string& name) {
+    return name.size() > 10 && name.compare(0, 6, "frame-") == 0 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+// The frame-*.png files in the folder (none when it does not exist).
+std::vector<fs::path> EarlierFrames(const fs::path& folder) {
+    std::vector<fs::path> frames;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (IsFrameName(it->path().filename().string()))
+            frames.push_back(it->path());
+    return frames;
+}
+
+bool PrepareFolder(const fs::path& folder, bool force) {
+    static const wchar_t prefix[] = L"[FrameSink::Open():30]: ";
+    std::error_code error;
+    const std::vector<fs::path> earlier = EarlierFrames(folder);
+    if (!earlier.empty() && !force) {
+        Logger::Log(LogError, prefix,
+                    "%s already holds %d frame-*.png files of an earlier capture; give --force to remove them "
+                    "first, or name another folder",
+                    folder.c_str(), static_cast<int>(earlier.size()));
+        return false;
+    }
+    for (const fs::path& frame : earlier)
+        if (!fs::remove(frame, error) && error) {
+            Logger::Log(LogError, prefix, "Cannot remove %s: %s", frame.c_str(), error.message().c_str());
+            return false;
+        }
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) {
+        Logger::Log(LogError, prefix, "Cannot make the folder %s", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FrameSink::Kind FrameSink::KindOf(const std::string& out) {
+    if (VideoPipe::IsVideoName(out))
+        return Kind::Video;
+    std::error_code error;
+    if (fs::is_directory(out, error) || fs::path(out).extension().empty())
+        return Kind::Folder;
+    return Kind::Refused;
+}
+
+std::unique_ptr<FrameSink> FrameSink::Open(const Settings& settings) {
+    std::unique_ptr<FrameSink> sink(new FrameSink());
+    sink->out = settings.out;
+    sink->width = settings.width;
+    sink->height = settings.height;
+    if (KindOf(settings.out) == Kind::Folder)
+        return PrepareFolder(settings.out, settings.force) ? std::move(sink) : nullptr;
+
+    VideoPipe::Settings video;
+    video.path = settings.out;
+    video.width = settings.width;
+    video.height = settings.height;
+    video.fps = settings.fps;
+    video.start = settings.start;
+    std::error_code error;
+    if (!settings.soundtrack.empty() && fs::is_regular_file(settings.soundtrack, error))
+        video.soundtrack = settings.soundtrack;
+    else
+        Logger::Log(LogWarning, L"[FrameSink::Open():75]: ", "No soundtrack at %s: the video is silent",
+                    settings.soundtrack.c_str());
+    sink->video = VideoPipe::Open(video);
+    return sink->video != nullptr ? std::move(sink) : nullptr;
+}
+
+FrameSink::~FrameSink() = default;
+
+bool FrameSink::Write(int index, const std::vector<unsigned char>& rgb) {
+    if (video != nullptr)
+        return video->WriteFrame(rgb);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", index);
+    return WritePngRGB((fs::path(out) / name).string(), width, height, rgb);
+}
+
+bool FrameSink::Finish() {
+    if (video == nullptr || video->Finish())
+        return true;
+    RemoveVideo();
+    return false;
+}
+
+void FrameSink::Abandon() {
+    if (video == nullptr)
+        return;
+    video.reset();  // stops ffmpeg and waits for it
+    RemoveVideo();
+}
+
+void FrameSink::RemoveVideo() {
+    std::error_code error;
+    if (fs::remove(out, error))
+        Logger::Log(LogWarning, L"[FrameSink::RemoveVideo():113]: ", "Removed the unfinished %s", out.c_str());
+}
