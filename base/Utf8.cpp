@@ -82,6 +82,11 @@ int Utf8SequenceLength(std::string_view text) {
 std::size_t FindInvalidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // Stub sources are mostly ASCII: skip runs of it cheaply.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const int length = Utf8SequenceLength(text.substr(i));
         if (length == 0)
             return i;

@@ -1,24 +1,29 @@
-// Loading a large document (a mesh of one million floats and a 1024 x 1024
-// RGBA8 texture) next to a bare RapidJSON parse of the same text: the ratio
-// is what the loader costs beyond the parse (checking, base64 decoding,
-// number conversion, node creation). The drawing device is the null one, so
-// no GPU upload is timed.
+// Loading documents next to a bare RapidJSON parse of the same text with the
+// loader's own parse flags: the ratio is what the loader costs beyond the
+// parse (checking, base64 decoding, number conversion, node creation). The
+// drawing device is the null one, so no GPU upload is timed.
+//
+// Two kinds of text: the show's seven documents as vyn-author writes them
+// (VYN_DATA_DIR), one by one and all together, and a synthetic large one (a
+// mesh of one million floats and a 1024 x 1024 RGBA8 texture).
 
+#include "base/System.h"
+#include "base/Utf8.h"
 #include "bench/CpuTime.h"
 #include "document/DeserializeDocument.h"
 #include "drawing/DrawingNull.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
-#include "drawing/Texture.h"
 #include "nodes/Document.h"
-#include "nodes/Graph.h"
-#include "nodes/ValueNode.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,57 +81,120 @@ struct NullEngine {
     ~NullEngine() { StopEngine(); }
 };
 
-// Destroys a loaded document and the texture record it made (records are
-// otherwise kept for the program's life).
-void Release(Document* root) {
-    Graph* graph = root->GetFirstGraph();
-    std::vector<Node*> nodes = graph->GetNodes();
-    for (Node* node : nodes) {
-        if (auto* texture = dynamic_cast<StaticValueNode<NodeTypes::Texture>*>(node)) {
-            Texture* record = texture->GetValue();
-            delete[] static_cast<const unsigned char*>(record->pixels);
-            delete record;
-        }
-        delete node;
-    }
-    delete graph;
-    delete root;
+// The bare parse the loader's is measured against: the same text, the same flags.
+void ParseOnly(const std::string& text) {
+    rapidjson::Document dom;
+    dom.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
+    benchmark::DoNotOptimize(dom.HasParseError());
 }
 
-void BM_LoadLargeDocument(benchmark::State& state) {
-    const std::string& text = LargeDocument();
+// Each iteration parses every text, then loads every text, or the other way
+// round on the next iteration, so that neither always finds the memory the
+// other just freed. The benchmark's time is the loads'; the counters give the
+// parses' time and the ratio of the two: of the fastest iteration of each,
+// since other programs on a shared machine only ever add time, and of the
+// means.
+void MeasureLoadAgainstParse(benchmark::State& state, const std::vector<const std::string*>& texts) {
     NullEngine engine;
     double load = 0.0;
     double parse = 0.0;
+    double fastestLoad = HUGE_VAL;
+    double fastestParse = HUGE_VAL;
+    std::size_t bytes = 0;
+    for (const std::string* text : texts)
+        bytes += text->size();
+    bool parseFirst = true;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
-        Document* root = DeserializeDocument(text.c_str());
-        const double t1 = CpuSeconds();
-        state.PauseTiming();
-        if (root == nullptr) {
-            state.SkipWithError("the document was rejected");
-            break;
+        bool loaded = true;
+        for (bool parsing : {parseFirst, !parseFirst}) {
+            if (parsing) {
+                state.PauseTiming();
+                const double t0 = CpuSeconds();
+                for (const std::string* text : texts)
+                    ParseOnly(*text);
+                const double t = CpuSeconds() - t0;
+                parse += t;
+                fastestParse = std::min(fastestParse, t);
+                state.ResumeTiming();
+                continue;
+            }
+            std::vector<std::unique_ptr<Document>> roots;
+            roots.reserve(texts.size());
+            const double t0 = CpuSeconds();
+            for (const std::string* text : texts)
+                roots.emplace_back(DeserializeDocument(text->c_str()));
+            const double t = CpuSeconds() - t0;
+            load += t;
+            fastestLoad = std::min(fastestLoad, t);
+            state.PauseTiming();
+            for (const auto& root : roots)
+                loaded = loaded && root != nullptr;
+            roots.clear();  // and with them every node and texture they made
+            state.ResumeTiming();
         }
-        Release(root);
-        // The bare parse of the same text, in the same iteration, for the ratio.
-        const double t2 = CpuSeconds();
-        {
-            rapidjson::Document dom;
-            dom.Parse(text.c_str());
-            benchmark::DoNotOptimize(dom.HasParseError());
+        if (!loaded) {
+            state.SkipWithError("a document was rejected");
+            return;
         }
-        const double t3 = CpuSeconds();
-        state.ResumeTiming();
-        load += t1 - t0;
-        parse += t3 - t2;
+        parseFirst = !parseFirst;
     }
     if (parse > 0.0) {
         state.counters["parse_ms"] = parse * 1000.0 / static_cast<double>(state.iterations());
-        state.counters["load_per_parse"] = load / parse;
+        state.counters["load_ms"] = load * 1000.0 / static_cast<double>(state.iterations());
+        state.counters["load_per_parse"] = fastestLoad / fastestParse;
+        state.counters["mean_load_per_parse"] = load / parse;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
+
+void BM_LoadLargeDocument(benchmark::State& state) { MeasureLoadAgainstParse(state, {&LargeDocument()}); }
 BENCHMARK(BM_LoadLargeDocument)->Unit(benchmark::kMillisecond);
+
+// The show's documents, read once; an unreadable one is left empty.
+const std::vector<std::pair<std::string, std::string>>& ShowDocuments() {
+    static const auto documents = [] {
+        std::vector<std::pair<std::string, std::string>> read;
+        for (const char* name : {"quibo.vyn", "vodod.vyn", "greetings-hatter.vyn", "greetings2.vyn", "szavazz.vyn",
+                                 "julia.vyn", "gomb.vyn"}) {
+            std::size_t size = 0;
+            std::unique_ptr<char[]> text(
+                System::ReadFile(WidenPath(std::string(VYN_DATA_DIR "/") + name).c_str(), &size));
+            read.emplace_back(name, text ? std::string(text.get(), size) : std::string());
+        }
+        return read;
+    }();
+    return documents;
+}
+
+void BM_LoadShowDocument(benchmark::State& state, std::size_t index) {
+    const std::string& text = ShowDocuments()[index].second;
+    if (text.empty()) {
+        state.SkipWithError("the document could not be read; build the vyn_data target");
+        return;
+    }
+    MeasureLoadAgainstParse(state, {&text});
+}
+
+void BM_LoadShowDocuments(benchmark::State& state) {
+    std::vector<const std::string*> texts;
+    for (const auto& [name, text] : ShowDocuments()) {
+        if (text.empty()) {
+            state.SkipWithError("a document could not be read; build the vyn_data target");
+            return;
+        }
+        texts.push_back(&text);
+    }
+    MeasureLoadAgainstParse(state, texts);
+}
+BENCHMARK(BM_LoadShowDocuments)->Unit(benchmark::kMillisecond);
+
+const bool registered = [] {
+    for (std::size_t i = 0; i < ShowDocuments().size(); ++i)
+        benchmark::RegisterBenchmark(("BM_LoadShowDocument/" + ShowDocuments()[i].first).c_str(), BM_LoadShowDocument,
+                                     i)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 void BM_ParseLargeDocumentRapidJSON(benchmark::State& state) {
     const std::string& text = LargeDocument();

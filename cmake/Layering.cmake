@@ -7,12 +7,6 @@
 #
 # tests/ and bench/ stand outside the list: they may link anything.
 
-# The one allowed crossing, to be removed by the work that gives node classes
-# tables of their own document fields: until then the loader picks node
-# classes by type, so document/ links render/, shaders/ and drawing/.
-set(VYN_LAYERING_EXCEPTION_FOLDER document)
-set(VYN_LAYERING_EXCEPTION_LINKS shaders drawing render)
-
 # Dear ImGui's OpenGL 3 backend draws vyn live's overlay around the device,
 # restoring what it changes (tools/live/Overlay.h).
 set(VYN_OPENGL_EXCEPTION_TARGETS vyn_imgui_backends)
@@ -78,9 +72,6 @@ function(vyn_check_layering)
         endif()
         list(FIND VYN_SUBSYSTEMS ${linked} linkedLevel)
         if(linkedLevel LESS_EQUAL level)
-          continue()
-        endif()
-        if(folder STREQUAL VYN_LAYERING_EXCEPTION_FOLDER AND linked IN_LIST VYN_LAYERING_EXCEPTION_LINKS)
           continue()
         endif()
         list(APPEND problems "${target} (${folder}/) links ${link} of ${linked}/, a folder above it")

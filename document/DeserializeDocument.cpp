@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-Document* DeserializeDocument(const char* text) {
-    JSONDeserializer deserializer(text);
+Document* DeserializeDocument(const char* text, const DocumentLoadOptions& options) {
+    JSONDeserializer deserializer(text, options);
     return deserializer.GetDocument();
 }
 
-Document* DeserializeDocument(const char* text, std::size_t size) {
+Document* DeserializeDocument(const char* text, std::size_t size, const DocumentLoadOptions& options) {
     if (text != nullptr) {
         const std::size_t length = std::strlen(text);
         if (length < size)
@@ -18,5 +18,5 @@ Document* DeserializeDocument(const char* text, std::size_t size) {
                         "The file has a NUL byte at offset %zu; the %zu bytes after it are ignored", length,
                         size - length - 1);
     }
-    return DeserializeDocument(text);
+    return DeserializeDocument(text, options);
 }

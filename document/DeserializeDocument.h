@@ -5,13 +5,19 @@
 
 class Document;
 
+struct DocumentLoadOptions {
+    // Warn, once per node class and key, about a key of a node object that
+    // no field of its class has (the loader ignores such keys).
+    bool warnUnknownKeys = false;
+};
+
 // text: the zero-terminated UTF-8 JSON of one document. Returns the root
 // "Document" node, or null (after one error line saying why) when the text
 // is not a well-formed document; nothing of a rejected document stays alive.
 // The caller owns the root, and with it every node of the document.
-Document* DeserializeDocument(const char* text);
+Document* DeserializeDocument(const char* text, const DocumentLoadOptions& options = {});
 
 // The same for a file's whole contents (size bytes, then a terminating 0, as
 // System::ReadFile gives them): text after a NUL byte is not part of the
 // document, and a warning says so.
-Document* DeserializeDocument(const char* text, std::size_t size);
+Document* DeserializeDocument(const char* text, std::size_t size, const DocumentLoadOptions& options = {});

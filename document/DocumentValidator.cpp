@@ -1,20 +1,15 @@
 #include "document/DocumentValidator.h"
 
-#include "base/Base64.h"
 #include "base/Logger.h"
 #include "base/Utf8.h"
-#include "drawing/TextureFormat.h"
-#include "drawing/VertexFormat.h"
+#include "document/JsonFieldValues.h"
 #include "nodes/Document.h"
 #include "nodes/NodeRegistry.h"
-#include "nodes/ValueNode.h"
-#include "render/MeshNode.h"
-#include "shaders/StubNode.h"
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -22,8 +17,6 @@
 namespace {
 
 using Value = rapidjson::Value;
-
-constexpr std::int64_t MaxBytes = std::numeric_limits<int>::max();  // sizes are held in int
 
 const Value* Member(const Value& object, const char* key) {
     auto it = object.FindMember(key);
@@ -33,48 +26,31 @@ const Value* Member(const Value& object, const char* key) {
 bool IsString(const Value* v) { return v != nullptr && v->IsString(); }
 
 std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength()}; }
-bool IsInt(const Value* v) { return v != nullptr && v->IsInt(); }
-
-// The texture "type" names are matched as C strings; a name with a NUL byte
-// inside is none of them.
-TextureFormat FormatOf(const Value& type) {
-    if (std::strlen(type.GetString()) != type.GetStringLength())
-        return TextureFormatUnknown;
-    return TextureFormatFromName(type.GetString());
-}
 
 }  // namespace
 
-bool DocumentValidator::IsVector(const Value& v, int count) {
-    static const char* const keys[] = {"x", "y", "z", "w"};
-    if (!v.IsObject())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        const Value* c = Member(v, keys[i]);
-        if (c == nullptr || !c->IsNumber())
-            return false;
-    }
-    return true;
-}
-
-bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>& decodedPixels, bool& needsResources) {
-    decodedPixels.assign(nodes.Size(), std::string());
-    needsResources = false;
+bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<FieldData>& data, bool& missesResources,
+                                   const DocumentLoadOptions& options) {
+    data.clear();
+    data.resize(nodes.Size());
+    missesResources = false;
     bool hasRoot = false;
     std::unordered_map<std::int32_t, rapidjson::SizeType> firstWithId;
+    std::vector<std::pair<const NodeClass*, std::string>> warned;
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
-        const std::type_info* nodeClass = nullptr;
-        if (!CheckNode(nodes[i], i, decodedPixels[i], nodeClass))
+        const NodeClass* nodeClass = nullptr;
+        if (!CheckNode(nodes[i], i, data[i], nodeClass))
             return false;
         const std::int32_t id = nodes[i]["id"].GetInt();
+        if (options.warnUnknownKeys)
+            WarnUnknownKeys(nodes[i], *nodeClass, id, warned);
         if (auto [first, fresh] = firstWithId.try_emplace(id, i); !fresh)
             Logger::Log(LogWarning, L"[DocumentValidator::CheckNodes():68]: ",
                         "Node %d at index %u has the id of the node at index %u; every reference to it goes to the "
                         "later one",
                         id, i, first->second);
-        hasRoot = hasRoot || *nodeClass == typeid(Document);
-        needsResources = needsResources || *nodeClass == typeid(StaticValueNode<NodeTypes::Texture>) ||
-                         *nodeClass == typeid(StaticMeshNode);
+        hasRoot = hasRoot || nodeClass->GetNodeClass() == typeid(Document);
+        missesResources = missesResources || nodeClass->MissesResources();
     }
     if (!hasRoot) {
         Logger::Log(LogError, L"[DocumentValidator::CheckNodes():70]: ", "Document has no \"Document\" node");
@@ -83,176 +59,48 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<std::string>&
     return true;
 }
 
-bool DocumentValidator::CheckNode(const Value& n, std::size_t index, std::string& decodedPixels,
-                                  const std::type_info*& nodeClass) {
+void DocumentValidator::WarnUnknownKeys(const Value& n, const NodeClass& nodeClass, std::int32_t id,
+                                        std::vector<std::pair<const NodeClass*, std::string>>& warned) {
+    for (const auto& member : n.GetObject()) {
+        const std::string_view key = Text(member.name);
+        if (FindField(CommonNodeFields(), key) != nullptr || FindField(nodeClass.Fields(), key) != nullptr)
+            continue;
+        std::pair<const NodeClass*, std::string> seen(&nodeClass, std::string(key));
+        if (std::find(warned.begin(), warned.end(), seen) != warned.end())
+            continue;
+        warned.push_back(std::move(seen));
+        Logger::Log(LogWarning, L"[DocumentValidator::WarnUnknownKeys():94]: ",
+                    "Node %d: \"%s\" nodes have no field \"%s\"; the key is ignored", id,
+                    Printable(nodeClass.GetName()).c_str(), Printable(key).c_str());
+    }
+}
+
+bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass) {
     static const wchar_t prefix[] = L"[DocumentValidator::CheckNode():78]: ";
     if (!n.IsObject()) {
         Logger::Log(LogError, prefix, "Node at index %zu is not an object", index);
         return false;
     }
-    const Value* idValue = Member(n, "id");
-    if (!IsInt(idValue)) {
-        Logger::Log(LogError, prefix, "Node at index %zu: \"id\" is missing or not a 32-bit integer", index);
+    // The keys every node has, in their table's order: the id first, so that
+    // every later message can name the node by it.
+    const std::span<const DocumentField> common = CommonNodeFields();
+    if (!JsonFieldValues::CheckField(n, common[0], ("Node at index " + std::to_string(index)).c_str(), prefix))
+        return false;
+    const std::int32_t id = n["id"].GetInt();
+    const std::string who = "Node " + std::to_string(id);
+    if (!JsonFieldValues::CheckField(n, common[1], who.c_str(), prefix))
+        return false;
+    const Value& className = n["node"];
+    nodeClass = NodeRegistry::Get().Find(Text(className));
+    if (nodeClass == nullptr) {
+        Logger::Log(LogError, prefix, "Node %d: unknown node class \"%s\"", id, Printable(Text(className)).c_str());
         return false;
     }
-    const std::int32_t id = idValue->GetInt();
-    const Value* className = Member(n, "node");
-    if (!IsString(className)) {
-        Logger::Log(LogError, prefix, "Node %d: \"node\" is missing or not a string", id);
-        return false;
-    }
-    const NodeClass* factory =
-        NodeRegistry::Get().Find(std::string_view(className->GetString(), className->GetStringLength()));
-    if (factory == nullptr) {
-        Logger::Log(LogError, prefix, "Node %d: unknown node class \"%s\"", id, Printable(Text(*className)).c_str());
-        return false;
-    }
-    nodeClass = &factory->GetNodeClass();
-    const Value* name = Member(n, "name");
-    if (name != nullptr && !name->IsString()) {
-        Logger::Log(LogError, prefix, "Node %d: \"name\" is not a string", id);
-        return false;
-    }
-    const Value* position = Member(n, "position");
-    if (position != nullptr && !IsVector(*position, 2)) {
-        Logger::Log(LogError, prefix, "Node %d: \"position\" is not an object with numbers x, y", id);
-        return false;
-    }
-    const Value* slots = Member(n, "slots");
-    if (slots != nullptr && !slots->IsObject()) {
-        Logger::Log(LogError, prefix, "Node %d: \"slots\" is not an object", id);
-        return false;
-    }
-
-    const Value* value = Member(n, "value");
-    if (*nodeClass == typeid(StaticValueNode<NodeTypes::Float>)) {
-        if (value == nullptr || !value->IsNumber()) {
-            Logger::Log(LogError, prefix, "Node %d: \"value\" is missing or not a number", id);
+    for (const DocumentField& field : common.subspan(2)) {
+        if (!JsonFieldValues::CheckField(n, field, who.c_str(), prefix))
             return false;
-        }
-    } else if (*nodeClass == typeid(StaticValueNode<NodeTypes::Vec3>)) {
-        if (value == nullptr || !IsVector(*value, 3)) {
-            Logger::Log(LogError, prefix, "Node %d: \"value\" is missing or not an object with numbers x, y, z", id);
-            return false;
-        }
-    } else if (*nodeClass == typeid(StaticValueNode<NodeTypes::Vec4>)) {
-        if (value == nullptr || !IsVector(*value, 4)) {
-            Logger::Log(LogError, prefix, "Node %d: \"value\" is missing or not an object with numbers x, y, z, w", id);
-            return false;
-        }
-    } else if (*nodeClass == typeid(StubNode)) {
-        const Value* source = Member(n, "source");
-        if (!IsString(source)) {
-            Logger::Log(LogError, prefix, "Node %d: \"source\" is missing or not a string", id);
-            return false;
-        }
-        CheckStubText(Text(*source), id);
-    } else if (*nodeClass == typeid(StaticValueNode<NodeTypes::Texture>)) {
-        return CheckTexture(n, id, decodedPixels);
-    } else if (*nodeClass == typeid(StaticMeshNode)) {
-        return CheckMesh(n, id);
     }
-    return true;
-}
-
-bool DocumentValidator::CheckTexture(const Value& n, std::int32_t id, std::string& decodedPixels) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckTexture():148]: ";
-    for (const char* key : {"width", "height"}) {
-        if (!IsInt(Member(n, key))) {
-            Logger::Log(LogError, prefix, "Node %d: \"%s\" is missing or not a 32-bit integer", id, key);
-            return false;
-        }
-    }
-    for (const char* key : {"type", "base64"}) {
-        if (!IsString(Member(n, key))) {
-            Logger::Log(LogError, prefix, "Node %d: \"%s\" is missing or not a string", id, key);
-            return false;
-        }
-    }
-    const int width = n["width"].GetInt();
-    const int height = n["height"].GetInt();
-    if (width < 0 || height < 0) {
-        Logger::Log(LogError, prefix, "Node %d: texture size %d x %d is negative", id, width, height);
-        return false;
-    }
-    // An unknown type is reported by the loader and gets no pixel bytes.
-    const int bytesPerPixel = BytesPerPixel(FormatOf(n["type"]));
-    if (bytesPerPixel == 0)
-        return true;
-    const std::int64_t pixels = std::int64_t{width} * height;  // at most 2^62
-    if (pixels > MaxBytes / bytesPerPixel) {
-        Logger::Log(LogError, prefix, "Node %d: texture of %d x %d pixels is too large", id, width, height);
-        return false;
-    }
-    const std::int64_t size = pixels * bytesPerPixel;
-    const Value& base64 = n["base64"];
-    decodedPixels = DecodeBase64(std::string_view(base64.GetString(), base64.GetStringLength()));
-    if (static_cast<std::int64_t>(decodedPixels.size()) < size) {
-        Logger::Log(LogError, prefix, "Node %d: texture needs %lld bytes but its base64 decodes to %zu", id,
-                    static_cast<long long>(size), decodedPixels.size());
-        decodedPixels.clear();
-        return false;
-    }
-    return true;
-}
-
-bool DocumentValidator::CheckMesh(const Value& n, std::int32_t id) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckMesh():189]: ";
-    for (const char* key : {"format", "vertexcount"}) {
-        if (!IsInt(Member(n, key))) {
-            Logger::Log(LogError, prefix, "Node %d: \"%s\" is missing or not a 32-bit integer", id, key);
-            return false;
-        }
-    }
-    const Value* vertices = Member(n, "vertices");
-    bool numbers = vertices != nullptr && vertices->IsArray();
-    for (rapidjson::SizeType i = 0; numbers && i < vertices->Size(); ++i)
-        numbers = (*vertices)[i].IsNumber();
-    if (!numbers) {
-        Logger::Log(LogError, prefix, "Node %d: \"vertices\" is missing or not an array of numbers", id);
-        return false;
-    }
-    const int format = n["format"].GetInt();
-    const int count = n["vertexcount"].GetInt();
-    if ((format & ~KnownAttributeMask) != 0) {
-        Logger::Log(LogError, prefix, "Node %d: mesh format %d has bits above 3", id, format);
-        return false;
-    }
-    if (count < 0) {
-        Logger::Log(LogError, prefix, "Node %d: negative vertex count %d", id, count);
-        return false;
-    }
-    const int stride = VertexFormat(format).Stride();
-    const std::int64_t size = std::int64_t{count} * stride;
-    if (size > MaxBytes) {
-        Logger::Log(LogError, prefix, "Node %d: %d vertices of %d bytes are too large", id, count, stride);
-        return false;
-    }
-    if (std::int64_t{vertices->Size()} > size / 4) {
-        Logger::Log(LogError, prefix, "Node %d: %u vertex numbers are more than the %lld the buffer holds", id,
-                    vertices->Size(), static_cast<long long>(size / 4));
-        return false;
-    }
-    if (std::int64_t{vertices->Size()} < size / 4)
-        Logger::Log(LogWarning, L"[DocumentValidator::CheckMesh():223]: ",
-                    "Node %d: %d vertices need %lld numbers but \"vertices\" has %u; the mesh holds the %d vertices "
-                    "they give",
-                    id, count, static_cast<long long>(size / 4), vertices->Size(),
-                    stride == 0 ? count : static_cast<int>((std::int64_t{vertices->Size()} * 4 + stride - 1) / stride));
-    return true;
-}
-
-void DocumentValidator::CheckStubText(std::string_view source, std::int32_t id) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckStubText():232]: ";
-    const std::size_t nul = source.find('\0');
-    if (nul != std::string_view::npos) {
-        Logger::Log(LogWarning, prefix,
-                    "Node %d: stub source has a NUL byte at offset %zu; the text after it is ignored", id, nul);
-        source = source.substr(0, nul);
-    }
-    const std::size_t invalid = FindInvalidUtf8(source);
-    if (invalid != std::string_view::npos)
-        Logger::Log(LogWarning, prefix, "Node %d: stub source is not UTF-8 at offset %zu", id, invalid);
+    return nodeClass->CheckFields(JsonFieldValues(n, id, nodeClass->Fields()), data);
 }
 
 bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId, const char* slotName,
@@ -277,7 +125,9 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
         break;
     default: {
         const int count = kind == SlotKind::Vec2 ? 2 : kind == SlotKind::Vec3 ? 3 : 4;
-        if (defaultValue == nullptr || !IsVector(*defaultValue, count)) {
+        if (defaultValue == nullptr || !JsonFieldValues::HasType(*defaultValue, count == 2   ? FieldType::Vec2
+                                                                                : count == 3 ? FieldType::Vec3
+                                                                                             : FieldType::Vec4)) {
             Logger::Log(LogError, prefix, "Node %d: slot \"%s\" needs {\"default\": {%s}}", nodeId, slotName,
                         count == 2   ? "x, y"
                         : count == 3 ? "x, y, z"

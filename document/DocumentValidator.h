@@ -5,28 +5,34 @@
 // instead of being half built or read past its data.
 //
 // CheckNodes runs before the first node exists: the shape of every node
-// object, the JSON type of every key the loader reads, class names, texture
-// sizes against their pixel data, mesh formats, counts and sizes, and that a
-// "Document" node exists. Slot members can only be checked once the nodes
-// exist, because their expected shape depends on the kind of slot they name:
-// CheckSlotMember does that, ids included.
+// object, the keys every node has and class names, then each node's own
+// fields through its class (NodeClass::CheckFields: the JSON types of the
+// class's field table, then what else the class needs of them, such as a
+// texture's size against its pixel data), and that a "Document" node exists.
+// Slot members can only be checked once the nodes exist, because their
+// expected shape depends on the kind of slot they name: CheckSlotMember does
+// that, ids included.
 //
 // Surprises that are not errors are warnings: an id used again (the later
-// node takes every reference), a mesh with fewer numbers than its vertices
-// need, a stub source with a NUL byte or bytes that are not UTF-8.
+// node takes every reference), and whatever a class warns about. Keys that no
+// field of the node's class has are ignored, or warned about once per class
+// and key when asked (`vyn check`: a misspelt "nmae").
 //
-// What this does NOT do: look at keys the loader ignores, check that a
-// connected node has the type its slot wants (the slot reports that itself),
-// or complain about unknown slot names (the loader reports and skips them).
+// What this does NOT do: check that a connected node has the type its slot
+// wants (the slot reports that itself), or complain about unknown slot names
+// (the loader reports and skips them).
+
+#include "document/DeserializeDocument.h"
+#include "nodes/NodeClass.h"
 
 #include "rapidjson/fwd.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Node;
@@ -48,12 +54,15 @@ class DocumentValidator {
 public:
     static constexpr int MaxNesting = 256;  // JSON levels a document may use
 
+    // What each node's class made while checking its fields, for reading them.
+    using FieldData = std::unique_ptr<NodeClass::FieldData>;
+
     // nodes: the document's "nodes" value (already known to be an array).
-    // decodedPixels receives one entry per element: the decoded base64 bytes
-    // of a "Texture" node, empty for other classes. needsResources is set
-    // when some node makes textures or vertex buffers.
-    static bool CheckNodes(const rapidjson::Value& nodes, std::vector<std::string>& decodedPixels,
-                           bool& needsResources);
+    // data receives one entry per element (see NodeClass::CheckFields).
+    // missesResources is set when some node makes textures or vertex buffers
+    // while the engine is not started.
+    static bool CheckNodes(const rapidjson::Value& nodes, std::vector<FieldData>& data, bool& missesResources,
+                           const DocumentLoadOptions& options);
 
     // A member of node nodeId's "slots" that names a slot of this kind. Every
     // id it holds (an "id" number, truncated, or the ids of a node slot) must
@@ -61,16 +70,12 @@ public:
     static bool CheckSlotMember(const rapidjson::Value& member, SlotKind kind, std::int32_t nodeId,
                                 const char* slotName, const NodeIdTable& ids);
 
-    // True when v is an object with numbers under the first count of x, y, z, w.
-    static bool IsVector(const rapidjson::Value& v, int count);
-
 private:
-    static bool CheckNode(const rapidjson::Value& n, std::size_t index, std::string& decodedPixels,
-                          const std::type_info*& nodeClass);
-    static bool CheckTexture(const rapidjson::Value& n, std::int32_t id, std::string& decodedPixels);
-    static bool CheckMesh(const rapidjson::Value& n, std::int32_t id);
-    // Warnings only: text the analyzer will not see, bytes that are not UTF-8.
-    static void CheckStubText(std::string_view source, std::int32_t id);
+    // Warns about the keys of n that neither every node nor its class has,
+    // unless warned about for that class before.
+    static void WarnUnknownKeys(const rapidjson::Value& n, const NodeClass& nodeClass, std::int32_t id,
+                                std::vector<std::pair<const NodeClass*, std::string>>& warned);
+    static bool CheckNode(const rapidjson::Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass);
     static bool CheckNodeIds(const rapidjson::Value& member, std::int32_t nodeId, const char* slotName,
                              const NodeIdTable& ids);
 };

@@ -2,23 +2,18 @@
 
 #include "base/Logger.h"
 #include "base/Utf8.h"
-#include "drawing/DrawingAPI.h"
-#include "drawing/Engine.h"
-#include "drawing/ResourceManager.h"
+#include "document/JsonFieldValues.h"
 #include "nodes/CycleReport.h"
 #include "nodes/Document.h"
 #include "nodes/NodeRegistry.h"
 #include "nodes/ValueSlot.h"
-#include "render/MeshNode.h"
-#include "shaders/StubNode.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
-#include <cfloat>
 #include <cmath>
-#include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <typeinfo>
@@ -30,15 +25,7 @@ using Value = rapidjson::Value;
 
 std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength()}; }
 
-// Numbers are stored as 32-bit floats; a double beyond the float range
-// becomes an infinity rather than an undefined conversion.
-float ToFloat(double d) {
-    if (d > FLT_MAX)
-        return INFINITY;
-    if (d < -FLT_MAX)
-        return -INFINITY;
-    return static_cast<float>(d);
-}
+float ToFloat(double d) { return JsonFieldValues::ToFloat(d); }
 
 // Builds the DOM through the document's own handler, refusing to go deeper
 // than the limit. Used with Document::Populate.
@@ -93,12 +80,6 @@ private:
     const char* text;
 };
 
-TextureFormat FormatOf(const Value& type) {
-    if (std::strlen(type.GetString()) != type.GetStringLength())
-        return TextureFormatUnknown;
-    return TextureFormatFromName(type.GetString());
-}
-
 // The first listed slot of the node with exactly this name.
 Slot* FindSlot(const Node& node, std::string_view name) {
     for (Slot* slot : node.GetSlots()) {
@@ -107,19 +88,6 @@ Slot* FindSlot(const Node& node, std::string_view name) {
     }
     return nullptr;
 }
-
-// A texture the document keeps for its nodes; the record, its pixels and its
-// GPU texture go with the document.
-struct TextureResource : Document::Resource {
-    explicit TextureResource(Texture* record) : texture(record) {}
-    ~TextureResource() override {
-        if (Device != nullptr && texture->texture != 0)
-            Device->DeleteTexture(texture->texture);
-        delete[] static_cast<const unsigned char*>(texture->pixels);
-        delete texture;
-    }
-    Texture* texture;
-};
 
 // Graphs and documents list nodes; nothing travels along those connections.
 bool ListsNodes(const Node& node) {
@@ -142,9 +110,9 @@ SlotKind KindOf(Slot& slot) {
 
 }  // namespace
 
-JSONDeserializer::JSONDeserializer(const char* text) {
+JSONDeserializer::JSONDeserializer(const char* text, const DocumentLoadOptions& options) {
     try {
-        if (!Load(text))
+        if (!Load(text, options))
             Discard();
     } catch (const std::bad_alloc&) {
         Logger::Log(LogError, L"[JSONDeserializer::JSONDeserializer():129]: ", "Out of memory while loading");
@@ -152,7 +120,7 @@ JSONDeserializer::JSONDeserializer(const char* text) {
     }
 }
 
-bool JSONDeserializer::Load(const char* text) {
+bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options) {
     static const wchar_t prefix[] = L"[JSONDeserializer::Load():135]: ";
     if (text == nullptr) {
         Logger::Log(LogError, prefix, "No document text");
@@ -184,18 +152,18 @@ bool JSONDeserializer::Load(const char* text) {
     const Value& nodes = *nodesValue;
 
     Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():13]: ", "Loading nodes...");
-    std::vector<std::string> decodedPixels;
-    bool needsResources = false;
-    if (!DocumentValidator::CheckNodes(nodes, decodedPixels, needsResources))
+    std::vector<DocumentValidator::FieldData> data;
+    bool missesResources = false;
+    if (!DocumentValidator::CheckNodes(nodes, data, missesResources, options))
         return false;
-    if (needsResources && Resources == nullptr) {
+    if (missesResources) {
         Logger::Log(LogError, prefix, "Document has textures or meshes but the engine is not started");
         return false;
     }
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
-        if (!ReadNode(nodes[i], decodedPixels[i]))
+        if (!ReadNode(nodes[i], data[i]))
             return false;
-        std::string().swap(decodedPixels[i]);
+        data[i].reset();
     }
 
     Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():18]: ", "Loading connections...");
@@ -207,12 +175,9 @@ bool JSONDeserializer::Load(const char* text) {
         ConnectSlots(nodes[i]);
 
     Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():23]: ", "Loading done.");
-    std::vector<std::unique_ptr<Document::Resource>> held;
-    for (Texture* texture : textures)
-        held.push_back(std::make_unique<TextureResource>(texture));
-    textures.clear();
     root->Adopt(std::move(created), std::move(held));
     created.clear();
+    held.clear();
     return true;
 }
 
@@ -324,10 +289,11 @@ void JSONDeserializer::ReportEntryCycle(const Value& nodes, const Steps& stack, 
     ReportCycle(L"[JSONDeserializer::ConnectionOrder():285]: ", path);
 }
 
-bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
+bool JSONDeserializer::ReadNode(const Value& n, DocumentValidator::FieldData& data) {
     const Value& className = n["node"];
     const std::int32_t id = n["id"].GetInt();
-    Node* node = NodeRegistry::Get().Find(Text(className))->Create();
+    const NodeClass& nodeClass = *NodeRegistry::Get().Find(Text(className));
+    Node* node = nodeClass.Create();
     if (node == nullptr) {
         Logger::Log(LogError, L"[JSONDeserializer::ReadNode():197]: ", "Node %d: cannot create a \"%s\" node", id,
                     Printable(Text(className)).c_str());
@@ -341,75 +307,15 @@ bool JSONDeserializer::ReadNode(const Value& n, std::string& decodedPixels) {
         node->SetName(std::string(Text(name->value)));
     auto position = n.FindMember("position");
     if (position != n.MemberEnd()) {
-        const vec2 p = ReadVec2(position->value);
+        const vec2 p = JsonFieldValues::ReadVec2(position->value);
         node->SetPosition(p.x, p.y);
     }
 
-    const std::type_info& nodeClass = typeid(*node);
-    if (nodeClass == typeid(StaticValueNode<NodeTypes::Float>)) {
-        static_cast<StaticValueNode<NodeTypes::Float>*>(node)->SetValue(ToFloat(n["value"].GetDouble()));
-    } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Vec3>)) {
-        static_cast<StaticValueNode<NodeTypes::Vec3>*>(node)->SetValue(ReadVec3(n["value"]));
-    } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Vec4>)) {
-        static_cast<StaticValueNode<NodeTypes::Vec4>*>(node)->SetValue(ReadVec4(n["value"]));
-    } else if (nodeClass == typeid(StaticValueNode<NodeTypes::Texture>)) {
-        DeserializeTextureNode(n, static_cast<StaticValueNode<NodeTypes::Texture>*>(node), decodedPixels);
-    } else if (nodeClass == typeid(StaticMeshNode)) {
-        DeserializeStaticMesh(n, static_cast<StaticMeshNode*>(node));
-    } else if (nodeClass == typeid(StubNode)) {
-        static_cast<StubNode*>(node)->GetSourceSlot().GetDefault().SetValue(std::string(Text(n["source"])));
-    } else if (nodeClass == typeid(Document)) {
+    // Chosen by the node's exact class: a subclass of Document, for one,
+    // would not be a root.
+    if (typeid(*node) == typeid(Document))
         root = static_cast<Document*>(node);
-    }
-    return true;
-}
-
-void JSONDeserializer::DeserializeTextureNode(const Value& n, StaticValueNode<NodeTypes::Texture>* node,
-                                              const std::string& decodedPixels) {
-    const int width = n["width"].GetInt();
-    const int height = n["height"].GetInt();
-    const Value& type = n["type"];
-    const TextureFormat format = FormatOf(type);
-    if (format == TextureFormatUnknown)
-        Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():175]: ", "Unknown texture type: %s",
-                    Printable(Text(type)).c_str());
-    // A texture the driver cannot hold would be made as nothing while the
-    // load says it worked: it is refused here, and the node holds none.
-    const int limit = Device != nullptr ? Device->MaxTextureSize() : 0;
-    if (format != TextureFormatUnknown && limit > 0 && (width > limit || height > limit)) {
-        Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():330]: ",
-                    "Node %d: texture of %d x %d pixels is larger than the driver's limit of %d x %d; it is left out",
-                    n["id"].GetInt(), width, height, limit, limit);
-        node->SetValue(nullptr);
-        return;
-    }
-    // The validator made sure the size fits an int and the decoded bytes.
-    const std::size_t size = static_cast<std::size_t>(BytesPerPixel(format)) * static_cast<std::size_t>(height) *
-                             static_cast<std::size_t>(width);
-    unsigned char* pixels = nullptr;
-    if (size > 0) {
-        pixels = new unsigned char[size];
-        std::memcpy(pixels, decodedPixels.data(), size);
-    }
-    Texture* texture = Resources->CreateTexture(width, height, format, pixels);
-    textures.push_back(texture);
-    node->SetValue(texture);
-}
-
-void JSONDeserializer::DeserializeStaticMesh(const Value& n, StaticMeshNode* node) {
-    const Value& vertices = n["vertices"];
-    const VertexFormat* format = Resources->GetVertexFormat(n["format"].GetInt());
-    // The buffer holds the vertices the numbers give (the validator reported
-    // a shortfall), the last one filled up with zeros.
-    const int count = MeshVertexCount(n["vertexcount"].GetInt(), vertices.Size(), format->Stride());
-    // Sized before the buffer exists, so running out of memory leaves nothing behind.
-    std::vector<float> data(static_cast<std::size_t>(count) * static_cast<std::size_t>(format->Stride()) / 4, 0.0f);
-    for (rapidjson::SizeType i = 0; i < vertices.Size(); ++i)
-        data[i] = ToFloat(vertices[i].GetDouble());
-    VertexBuffer* buffer = Resources->CreateVertexBuffer();
-    buffer->SetFormat(format, count);
-    buffer->Upload(data.data());
-    node->SetVertexBuffer(buffer);
+    return nodeClass.ReadFields(*node, JsonFieldValues(n, id, nodeClass.Fields()), data, held);
 }
 
 bool JSONDeserializer::CheckSlots(const Value& n) const {
@@ -451,15 +357,18 @@ void JSONDeserializer::ConnectSlots(const Value& n) {
             ConnectById(value, slot);
             break;
         case SlotKind::Vec2:
-            dynamic_cast<ValueSlot<NodeTypes::Vec2>&>(*slot).GetDefault().SetValue(ReadVec2(value["default"]));
+            dynamic_cast<ValueSlot<NodeTypes::Vec2>&>(*slot).GetDefault().SetValue(
+                JsonFieldValues::ReadVec2(value["default"]));
             ConnectById(value, slot);
             break;
         case SlotKind::Vec3:
-            dynamic_cast<ValueSlot<NodeTypes::Vec3>&>(*slot).GetDefault().SetValue(ReadVec3(value["default"]));
+            dynamic_cast<ValueSlot<NodeTypes::Vec3>&>(*slot).GetDefault().SetValue(
+                JsonFieldValues::ReadVec3(value["default"]));
             ConnectById(value, slot);
             break;
         case SlotKind::Vec4:
-            dynamic_cast<ValueSlot<NodeTypes::Vec4>&>(*slot).GetDefault().SetValue(ReadVec4(value["default"]));
+            dynamic_cast<ValueSlot<NodeTypes::Vec4>&>(*slot).GetDefault().SetValue(
+                JsonFieldValues::ReadVec4(value["default"]));
             ConnectById(value, slot);
             break;
         case SlotKind::Nodes:
@@ -484,27 +393,6 @@ void JSONDeserializer::Discard() {
     root = nullptr;
     ids.clear();
     Document::DestroyNodes(created);
-    // Nothing else can hold these records: the nodes that held them are gone.
-    for (Texture* texture : textures)
-        TextureResource release(texture);
-    textures.clear();
-}
-
-int JSONDeserializer::MeshVertexCount(int declared, std::size_t numbers, int stride) {
-    const std::size_t perVertex = static_cast<std::size_t>(stride) / 4;
-    if (perVertex == 0)
-        return declared;
-    const std::size_t given = (numbers + perVertex - 1) / perVertex;
-    return given < static_cast<std::size_t>(declared) ? static_cast<int>(given) : declared;
-}
-
-vec2 JSONDeserializer::ReadVec2(const Value& v) { return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble())}; }
-
-vec3 JSONDeserializer::ReadVec3(const Value& v) {
-    return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble()), ToFloat(v["z"].GetDouble())};
-}
-
-vec4 JSONDeserializer::ReadVec4(const Value& v) {
-    return {ToFloat(v["x"].GetDouble()), ToFloat(v["y"].GetDouble()), ToFloat(v["z"].GetDouble()),
-            ToFloat(v["w"].GetDouble())};
+    // Nothing else can hold these: the nodes that used them are gone.
+    held.clear();
 }

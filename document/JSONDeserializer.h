@@ -14,10 +14,11 @@
 // length; the first cycle this meets is reported once. The lists of graphs
 // and documents do not count: nothing travels along them.
 //
-// The root owns the nodes and textures of a successful load (Document::Adopt).
-// A mesh's buffer holds the vertices its numbers give: a larger declared
-// count is cut (DocumentValidator reports it). A texture larger than the
-// driver's limit is refused and its node holds none.
+// Each node's own fields are checked and read by its class (NodeClass::
+// CheckFields, ReadFields), from the class's table of fields; the loader
+// itself knows only the keys every node has. The root owns the nodes of a
+// successful load and what their classes made for them, such as textures
+// (Document::Adopt).
 //
 // A malformed document is refused with one error line and no result. The
 // checks run before anything is created wherever the kind of slot does not
@@ -27,7 +28,7 @@
 // textures it created, so nothing of it stays reachable or alive.
 //
 // Shape:
-//   explicit JSONDeserializer(const char* text);  // does the whole load
+//   JSONDeserializer(const char* text, const DocumentLoadOptions& options);  // does the whole load
 //   Document* GetDocument() const;                // the root, or null
 //
 // What this does NOT do: keep the DOM or any string of it after the
@@ -35,7 +36,6 @@
 
 #include "base/Math.h"
 #include "document/DocumentValidator.h"
-#include "nodes/NodeType.h"
 
 #include "rapidjson/fwd.h"
 
@@ -47,35 +47,18 @@
 class Document;
 class Node;
 class Slot;
-class StaticMeshNode;
-struct Texture;
-template <NodeType N>
-class StaticValueNode;
 
 class JSONDeserializer {
 public:
-    explicit JSONDeserializer(const char* text);
+    explicit JSONDeserializer(const char* text, const DocumentLoadOptions& options = {});
     JSONDeserializer(const JSONDeserializer&) = delete;
     JSONDeserializer& operator=(const JSONDeserializer&) = delete;
 
     Document* GetDocument() const { return root; }
 
-    // Numbers "x", "y" (, "z", "w") of an object, as floats. The object must
-    // have them (DocumentValidator::IsVector).
-    static vec2 ReadVec2(const rapidjson::Value& v);
-    static vec3 ReadVec3(const rapidjson::Value& v);
-    static vec4 ReadVec4(const rapidjson::Value& v);
-
-    // The vertices a mesh's buffer holds: the declared count, or fewer when
-    // the numbers given fill fewer (a last vertex partly given counts).
-    static int MeshVertexCount(int declared, std::size_t numbers, int stride);
-
 private:
-    bool Load(const char* text);
-    bool ReadNode(const rapidjson::Value& n, std::string& decodedPixels);
-    void DeserializeTextureNode(const rapidjson::Value& n, StaticValueNode<NodeTypes::Texture>* node,
-                                const std::string& decodedPixels);
-    void DeserializeStaticMesh(const rapidjson::Value& n, StaticMeshNode* node);
+    bool Load(const char* text, const DocumentLoadOptions& options);
+    bool ReadNode(const rapidjson::Value& n, DocumentValidator::FieldData& data);
     bool CheckSlots(const rapidjson::Value& n) const;
     void ConnectSlots(const rapidjson::Value& n);
     // The ids an entry's "slots" connect its node to (lists of graphs and
@@ -90,6 +73,6 @@ private:
 
     NodeIdTable ids;
     Document* root = nullptr;
-    std::vector<Node*> created;      // every node made, in creation order
-    std::vector<Texture*> textures;  // every texture record made
+    std::vector<Node*> created;     // every node made, in creation order
+    NodeClass::KeptResources held;  // what their classes made for them
 };

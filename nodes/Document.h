@@ -17,6 +17,7 @@
 //   static void DestroyNodes(nodes);              // the teardown, for a load refused half way
 //   static const SlotName& NameGraphs();
 
+#include "nodes/DocumentField.h"
 #include "nodes/Graph.h"
 #include "nodes/TypedSlot.h"
 
@@ -28,9 +29,7 @@ class Document : public Node {
 public:
     // Something the document's nodes use that the document keeps alive for
     // them (the loader's textures), released after the nodes.
-    struct Resource {
-        virtual ~Resource() = default;
-    };
+    using Resource = DocumentResource;
 
     Document();
     ~Document() override;

@@ -8,3 +8,11 @@ NodeClass::NodeClass(std::string name_, const std::type_info& nodeClass_)
 }
 
 NodeClass::~NodeClass() { NodeRegistry::Get().Unregister(this); }
+
+bool NodeClass::CheckFields(const FieldValues& values, std::unique_ptr<FieldData>&) const {
+    return values.CheckTypes();
+}
+
+bool NodeClass::ReadFields(Node&, const FieldValues&, std::unique_ptr<FieldData>&, KeptResources&) const {
+    return true;
+}

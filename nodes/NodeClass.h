@@ -19,12 +19,25 @@
 // constructor (value nodes: the source's value) and a fresh C() otherwise
 // (classes with slots: fresh, unconnected slots). Name, layout, listeners and
 // consumers are never copied.
+//
+// A class that stores values in documents describes them (DocumentField.h)
+// and reads them itself, in two steps that the loader calls:
+//   std::span<const DocumentField> Fields() const;   // the keys of its nodes
+//   bool MissesResources() const;                   // the engine it needs is off
+//   bool CheckFields(values, data) const;           // before any node exists
+//   bool ReadFields(node, values, data, keep) const; // into a node it created
+// The defaults: no fields; CheckFields checks the JSON types of the table;
+// ReadFields reads nothing.
 
+#include "nodes/DocumentField.h"
 #include "nodes/Node.h"
 
+#include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 class NodeClass {
 public:
@@ -39,6 +52,27 @@ public:
 
     const std::string& GetName() const { return name; }
     const std::type_info& GetNodeClass() const { return nodeClass; }
+
+    // What CheckFields makes for ReadFields (decoded data), kept in between.
+    struct FieldData {
+        virtual ~FieldData() = default;
+    };
+    using KeptResources = std::vector<std::unique_ptr<DocumentResource>>;
+
+    virtual std::span<const DocumentField> Fields() const { return {}; }
+    // True when reading the fields makes textures or vertex buffers and the
+    // engine that makes them is not started.
+    virtual bool MissesResources() const { return false; }
+    // Runs for every node of a document before any node exists: the fields'
+    // JSON types, then whatever else the class needs of them. One error line
+    // and false refuses the document; warnings leave it loading. What it
+    // decodes on the way goes into data.
+    virtual bool CheckFields(const FieldValues& values, std::unique_ptr<FieldData>& data) const;
+    // Stores the checked fields in node, made by this class's Create. What
+    // must outlive the load beside the nodes goes into keep. False (after one
+    // error line) refuses the document.
+    virtual bool ReadFields(Node& node, const FieldValues& values, std::unique_ptr<FieldData>& data,
+                            KeptResources& keep) const;
 
 private:
     std::string name;

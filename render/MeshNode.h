@@ -12,6 +12,8 @@
 
 #include "nodes/Node.h"
 
+#include <cstddef>
+
 class VertexBuffer;
 
 class MeshNode : public Node {
@@ -33,4 +35,8 @@ public:
     // returns the one held before to the manager, then tells the consumers
     // (ValueChanged). Handing in the buffer already held keeps it.
     void SetVertexBuffer(VertexBuffer* buffer);
+
+    // The vertices a document's mesh holds: the declared count, or fewer
+    // when its numbers fill fewer (a last vertex partly given counts).
+    static int VertexCountOf(int declared, std::size_t numbers, int stride);
 };

@@ -1,14 +1,51 @@
 #include "shaders/StubNode.h"
 
+#include "base/Logger.h"
+#include "base/Utf8.h"
 #include "nodes/NodeClass.h"
 #include "shaders/StubAnalyzer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 struct NodeClass_StubNode : NodeClassOf<StubNode> {
     NodeClass_StubNode() : NodeClassOf("Stub") {}
+
+    std::span<const DocumentField> Fields() const override {
+        static constexpr std::array<DocumentField, 1> fields{{
+            {"source", FieldType::String, true, "UTF-8 text",
+             "the stub: GLSL with its metadata lines; becomes the \"Source\" slot's value"},
+        }};
+        return fields;
+    }
+
+    bool CheckFields(const FieldValues& values, std::unique_ptr<FieldData>&) const override {
+        if (!values.CheckTypes())
+            return false;
+        CheckStubText(values.String("source"), values.Id());
+        return true;
+    }
+
+    bool ReadFields(Node& node, const FieldValues& values, std::unique_ptr<FieldData>&, KeptResources&) const override {
+        static_cast<StubNode&>(node).GetSourceSlot().GetDefault().SetValue(std::string(values.String("source")));
+        return true;
+    }
+
+    // Warnings only: text the analyzer will not see, bytes that are not UTF-8.
+    static void CheckStubText(std::string_view source, std::int32_t id) {
+        static const wchar_t prefix[] = L"[DocumentValidator::CheckStubText():232]: ";
+        const std::size_t nul = source.find('\0');
+        if (nul != std::string_view::npos) {
+            Logger::Log(LogWarning, prefix,
+                        "Node %d: stub source has a NUL byte at offset %zu; the text after it is ignored", id, nul);
+            source = source.substr(0, nul);
+        }
+        const std::size_t invalid = FindInvalidUtf8(source);
+        if (invalid != std::string_view::npos)
+            Logger::Log(LogWarning, prefix, "Node %d: stub source is not UTF-8 at offset %zu", id, invalid);
+    }
 };
 NodeClass_StubNode nodeClassStubNode;
 

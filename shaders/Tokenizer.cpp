@@ -46,20 +46,21 @@ bool IsClosedQuote(const char* start, std::int32_t length) {
     return backslashes % 2 == 0;
 }
 
-// Most words of a stub are GLSL and no keyword: those whose first byte or
-// length rules out every keyword skip the table search.
+// Most words of a stub are GLSL and no keyword: those whose first byte and
+// length together rule out every keyword skip the table search.
 struct KeywordFilter {
-    bool firstByte[256] = {};
-    std::int32_t longest = 0;
+    std::uint32_t lengthsByFirstByte[256] = {};  // bit n: a keyword of n bytes starts with this byte
 
     KeywordFilter() {
         for (const NameTableEntry* e = Keywords; e->value != -1; ++e) {
-            firstByte[static_cast<unsigned char>(e->text[0])] = true;
-            longest = std::max(longest, static_cast<std::int32_t>(std::strlen(e->text)));
+            const std::size_t length = std::strlen(e->text);
+            if (length < 32)
+                lengthsByFirstByte[static_cast<unsigned char>(e->text[0])] |= std::uint32_t{1} << length;
         }
     }
     bool MayMatch(const char* text, std::int32_t length) const {
-        return length <= longest && firstByte[static_cast<unsigned char>(text[0])];
+        return length > 0 && length < 32 &&
+               (lengthsByFirstByte[static_cast<unsigned char>(text[0])] >> length & 1) != 0;
     }
 };
 

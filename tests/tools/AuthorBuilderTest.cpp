@@ -113,6 +113,31 @@ TEST(AuthorDocumentBuilder, RefusesUnknownIdsAndMismatchedTextureData) {
     EXPECT_THROW(doc.SetTextureRGBA8(n, 2, 2, std::vector<uint8_t>(15)), std::invalid_argument);
 }
 
+TEST(AuthorDocumentBuilder, StoredValuesFollowTheClassFieldTables) {
+    DocumentBuilder doc;
+    const int drawable = doc.AddNode("Drawable");
+    const int value = doc.AddNode("Float");
+    const int texture = doc.AddNode("Texture");
+    // A key the class has no field for, and a value of another JSON type.
+    EXPECT_THROW(doc.SetFloat(drawable, 1.0f), std::invalid_argument);
+    EXPECT_THROW(doc.SetField(value, "nmae", std::string("speed")), std::invalid_argument);
+    EXPECT_THROW(doc.SetField(value, "value", std::string("1")), std::invalid_argument);
+    EXPECT_THROW(doc.SetField(texture, "width", 2.0f), std::invalid_argument);
+    // A required field left out is refused when the file is written.
+    EXPECT_THROW(doc.ToJson(), std::logic_error);
+
+    doc.SetFloat(value, 0.5f);
+    // Written in the table's order whatever order they were set in.
+    doc.SetField(texture, "base64", std::string("AAAA"));
+    doc.SetField(texture, "type", std::string("RGBA8"));
+    doc.SetField(texture, "height", 1);
+    doc.SetField(texture, "width", 1);
+    const std::string json = doc.ToJson();
+    EXPECT_NE(json.find(R"({"node":"Texture","id":5,"width":1,"height":1,"type":"RGBA8","base64":"AAAA"})"),
+              std::string::npos)
+        << json;
+}
+
 TEST(AuthorDocumentBuilder, FloatsRoundTripExactlyAndIntegersStayIntegers) {
     DocumentBuilder doc;
     const int m = doc.AddNode("Static Mesh");

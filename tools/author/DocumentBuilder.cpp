@@ -1,12 +1,15 @@
 #include "tools/author/DocumentBuilder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <type_traits>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "nodes/NodeRegistry.h"
 #include "tools/author/Base64Encode.h"
 
 namespace author {
@@ -52,6 +55,39 @@ void WriteDefault(JsonWriter& w, const SlotDefault& value) {
     }
 }
 
+// The field of the class with this key, whose type the value has.
+const DocumentField& FieldOf(const std::string& className, const std::string& key, const FieldValue& value) {
+    const NodeClass* nodeClass = NodeRegistry::Get().Find(className);
+    const DocumentField* field = nodeClass != nullptr ? FindField(nodeClass->Fields(), key) : nullptr;
+    if (field == nullptr)
+        throw std::invalid_argument("\"" + className + "\" nodes have no field \"" + key + "\"");
+    static constexpr FieldType types[] = {FieldType::Integer, FieldType::Number, FieldType::String,
+                                          FieldType::Vec3,    FieldType::Vec4,   FieldType::Numbers};
+    if (types[value.index()] != field->type)
+        throw std::invalid_argument("field \"" + key + "\" of \"" + className + "\" holds " +
+                                    std::string(FieldTypeName(field->type)));
+    return *field;
+}
+
+void WriteField(JsonWriter& w, const FieldValue& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                w.Int(v);
+            } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+                w.StartArray();
+                for (float number : v)
+                    WriteFloat(w, number);
+                w.EndArray();
+            } else {
+                // Numbers, strings and vectors are written as slot defaults are.
+                WriteDefault(w, SlotDefault(v));
+            }
+        },
+        value);
+}
+
 }  // namespace
 
 DocumentBuilder::DocumentBuilder() {
@@ -92,29 +128,38 @@ DocumentBuilder::Slot& DocumentBuilder::SlotOf(NodeId node, const std::string& s
     return n.slots.back();
 }
 
-void DocumentBuilder::SetFloat(NodeId node, float value) { At(node).floatValue = value; }
-void DocumentBuilder::SetVec3(NodeId node, const vec3& value) { At(node).vec3Value = value; }
-void DocumentBuilder::SetVec4(NodeId node, const vec4& value) { At(node).vec4Value = value; }
+void DocumentBuilder::SetField(NodeId node, const std::string& key, FieldValue value) {
+    Node& n = At(node);
+    FieldOf(n.className, key, value);
+    for (auto& [setKey, setValue] : n.fields) {
+        if (setKey == key) {
+            setValue = std::move(value);
+            return;
+        }
+    }
+    n.fields.emplace_back(key, std::move(value));
+}
+
+void DocumentBuilder::SetFloat(NodeId node, float value) { SetField(node, "value", value); }
+void DocumentBuilder::SetVec3(NodeId node, const vec3& value) { SetField(node, "value", value); }
+void DocumentBuilder::SetVec4(NodeId node, const vec4& value) { SetField(node, "value", value); }
 
 void DocumentBuilder::SetTextureRGBA8(NodeId node, int width, int height, const std::vector<uint8_t>& bgra) {
     if (bgra.size() != size_t(width) * size_t(height) * 4)
         throw std::invalid_argument("texture pixel data does not match its size");
-    Node& n = At(node);
-    n.textureWidth = width;
-    n.textureHeight = height;
-    n.textureBase64 = EncodeBase64(bgra);
-    n.hasTexture = true;
+    SetField(node, "width", width);
+    SetField(node, "height", height);
+    SetField(node, "type", std::string("RGBA8"));
+    SetField(node, "base64", EncodeBase64(bgra));
 }
 
 void DocumentBuilder::SetStaticMesh(NodeId node, int formatMask, int vertexCount, const std::vector<float>& vertices) {
-    Node& n = At(node);
-    n.meshFormat = formatMask;
-    n.meshVertexCount = vertexCount;
-    n.meshVertices = vertices;
-    n.hasMesh = true;
+    SetField(node, "format", formatMask);
+    SetField(node, "vertexcount", vertexCount);
+    SetField(node, "vertices", vertices);
 }
 
-void DocumentBuilder::SetStubSource(NodeId node, const std::string& source) { At(node).stubSource = source; }
+void DocumentBuilder::SetStubSource(NodeId node, const std::string& source) { SetField(node, "source", source); }
 
 void DocumentBuilder::SetSlotDefault(NodeId node, const std::string& slot, const SlotDefault& value) {
     SlotOf(node, slot).defaultValue = value;
@@ -165,44 +210,20 @@ std::string DocumentBuilder::ToJson() const {
             w.Key("name");
             w.String(n.name.c_str());
         }
-        if (n.floatValue) {
-            w.Key("value");
-            WriteFloat(w, *n.floatValue);
-        }
-        if (n.vec3Value) {
-            w.Key("value");
-            const float v[] = {n.vec3Value->x, n.vec3Value->y, n.vec3Value->z};
-            WriteVec(w, v, 3);
-        }
-        if (n.vec4Value) {
-            w.Key("value");
-            const float v[] = {n.vec4Value->x, n.vec4Value->y, n.vec4Value->z, n.vec4Value->w};
-            WriteVec(w, v, 4);
-        }
-        if (n.hasTexture) {
-            w.Key("width");
-            w.Int(n.textureWidth);
-            w.Key("height");
-            w.Int(n.textureHeight);
-            w.Key("type");
-            w.String("RGBA8");
-            w.Key("base64");
-            w.String(n.textureBase64.c_str(), rapidjson::SizeType(n.textureBase64.size()));
-        }
-        if (n.hasMesh) {
-            w.Key("format");
-            w.Int(n.meshFormat);
-            w.Key("vertexcount");
-            w.Int(n.meshVertexCount);
-            w.Key("vertices");
-            w.StartArray();
-            for (float f : n.meshVertices)
-                WriteFloat(w, f);
-            w.EndArray();
-        }
-        if (n.stubSource) {
-            w.Key("source");
-            w.String(n.stubSource->c_str(), rapidjson::SizeType(n.stubSource->size()));
+        // In the order of the class's table, which readers of the file expect.
+        const NodeClass* nodeClass = NodeRegistry::Get().Find(n.className);
+        for (const DocumentField& field :
+             nodeClass != nullptr ? nodeClass->Fields() : std::span<const DocumentField>()) {
+            auto set = std::find_if(n.fields.begin(), n.fields.end(),
+                                    [&](const auto& entry) { return entry.first == field.key; });
+            if (set == n.fields.end()) {
+                if (field.required)
+                    throw std::logic_error("node " + std::to_string(n.id) + " (\"" + n.className +
+                                           "\") has no value for its field \"" + std::string(field.key) + "\"");
+                continue;
+            }
+            w.Key(set->first.data(), rapidjson::SizeType(set->first.size()));
+            WriteField(w, set->second);
         }
         if (!n.slots.empty()) {
             w.Key("slots");

@@ -5,11 +5,18 @@
 // node added afterwards is listed in that graph in the order it was added, so
 // the player evaluates and searches nodes in creation order.
 //
-// What this does NOT do: check class names or slot names against the engine's
-// registry, or validate stub sources. Those are the tests' business.
+// A node's stored values are written under the keys, in the order and of the
+// JSON types that its class's field table gives (NodeClass::Fields): setting
+// a value the class has no field for, or of another type, throws
+// std::invalid_argument, and ToJson throws std::logic_error for a node that
+// lacks a required field.
+//
+// What this does NOT do: check slot names against the engine's classes, or
+// validate stub sources. Those are the tests' business.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,6 +30,9 @@ using NodeId = int;
 
 // The default value of a value slot, as written in "slots".
 using SlotDefault = std::variant<float, vec2, vec3, vec4, std::string>;
+
+// A stored value of a node: Integer, Number, String, Vec3, Vec4 or Numbers.
+using FieldValue = std::variant<int, float, std::string, vec3, vec4, std::vector<float>>;
 
 class DocumentBuilder {
 public:
@@ -38,6 +48,8 @@ public:
     void SetTextureRGBA8(NodeId node, int width, int height, const std::vector<uint8_t>& bgra);
     void SetStaticMesh(NodeId node, int formatMask, int vertexCount, const std::vector<float>& vertices);
     void SetStubSource(NodeId node, const std::string& source);
+    // Any field of the node's class, by key.
+    void SetField(NodeId node, const std::string& key, FieldValue value);
 
     // Value slots: an own default, or a connection to another node together
     // with the default the slot falls back to (documents always carry one).
@@ -69,17 +81,8 @@ private:
         NodeId id = 0;
         std::string className;
         std::string name;
-        std::optional<float> floatValue;
-        std::optional<vec3> vec3Value;
-        std::optional<vec4> vec4Value;
-        int textureWidth = 0, textureHeight = 0;
-        std::string textureBase64;
-        bool hasTexture = false;
-        int meshFormat = 0, meshVertexCount = 0;
-        std::vector<float> meshVertices;
-        bool hasMesh = false;
-        std::optional<std::string> stubSource;
-        std::vector<Slot> slots;  // in the order they were first set
+        std::vector<std::pair<std::string, FieldValue>> fields;  // in the order they were first set
+        std::vector<Slot> slots;                                 // in the order they were first set
     };
 
     Node& At(NodeId node);

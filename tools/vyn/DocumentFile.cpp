@@ -3,16 +3,15 @@
 #include "base/Logger.h"
 #include "base/System.h"
 #include "base/Utf8.h"
-#include "document/DeserializeDocument.h"
 #include "nodes/Document.h"
 
-LoadedDocument LoadDocumentFile(const std::string& path) {
+LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options) {
     LoadedDocument loaded;
     std::size_t size = 0;
     char* text = System::ReadFile(WidenPath(path).c_str(), &size);
     if (text == nullptr)
         return loaded;
-    loaded.root.reset(DeserializeDocument(text, size));
+    loaded.root.reset(DeserializeDocument(text, size, options));
     delete[] text;
     loaded.status = loaded.root != nullptr ? LoadedDocument::Loaded : LoadedDocument::Rejected;
     return loaded;

@@ -2,6 +2,7 @@
 // Reads and loads one document file given by a command-line path, as the
 // player's demo parts do.
 
+#include "document/DeserializeDocument.h"
 #include "nodes/Document.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ struct LoadedDocument {
 };
 
 // path: the bytes the command line gives.
-LoadedDocument LoadDocumentFile(const std::string& path);
+LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options = {});
 
 // The root's first graph, or null (after a warning) when it has none.
 Graph* FirstGraphOf(Document* root);

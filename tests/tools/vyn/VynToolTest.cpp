@@ -69,6 +69,22 @@ TEST_F(VynTool, CheckSummariesAndExitStatus) {
     EXPECT_NE(run.err.find("Node 2: unknown node class \"Floaty\"\n"), std::string::npos);
 }
 
+TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
+    // A misspelt "name" loads silently and the player then finds no node by
+    // it: check says so, once per class and key.
+    const std::string misspelt = Write("misspelt.vyn", R"({"nodes": [
+        {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+        {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
+        {"node": "Float", "id": 3, "nmae": "speed", "value": 1},
+        {"node": "Float", "id": 4, "nmae": "size", "value": 2}
+    ]})");
+    const ToolRun run = Vyn("check '" + misspelt + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, misspelt + ": 0 errors, 1 warnings\n");
+    EXPECT_NE(run.err.find("Node 3: \"Float\" nodes have no field \"nmae\"; the key is ignored\n"), std::string::npos)
+        << run.err;
+}
+
 TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
     // The pass's fragment stub does not compile: errors come from evaluation,
     // not from loading, and belong to that file alone.

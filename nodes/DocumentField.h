@@ -1,0 +1,85 @@
+#pragma once
+// DocumentField: one key that a node object of a document may carry, as the
+// node class that reads it describes it. Each NodeClass lists the fields of
+// its own class (NodeClass::Fields); CommonNodeFields lists the keys every
+// node object has. The loader, the validator, the author's document builder
+// and `vyn check` all read these tables, so a class's fields are written
+// down once, beside the class.
+//
+// FieldValues is how a class reads its fields from one node object: the
+// document loader implements it over the parsed JSON, so node classes never
+// see the JSON library. Values are only read after their JSON types have been
+// checked against the table (CheckTypes), so the readers do not fail.
+//
+// What this does NOT do: describe slot settings (the "slots" object follows
+// the slots each node has), or keys of the document's top level.
+
+#include "base/Math.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The JSON shape of a field's value.
+enum class FieldType {
+    Integer,  // a JSON integer within the signed 32-bit range
+    Number,   // any JSON number, stored as a 32-bit float
+    String,   // a JSON string (UTF-8 bytes, NUL bytes allowed)
+    Vec2,     // {"x", "y"}, numbers
+    Vec3,     // {"x", "y", "z"}, numbers
+    Vec4,     // {"x", "y", "z", "w"}, numbers
+    Numbers,  // an array of numbers, each stored as a 32-bit float
+    Object,   // a JSON object whose members the loader reads itself ("slots")
+};
+
+// A field type as messages and listings name it, with its article
+// ("a 32-bit integer", "an array of numbers").
+std::string_view FieldTypeName(FieldType type);
+
+struct DocumentField {
+    std::string_view key;
+    FieldType type;
+    bool required;
+    std::string_view range;    // the values it may take, with their unit; "" for any
+    std::string_view meaning;  // what it means to the node
+};
+
+// The keys every node object may have, whatever its class.
+std::span<const DocumentField> CommonNodeFields();
+
+// The first field of the table with exactly this key, or null.
+const DocumentField* FindField(std::span<const DocumentField> fields, std::string_view key);
+
+// Something a loaded document keeps alive for its nodes (a texture),
+// released after them; a refused load releases it at once.
+struct DocumentResource {
+    virtual ~DocumentResource() = default;
+};
+
+// The fields of one node object, for the node class that reads them.
+class FieldValues {
+public:
+    virtual ~FieldValues() = default;
+
+    // The node's document id, for messages.
+    virtual std::int32_t Id() const = 0;
+
+    // Checks every field of the node's class against its JSON type, in table
+    // order. The first missing required field, or field of another type, is
+    // one error line, with this prefix (null: the validator's own), and
+    // false.
+    virtual bool CheckTypes(const wchar_t* prefix = nullptr) const = 0;
+
+    virtual bool Has(std::string_view key) const = 0;
+    virtual std::int32_t Integer(std::string_view key) const = 0;
+    // Numbers beyond the float range become infinities.
+    virtual float Number(std::string_view key) const = 0;
+    virtual std::string_view String(std::string_view key) const = 0;
+    virtual vec3 Vec3(std::string_view key) const = 0;
+    virtual vec4 Vec4(std::string_view key) const = 0;
+    // The numbers of a Numbers field: how many, and the first count of them
+    // as floats.
+    virtual std::size_t Count(std::string_view key) const = 0;
+    virtual void Numbers(std::string_view key, float* out, std::size_t count) const = 0;
+};

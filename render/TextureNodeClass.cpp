@@ -1,0 +1,151 @@
+// The "Texture" class: a constant texture value node whose document fields
+// make a texture. It is registered here rather than beside the other value
+// classes (nodes/StaticValueNodeClasses.cpp) because reading its fields makes
+// a texture through the resource manager.
+//
+// A texture larger than the driver's limit is refused and its node holds
+// none; an unknown pixel type makes a texture without pixels.
+
+#include "base/Base64.h"
+#include "base/Logger.h"
+#include "base/Utf8.h"
+#include "drawing/DrawingAPI.h"
+#include "drawing/Engine.h"
+#include "drawing/ResourceManager.h"
+#include "drawing/Texture.h"
+#include "drawing/TextureFormat.h"
+#include "nodes/NodeClass.h"
+#include "nodes/ValueNode.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+using TextureNode = StaticValueNode<NodeTypes::Texture>;
+
+constexpr std::int64_t MaxBytes = std::numeric_limits<int>::max();  // sizes are held in int
+
+// The "type" names are matched as C strings; a name with a NUL byte inside is
+// none of them.
+TextureFormat FormatOf(std::string_view type) {
+    if (std::memchr(type.data(), 0, type.size()) != nullptr)
+        return TextureFormatUnknown;
+    return TextureFormatFromName(std::string(type).c_str());
+}
+
+// The pixel bytes, decoded once while checking, straight into the buffer
+// that the texture then keeps: not cleared first, never copied again.
+struct Pixels : NodeClass::FieldData {
+    std::unique_ptr<unsigned char[]> bytes;
+};
+
+// A texture the document keeps for its nodes: the record, its pixels and its
+// GPU texture go with the document.
+struct TextureResource : DocumentResource {
+    ~TextureResource() override {
+        if (texture == nullptr)
+            return;
+        if (Device != nullptr && texture->texture != 0)
+            Device->DeleteTexture(texture->texture);
+        delete[] static_cast<const unsigned char*>(texture->pixels);
+        delete texture;
+    }
+    Texture* texture = nullptr;
+};
+
+struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
+    NodeClass_TextureNode() : NodeClassOf("Texture") {}
+
+    std::span<const DocumentField> Fields() const override {
+        static constexpr std::array<DocumentField, 4> fields{{
+            {"width", FieldType::Integer, true, "0 up to the driver's limit, pixels", "the texture's width"},
+            {"height", FieldType::Integer, true, "0 up to the driver's limit, pixels", "the texture's height"},
+            {"type", FieldType::String, true, "\"RGBA8\", \"RGBA16\", \"RGBA16F\" or \"RGBA32F\"",
+             "the pixel format: 4, 8, 8 or 16 bytes a pixel, channels B, G, R, A"},
+            {"base64", FieldType::String, true, "standard base64 of at least width x height x pixel bytes",
+             "the pixels, rows from the bottom up; bytes past the size are ignored"},
+        }};
+        return fields;
+    }
+
+    bool MissesResources() const override { return Resources == nullptr; }
+
+    bool CheckFields(const FieldValues& values, std::unique_ptr<FieldData>& data) const override {
+        static const wchar_t prefix[] = L"[DocumentValidator::CheckTexture():148]: ";
+        if (!values.CheckTypes(prefix))
+            return false;
+        const std::int32_t id = values.Id();
+        const int width = values.Integer("width");
+        const int height = values.Integer("height");
+        if (width < 0 || height < 0) {
+            Logger::Log(LogError, prefix, "Node %d: texture size %d x %d is negative", id, width, height);
+            return false;
+        }
+        // An unknown type is reported while reading and gets no pixel bytes.
+        const int bytesPerPixel = BytesPerPixel(FormatOf(values.String("type")));
+        if (bytesPerPixel == 0)
+            return true;
+        const std::int64_t pixelCount = std::int64_t{width} * height;  // at most 2^62
+        if (pixelCount > MaxBytes / bytesPerPixel) {
+            Logger::Log(LogError, prefix, "Node %d: texture of %d x %d pixels is too large", id, width, height);
+            return false;
+        }
+        const std::int64_t size = pixelCount * bytesPerPixel;
+        if (size == 0)
+            return true;
+        const std::string_view text = values.String("base64");
+        auto pixels = std::make_unique<Pixels>();
+        pixels->bytes.reset(new unsigned char[MaxDecodedBase64Size(text.size())]);
+        const std::size_t decoded = DecodeBase64Into(text, pixels->bytes.get());
+        if (static_cast<std::int64_t>(decoded) < size) {
+            Logger::Log(LogError, prefix, "Node %d: texture needs %lld bytes but its base64 decodes to %zu", id,
+                        static_cast<long long>(size), decoded);
+            return false;
+        }
+        data = std::move(pixels);
+        return true;
+    }
+
+    bool ReadFields(Node& node, const FieldValues& values, std::unique_ptr<FieldData>& data,
+                    KeptResources& keep) const override {
+        auto& textureNode = static_cast<TextureNode&>(node);
+        const int width = values.Integer("width");
+        const int height = values.Integer("height");
+        const std::string_view type = values.String("type");
+        const TextureFormat format = FormatOf(type);
+        if (format == TextureFormatUnknown)
+            Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():175]: ", "Unknown texture type: %s",
+                        Printable(type).c_str());
+        // A texture the driver cannot hold would be made as nothing while the
+        // load says it worked: it is refused here, and the node holds none.
+        const int limit = Device != nullptr ? Device->MaxTextureSize() : 0;
+        if (format != TextureFormatUnknown && limit > 0 && (width > limit || height > limit)) {
+            Logger::Log(
+                LogError, L"[JSONDeserializer::DeserializeTextureNode():330]: ",
+                "Node %d: texture of %d x %d pixels is larger than the driver's limit of %d x %d; it is left out",
+                values.Id(), width, height, limit, limit);
+            textureNode.SetValue(nullptr);
+            return true;
+        }
+        // Held before the texture exists, so that running out of memory on
+        // the way leaves nothing behind.
+        keep.reserve(keep.size() + 1);
+        auto resource = std::make_unique<TextureResource>();
+        auto* pixels = static_cast<Pixels*>(data.get());
+        resource->texture =
+            Resources->CreateTexture(width, height, format, pixels != nullptr ? pixels->bytes.get() : nullptr);
+        if (pixels != nullptr)
+            pixels->bytes.release();
+        Texture* texture = resource->texture;
+        keep.push_back(std::move(resource));
+        textureNode.SetValue(texture);
+        return true;
+    }
+};
+NodeClass_TextureNode nodeClassTextureNode;
+
+}  // namespace
