@@ -1,6 +1,7 @@
 #include "tools/live/LiveParts.h"
 
 #include "base/Logger.h"
+#include "base/Utf8.h"
 #include "player/Demoparts.h"
 #include "player/TimelinePart.h"
 #include "tools/live/LiveLog.h"
@@ -39,10 +40,14 @@ LiveParts::LiveParts(fs::path directory, LiveLog& liveLog) : dataDirectory(std::
 
 LiveParts::~LiveParts() = default;
 
+// std::filesystem's wide conversion throws in the "C" locale on any name
+// outside ASCII; the engine's wide paths hold the bytes as they are.
+std::wstring LiveParts::WideDirectory() const { return WidenPath(dataDirectory.string()); }
+
 std::string LiveParts::PathOf(const std::string& fileName) const { return (dataDirectory / fileName).string(); }
 
 bool LiveParts::Create() {
-    std::optional<Timeline> read = ReadTimeline((dataDirectory / TimelineFileName).wstring());
+    std::optional<Timeline> read = ReadTimeline(JoinPath(WideDirectory(), TimelineFileName));
     if (!read)
         return false;
     timeline = std::move(*read);
@@ -50,7 +55,7 @@ bool LiveParts::Create() {
     slots.clear();
     for (std::size_t i = 0; i < timeline.parts.size(); ++i) {
         const TimelineRow& row = timeline.parts[i];
-        Slot slot{CreatePart(row, windows[i], dataDirectory.wstring()), PathOf(row.document)};
+        Slot slot{CreatePart(row, windows[i], WideDirectory()), PathOf(row.document)};
         if (!slot.part->IsComplete()) {
             LogNotUsed(*slot.part);
             slot.part.reset();
@@ -94,7 +99,7 @@ LiveParts::Outcome LiveParts::ReloadDocument(const std::string& fileName) {
         if (!SameFile(row.document, fileName))
             continue;
         shownName = slots[i].documentName;
-        std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], dataDirectory.wstring());
+        std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], WideDirectory());
         if (!part->IsComplete()) {
             Logger::Log(LogError, L"[LiveParts::ReloadDocument():99]: ", "Part \"%s\" cannot take %s: %s",
                         row.name.c_str(), shownName.c_str(), part->Missing().c_str());
@@ -148,7 +153,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
     const std::size_t firstLine = log.Total();
     const std::size_t errorsBefore = log.Errors();
     const std::string shownName = PathOf(TimelineFileName);
-    std::optional<Timeline> next = ReadTimeline((dataDirectory / TimelineFileName).wstring());
+    std::optional<Timeline> next = ReadTimeline(JoinPath(WideDirectory(), TimelineFileName));
     if (!next)
         return Finish(true, firstLine, shownName);
 
@@ -164,7 +169,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
         int donor = -1;
         std::unique_ptr<TimelinePart> part = TakeOverDocument(row, nextWindows[i], given, donor);
         if (part == nullptr)
-            part = CreatePart(row, nextWindows[i], dataDirectory.wstring());
+            part = CreatePart(row, nextWindows[i], WideDirectory());
         if (!part->IsComplete()) {
             if (part->GetDocument() == nullptr && TimelineRowProblem(row).empty() && !HasPlayingPart(row.document)) {
                 LogNotUsed(*part);

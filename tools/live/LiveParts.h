@@ -80,6 +80,7 @@ private:
     std::string PathOf(const std::string& fileName) const;
     Outcome Finish(bool refused, std::size_t firstLine, const std::string& shownName);
     void RebuildList();
+    std::wstring WideDirectory() const;
 
     std::filesystem::path dataDirectory;
     LiveLog& log;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -211,6 +212,25 @@ TEST_F(LiveProcessTest, CtrlCEndsItCleanly) {
         << R"({"version": 1, "soundtrack": "013b.mp3", "length": 112, "sections": [],
               "parts": [{"name": "julia", "document": "julia.vyn", "window": [60, 72]}]})";
     LiveProcess live({"--data", data.string(), "--from", "61", "--size", "160x90"}, scratch / "log.txt");
+    ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
+    EXPECT_EQ(live.StopWith(SIGINT), 0) << live.Log();
+}
+
+// Paths are bytes: a folder named outside ASCII plays in any locale.
+TEST_F(LiveProcessTest, AFolderNamedOutsideAsciiPlaysInTheCLocale) {
+    const fs::path named = scratch / "d\xC3\xA1ta-\xE2\x82\xAC";
+    fs::rename(data, named);
+    std::ofstream(named / "timeline.json", std::ios::trunc)
+        << R"({"version": 1, "soundtrack": "013b.mp3", "length": 112, "sections": [],
+              "parts": [{"name": "julia", "document": "julia.vyn", "window": [60, 72]}]})";
+    const char* locale = std::getenv("LC_ALL");
+    const std::string kept = locale != nullptr ? locale : "";
+    setenv("LC_ALL", "C", 1);
+    LiveProcess live({"--data", named.string(), "--from", "61", "--size", "160x90"}, scratch / "log.txt");
+    if (locale != nullptr)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
     ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
     EXPECT_EQ(live.StopWith(SIGINT), 0) << live.Log();
 }

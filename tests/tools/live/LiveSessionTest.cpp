@@ -238,9 +238,7 @@ TEST_F(LiveSessionTest, TheOverlayLeavesTheNextFrameAsItWouldBe) {
     EXPECT_EQ(after, plain);
 }
 
-// Waits for parts that free their documents when destroyed; until then each
-// reload keeps the old document's nodes and GPU objects.
-TEST_F(LiveSessionTest, DISABLED_AThousandSavesLeaveMemoryAndGLObjectsWhereTheyWere) {
+TEST_F(LiveSessionTest, AThousandSavesLeaveMemoryAndGLObjectsWhereTheyWere) {
     auto glObjects = [] {
         int count = 0;
         for (GLuint name = 1; name < 4096; ++name)
