@@ -11,14 +11,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 const std::string Settings = " --fps 4 --size 64x36 --msaa 2";
 
 TEST_F(VynCapture, ManifestsAreTheSameTwiceAndRangesJoinIntoTheWhole) {

@@ -13,22 +13,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
-namespace {
-
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
 
 TEST(ShowFrames, AreTheOnesInTheManifest) {
     const fs::path dir = fs::temp_directory_path() / ("vyn-show-frames-" + std::to_string(::getpid()));

@@ -50,6 +50,14 @@ int WaitForExit(int pid) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 ToolRun RunProgram(const std::string& program, const std::string& arguments, const std::filesystem::path& scratch,
                    const std::string& environment) {
     const std::filesystem::path out = scratch / "stdout.txt";

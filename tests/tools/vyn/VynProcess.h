@@ -36,6 +36,9 @@ int WaitForExit(int pid);
 // The first line of the text, without its line end.
 std::string FirstLine(const std::string& text);
 
+// text split at its line breaks, without them.
+std::vector<std::string> Lines(const std::string& text);
+
 using Image = RgbImage;
 
 // An empty image when the file cannot be read as a PNG.
