@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t PrefixCapacity = 256;  // characters; the longest function name is far shorter
 
 // Messages are ASCII: widening is a plain copy, cut to capacity.
-void Widen(wchar_t* out, std::size_t capacity, const char* text) {
+void CopyAscii(wchar_t* out, std::size_t capacity, const char* text) {
     std::size_t n = 0;
     for (; text[n] != 0 && n + 1 < capacity; ++n)
         out[n] = static_cast<wchar_t>(static_cast<unsigned char>(text[n]));
@@ -25,10 +25,10 @@ void FormatLine(wchar_t* line, const Message& message, va_list args) {
     char narrowPrefix[PrefixCapacity];
     WritePrefix(narrowPrefix, message);
     wchar_t prefix[PrefixCapacity];
-    Widen(prefix, PrefixCapacity, narrowPrefix);
+    CopyAscii(prefix, PrefixCapacity, narrowPrefix);
     if (message.wide) {
         wchar_t format[Logger::LineCapacity];
-        Widen(format, Logger::LineCapacity, message.text);
+        CopyAscii(format, Logger::LineCapacity, message.text);
         Logger::FormatLineWide(line, prefix, format, args);
     } else {
         Logger::FormatLine(line, prefix, message.text, args);

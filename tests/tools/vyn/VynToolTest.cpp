@@ -102,7 +102,7 @@ TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
     EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), minimal + ": ok\n");
     EXPECT_EQ(run.out.rfind(badFile + ": ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find(": ok\n"), run.out.rfind(": ok\n")) << run.out;
-    EXPECT_NE(run.err.find("Missing shader compilation result."), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(RenderMessages::MissingShaderResult)), std::string::npos);
 }
 
 TEST_F(VynTool, CompileErrorsNameTheStubAndItsLine) {
