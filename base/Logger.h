@@ -12,6 +12,7 @@
 
 #include "Delegate.h"
 
+#include <cstdarg>
 #include <cstddef>
 
 using LogLevel = int;
@@ -37,6 +38,10 @@ public:
     // a signed 8-bit value modulo 65536), with no code page applied.
     static int Log(LogLevel level, const wchar_t* prefix, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
+
+    // Write what Log and LogWide dispatch into line (LineCapacity characters).
+    static void FormatLine(wchar_t* line, const wchar_t* prefix, const char* format, va_list args);
+    static void FormatLineWide(wchar_t* line, const wchar_t* prefix, const wchar_t* format, va_list args);
 
 private:
     Logger() = default;

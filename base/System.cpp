@@ -1,7 +1,7 @@
 #include "System.h"
 
-#include "Logger.h"
 #include "Utf8.h"
+#include "base/BaseMessages.h"
 
 #include <sys/stat.h>
 
@@ -17,13 +17,9 @@ namespace {
 
 // Paths are logged through the narrow entry as their bytes, so that the
 // listener shows them as the UTF-8 they are (or escapes what is not).
-void LogCannotOpen(const wchar_t* path) {
-    Logger::Log(LogError, L"[System::ReadFile():9]: ", "Cannot open file for read: %s", PrintablePath(path).c_str());
-}
+void LogCannotOpen(const wchar_t* path) { Log(BaseMessages::CannotOpenFileForRead, PrintablePath(path).c_str()); }
 
-void LogCannotRead(const wchar_t* path) {
-    Logger::Log(LogError, L"[System::ReadFile():22]: ", "Cannot read file: %s", PrintablePath(path).c_str());
-}
+void LogCannotRead(const wchar_t* path) { Log(BaseMessages::CannotReadFile, PrintablePath(path).c_str()); }
 
 // Files at or above 4 GiB are refused before anything is allocated; so is a
 // size that could not be determined (negative).
@@ -78,7 +74,7 @@ char* ReadFile(const wchar_t* path, std::size_t* size) {
         LogCannotRead(path);
         return nullptr;
     }
-    Logger::Log(LogInfo, L"[System::ReadFile():27]: ", "Reading file done: %s", PrintablePath(path).c_str());
+    Log(BaseMessages::ReadingFileDone, PrintablePath(path).c_str());
     if (size != nullptr)
         *size = count;
     return buffer;

@@ -1,6 +1,6 @@
 #include "document/DeserializeDocument.h"
 
-#include "base/Logger.h"
+#include "document/DocumentMessages.h"
 #include "document/JSONDeserializer.h"
 
 #include <cstring>
@@ -14,9 +14,7 @@ Document* DeserializeDocument(const char* text, std::size_t size, const Document
     if (text != nullptr) {
         const std::size_t length = std::strlen(text);
         if (length < size)
-            Logger::Log(LogWarning, L"[DeserializeDocument():18]: ",
-                        "The file has a NUL byte at offset %zu; the %zu bytes after it are ignored", length,
-                        size - length - 1);
+            Log(DocumentMessages::DocumentHasNulByte, length, size - length - 1);
     }
     return DeserializeDocument(text, options);
 }

@@ -1,7 +1,7 @@
 #include "document/DocumentValidator.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
+#include "document/DocumentMessages.h"
 #include "document/JsonFieldValues.h"
 #include "nodes/Document.h"
 #include "nodes/NodeRegistry.h"
@@ -45,15 +45,12 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<FieldData>& d
         if (options.warnUnknownKeys)
             WarnUnknownKeys(nodes[i], *nodeClass, id, warned);
         if (auto [first, fresh] = firstWithId.try_emplace(id, i); !fresh)
-            Logger::Log(LogWarning, L"[DocumentValidator::CheckNodes():68]: ",
-                        "Node %d at index %u has the id of the node at index %u; every reference to it goes to the "
-                        "later one",
-                        id, i, first->second);
+            Log(DocumentMessages::DuplicateNodeId, id, i, first->second);
         hasRoot = hasRoot || nodeClass->GetNodeClass() == typeid(Document);
         missesResources = missesResources || nodeClass->MissesResources();
     }
     if (!hasRoot) {
-        Logger::Log(LogError, L"[DocumentValidator::CheckNodes():70]: ", "Document has no \"Document\" node");
+        Log(DocumentMessages::NoDocumentNode);
         return false;
     }
     return true;
@@ -69,35 +66,33 @@ void DocumentValidator::WarnUnknownKeys(const Value& n, const NodeClass& nodeCla
         if (std::find(warned.begin(), warned.end(), seen) != warned.end())
             continue;
         warned.push_back(std::move(seen));
-        Logger::Log(LogWarning, L"[DocumentValidator::WarnUnknownKeys():94]: ",
-                    "Node %d: \"%s\" nodes have no field \"%s\"; the key is ignored", id,
-                    Printable(nodeClass.GetName()).c_str(), Printable(key).c_str());
+        Log(DocumentMessages::UnknownFieldKey, id, Printable(nodeClass.GetName()).c_str(), Printable(key).c_str());
     }
 }
 
 bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckNode():78]: ";
     if (!n.IsObject()) {
-        Logger::Log(LogError, prefix, "Node at index %zu is not an object", index);
+        Log(DocumentMessages::NodeNotAnObject, index);
         return false;
     }
     // The keys every node has, in their table's order: the id first, so that
     // every later message can name the node by it.
     const std::span<const DocumentField> common = CommonNodeFields();
-    if (!JsonFieldValues::CheckField(n, common[0], ("Node at index " + std::to_string(index)).c_str(), prefix))
+    if (!JsonFieldValues::CheckField(n, common[0], ("Node at index " + std::to_string(index)).c_str(),
+                                     DocumentMessages::FieldNotOfType))
         return false;
     const std::int32_t id = n["id"].GetInt();
     const std::string who = "Node " + std::to_string(id);
-    if (!JsonFieldValues::CheckField(n, common[1], who.c_str(), prefix))
+    if (!JsonFieldValues::CheckField(n, common[1], who.c_str(), DocumentMessages::FieldNotOfType))
         return false;
     const Value& className = n["node"];
     nodeClass = NodeRegistry::Get().Find(Text(className));
     if (nodeClass == nullptr) {
-        Logger::Log(LogError, prefix, "Node %d: unknown node class \"%s\"", id, Printable(Text(className)).c_str());
+        Log(DocumentMessages::UnknownNodeClass, id, Printable(Text(className)).c_str());
         return false;
     }
     for (const DocumentField& field : common.subspan(2)) {
-        if (!JsonFieldValues::CheckField(n, field, who.c_str(), prefix))
+        if (!JsonFieldValues::CheckField(n, field, who.c_str(), DocumentMessages::FieldNotOfType))
             return false;
     }
     return nodeClass->CheckFields(JsonFieldValues(n, id, nodeClass->Fields()), data);
@@ -105,7 +100,6 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& 
 
 bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId, const char* slotName,
                                         const NodeIdTable& ids) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckSlotMember():230]: ";
     if (kind == SlotKind::Nodes)
         return CheckNodeIds(member, nodeId, slotName, ids);
 
@@ -113,13 +107,13 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
     switch (kind) {
     case SlotKind::String:
         if (!IsString(defaultValue)) {
-            Logger::Log(LogError, prefix, "Node %d: slot \"%s\" needs {\"default\": string}", nodeId, slotName);
+            Log(DocumentMessages::SlotNeedsDefaultString, nodeId, slotName);
             return false;
         }
         return true;  // an "id" is ignored here
     case SlotKind::Float:
         if (defaultValue == nullptr || !defaultValue->IsNumber()) {
-            Logger::Log(LogError, prefix, "Node %d: slot \"%s\" needs {\"default\": number}", nodeId, slotName);
+            Log(DocumentMessages::SlotNeedsDefaultNumber, nodeId, slotName);
             return false;
         }
         break;
@@ -128,10 +122,10 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
         if (defaultValue == nullptr || !JsonFieldValues::HasType(*defaultValue, count == 2   ? FieldType::Vec2
                                                                                 : count == 3 ? FieldType::Vec3
                                                                                              : FieldType::Vec4)) {
-            Logger::Log(LogError, prefix, "Node %d: slot \"%s\" needs {\"default\": {%s}}", nodeId, slotName,
-                        count == 2   ? "x, y"
-                        : count == 3 ? "x, y, z"
-                                     : "x, y, z, w");
+            Log(DocumentMessages::SlotNeedsDefaultVector, nodeId, slotName,
+                count == 2   ? "x, y"
+                : count == 3 ? "x, y, z"
+                             : "x, y, z, w");
             return false;
         }
         break;
@@ -142,14 +136,13 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
     if (id == nullptr)
         return true;
     if (!id->IsNumber()) {
-        Logger::Log(LogError, prefix, "Node %d: slot \"%s\": \"id\" is not a number", nodeId, slotName);
+        Log(DocumentMessages::SlotIdNotNumber, nodeId, slotName);
         return false;
     }
     const double truncated = std::trunc(id->GetDouble());
     if (truncated < std::numeric_limits<std::int32_t>::min() || truncated > std::numeric_limits<std::int32_t>::max() ||
         ids.count(static_cast<std::int32_t>(truncated)) == 0) {
-        Logger::Log(LogError, prefix, "Node %d: slot \"%s\" names id %.17g, which no node has", nodeId, slotName,
-                    id->GetDouble());
+        Log(DocumentMessages::SlotNamesMissingId, nodeId, slotName, id->GetDouble());
         return false;
     }
     return true;
@@ -157,17 +150,15 @@ bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std:
 
 bool DocumentValidator::CheckNodeIds(const Value& member, std::int32_t nodeId, const char* slotName,
                                      const NodeIdTable& ids) {
-    static const wchar_t prefix[] = L"[DocumentValidator::CheckNodeIds():278]: ";
     const Value* list = member.IsArray() ? member.Begin() : &member;
     const rapidjson::SizeType count = member.IsArray() ? member.Size() : 1;
     for (rapidjson::SizeType i = 0; i < count; ++i) {
         if (!list[i].IsInt()) {
-            Logger::Log(LogError, prefix, "Node %d: slot \"%s\" needs an id or an array of ids", nodeId, slotName);
+            Log(DocumentMessages::SlotNeedsIds, nodeId, slotName);
             return false;
         }
         if (ids.count(list[i].GetInt()) == 0) {
-            Logger::Log(LogError, prefix, "Node %d: slot \"%s\" names id %d, which no node has", nodeId, slotName,
-                        list[i].GetInt());
+            Log(DocumentMessages::SlotListNamesMissingId, nodeId, slotName, list[i].GetInt());
             return false;
         }
     }

@@ -1,7 +1,7 @@
 #include "document/JSONDeserializer.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
+#include "document/DocumentMessages.h"
 #include "document/JsonFieldValues.h"
 #include "nodes/CycleReport.h"
 #include "nodes/Document.h"
@@ -115,28 +115,25 @@ JSONDeserializer::JSONDeserializer(const char* text, const DocumentLoadOptions& 
         if (!Load(text, options))
             Discard();
     } catch (const std::bad_alloc&) {
-        Logger::Log(LogError, L"[JSONDeserializer::JSONDeserializer():129]: ", "Out of memory while loading");
+        Log(DocumentMessages::OutOfMemoryWhileLoading);
         Discard();
     }
 }
 
 bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options) {
-    static const wchar_t prefix[] = L"[JSONDeserializer::Load():135]: ";
     if (text == nullptr) {
-        Logger::Log(LogError, prefix, "No document text");
+        Log(DocumentMessages::NoDocumentText);
         return false;
     }
     rapidjson::Document dom;
     NestingLimitedParse parse(text);
     dom.Populate(parse);
     if (parse.tooDeep) {
-        Logger::Log(LogError, prefix, "Document nests deeper than %d levels (offset %zu)",
-                    DocumentValidator::MaxNesting, parse.result.Offset());
+        Log(DocumentMessages::DocumentNestsTooDeep, DocumentValidator::MaxNesting, parse.result.Offset());
         return false;
     }
     if (parse.result.IsError()) {
-        Logger::Log(LogError, prefix, "Document is not valid JSON: %s (offset %zu)",
-                    rapidjson::GetParseError_En(parse.result.Code()), parse.result.Offset());
+        Log(DocumentMessages::DocumentNotJson, rapidjson::GetParseError_En(parse.result.Code()), parse.result.Offset());
         return false;
     }
     const Value* nodesValue = nullptr;
@@ -146,18 +143,18 @@ bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options
             nodesValue = &it->value;
     }
     if (nodesValue == nullptr) {
-        Logger::Log(LogError, prefix, "Document has no \"nodes\" array");
+        Log(DocumentMessages::NoNodesArray);
         return false;
     }
     const Value& nodes = *nodesValue;
 
-    Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():13]: ", "Loading nodes...");
+    Log(DocumentMessages::LoadingNodes);
     std::vector<DocumentValidator::FieldData> data;
     bool missesResources = false;
     if (!DocumentValidator::CheckNodes(nodes, data, missesResources, options))
         return false;
     if (missesResources) {
-        Logger::Log(LogError, prefix, "Document has textures or meshes but the engine is not started");
+        Log(DocumentMessages::EngineNotStarted);
         return false;
     }
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
@@ -166,7 +163,7 @@ bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options
         data[i].reset();
     }
 
-    Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():18]: ", "Loading connections...");
+    Log(DocumentMessages::LoadingConnections);
     for (const Value& n : nodes.GetArray()) {
         if (!CheckSlots(n))
             return false;
@@ -174,7 +171,7 @@ bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options
     for (rapidjson::SizeType i : ConnectionOrder(nodes))
         ConnectSlots(nodes[i]);
 
-    Logger::Log(LogInfo, L"[JSONDeserializer::JSONDeserializer():23]: ", "Loading done.");
+    Log(DocumentMessages::LoadingDone);
     root->Adopt(std::move(created), std::move(held));
     created.clear();
     held.clear();
@@ -286,7 +283,7 @@ void JSONDeserializer::ReportEntryCycle(const Value& nodes, const Steps& stack, 
     }
     if (path.size() == 1)
         path.push_back(path.front());  // a node that feeds itself
-    ReportCycle(L"[JSONDeserializer::ConnectionOrder():285]: ", path);
+    ReportCycle(DocumentMessages::CycleInConnections, path);
 }
 
 bool JSONDeserializer::ReadNode(const Value& n, DocumentValidator::FieldData& data) {
@@ -295,8 +292,7 @@ bool JSONDeserializer::ReadNode(const Value& n, DocumentValidator::FieldData& da
     const NodeClass& nodeClass = *NodeRegistry::Get().Find(Text(className));
     Node* node = nodeClass.Create();
     if (node == nullptr) {
-        Logger::Log(LogError, L"[JSONDeserializer::ReadNode():197]: ", "Node %d: cannot create a \"%s\" node", id,
-                    Printable(Text(className)).c_str());
+        Log(DocumentMessages::CannotCreateNode, id, Printable(Text(className)).c_str());
         return false;
     }
     created.push_back(node);
@@ -341,8 +337,7 @@ void JSONDeserializer::ConnectSlots(const Value& n) {
     for (const auto& member : slots->value.GetObject()) {
         Slot* slot = FindSlot(node, Text(member.name));
         if (slot == nullptr) {
-            Logger::Log(LogError, L"[JSONDeserializer::ConnectSlots():122]: ", "No such slot: %s",
-                        Printable(Text(member.name)).c_str());
+            Log(DocumentMessages::NoSuchSlot, Printable(Text(member.name)).c_str());
             continue;
         }
         const Value& value = member.value;

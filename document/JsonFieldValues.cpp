@@ -1,6 +1,6 @@
 #include "document/JsonFieldValues.h"
 
-#include "base/Logger.h"
+#include "document/DocumentMessages.h"
 
 #include <rapidjson/document.h>
 
@@ -59,23 +59,22 @@ bool JsonFieldValues::HasType(const Value& value, FieldType type) {
     return false;
 }
 
-bool JsonFieldValues::CheckField(const Value& node, const DocumentField& field, const char* who,
-                                 const wchar_t* prefix) {
+bool JsonFieldValues::CheckField(const Value& node, const DocumentField& field, const char* who, FieldMessage message) {
     auto member = Find(node, field.key);
     const bool missing = member == node.MemberEnd();
     if (missing ? !field.required : HasType(member->value, field.type))
         return true;
     const std::string key(field.key);
     const std::string type(FieldTypeName(field.type));
-    Logger::Log(LogError, prefix, "%s: \"%s\" is %snot %s", who, key.c_str(), field.required ? "missing or " : "",
-                type.c_str());
+    Log(message, who, key.c_str(), field.required ? "missing or " : "", type.c_str());
     return false;
 }
 
-bool JsonFieldValues::CheckTypes(const wchar_t* prefix) const {
+bool JsonFieldValues::CheckTypes(const FieldMessage* message) const {
     const std::string who = "Node " + std::to_string(id);
     for (const DocumentField& field : fields) {
-        if (!CheckField(node, field, who.c_str(), prefix != nullptr ? prefix : DefaultPrefix))
+        if (!CheckField(node, field, who.c_str(),
+                        message != nullptr ? *message : FieldMessage(DocumentMessages::FieldNotOfType)))
             return false;
     }
     return true;

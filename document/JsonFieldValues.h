@@ -15,14 +15,11 @@
 
 class JsonFieldValues : public FieldValues {
 public:
-    // The validator's own prefix, used when CheckTypes is given none.
-    static constexpr const wchar_t* DefaultPrefix = L"[DocumentValidator::CheckNode():78]: ";
-
     JsonFieldValues(const rapidjson::Value& object, std::int32_t nodeId, std::span<const DocumentField> table)
         : node(object), id(nodeId), fields(table) {}
 
     std::int32_t Id() const override { return id; }
-    bool CheckTypes(const wchar_t* prefix = nullptr) const override;
+    bool CheckTypes(const FieldMessage* message = nullptr) const override;
     bool Has(std::string_view key) const override;
     std::int32_t Integer(std::string_view key) const override;
     float Number(std::string_view key) const override;
@@ -38,7 +35,7 @@ public:
     // present one of another type, is one error line naming the node ("Node
     // 5") by who, and false.
     static bool CheckField(const rapidjson::Value& node, const DocumentField& field, const char* who,
-                           const wchar_t* prefix);
+                           FieldMessage message);
 
     // Numbers are stored as 32-bit floats; a double beyond the float range
     // becomes an infinity rather than an undefined conversion.

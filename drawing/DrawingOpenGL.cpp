@@ -1,6 +1,6 @@
 #include "DrawingOpenGL.h"
 
-#include "base/Logger.h"
+#include "drawing/DrawingMessages.h"
 #include "drawing/GLDebug.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? c
     const GLenum status = glewInit();
     started = status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY;
     if (!started) {
-        Logger::Log(LogError, L"[DrawingOpenGL::DrawingOpenGL():41]: ", "Cannot initialize OpenGL.");
+        Log(DrawingMessages::CannotInitializeOpenGL);
     } else {
         struct VersionRow {
             const wchar_t* name;
@@ -79,11 +79,11 @@ DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? c
             if (row.present)
                 found = row.name;
         if (found != nullptr)
-            Logger::LogWide(LogInfo, L"[DrawingOpenGL::DrawingOpenGL():50]: ", L"OpenGL version %ls found.", found);
+            Log(DrawingMessages::OpenGLVersionFound, found);
         else
-            Logger::Log(LogError, L"[DrawingOpenGL::DrawingOpenGL():49]: ", "OpenGL not found at all.");
+            Log(DrawingMessages::OpenGLNotFound);
         if (!GLEW_VERSION_2_0)
-            Logger::Log(LogError, L"[DrawingOpenGL::DrawingOpenGL():53]: ", "Sorry, OpenGL 2.0 needed at least.");
+            Log(DrawingMessages::OpenGL2Needed);
     }
 
     loaded = LoadGLFunctions();
@@ -227,7 +227,7 @@ void DrawingOpenGL::EnableVertexAttribute(int location, int valueType, int byteO
     if (components == 0) {
         // Enabling the array without a valid pointer would let the draw read
         // whatever the array pointed at before, so it stays as it is.
-        Logger::Log(LogError, L"[DrawingOpenGL::EnableVertexAttribute():637]: ", "Unhandled vertex attribute type");
+        Log(DrawingMessages::UnhandledVertexAttributeType);
         return;
     }
     if (location < 0)

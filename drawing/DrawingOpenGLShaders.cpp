@@ -1,7 +1,7 @@
 // The shader-program side of DrawingOpenGL.
 #include "DrawingOpenGL.h"
 
-#include "base/Logger.h"
+#include "drawing/DrawingMessages.h"
 
 #include <cstring>
 #include <vector>
@@ -45,7 +45,7 @@ bool DrawingOpenGL::CompileAndAttachShader(unsigned int program, unsigned int st
     gl->GetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
     std::vector<char> log(static_cast<std::size_t>(logLength > 0 ? logLength : 0) + 1, '\0');
     gl->GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    Logger::Log(LogError, L"[CompileAndAttachShader():105]: ", "%s", log.data());
+    Log(DrawingMessages::ShaderCompileLog, log.data());
     shaderFailure.stage = stage == GL_VERTEX_SHADER ? ShaderFailure::Vertex : ShaderFailure::Fragment;
     shaderFailure.log = log.data();
     gl->DeleteShader(shader);
@@ -62,16 +62,14 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
     GLuint program = gl->CreateProgram();
 
     if (!CompileAndAttachShader(program, GL_VERTEX_SHADER, vertexSource)) {
-        Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():123]: ",
-                    "Vertex shader compilation failed.");
-        Logger::Log(LogInfo, L"[DrawingOpenGL::CreateShaderFromSource():124]: ", "\n%s", vertexSource);
+        Log(DrawingMessages::VertexShaderFailed);
+        Log(DrawingMessages::VertexShaderSource, vertexSource);
         gl->DeleteProgram(program);
         return nullptr;
     }
     if (!CompileAndAttachShader(program, GL_FRAGMENT_SHADER, fragmentSource)) {
-        Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():129]: ",
-                    "Fragment shader compilation failed.");
-        Logger::Log(LogInfo, L"[DrawingOpenGL::CreateShaderFromSource():130]: ", "\n%s", fragmentSource);
+        Log(DrawingMessages::FragmentShaderFailed);
+        Log(DrawingMessages::FragmentShaderSource, fragmentSource);
         gl->DeleteProgram(program);
         return nullptr;
     }
@@ -84,12 +82,10 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
         std::vector<char> log(static_cast<std::size_t>(logLength) + 1, '\0');
         gl->GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
         if (linked != GL_TRUE) {
-            Logger::Log(LogError, L"[DrawingOpenGL::CreateShaderFromSource():146]: ", "Can't link shader: %s",
-                        log.data());
+            Log(DrawingMessages::CannotLinkShader, log.data());
             shaderFailure = {ShaderFailure::Link, log.data()};
         } else
-            Logger::Log(LogWarning, L"[DrawingOpenGL::CreateShaderFromSource():148]: ", "Shader compiler: %s",
-                        log.data());
+            Log(DrawingMessages::ShaderLinkLog, log.data());
     }
     if (linked != GL_TRUE) {
         if (shaderFailure.stage == ShaderFailure::None)
@@ -134,8 +130,7 @@ std::unique_ptr<ShaderProgram> DrawingOpenGL::CreateShaderFromSource(const char*
         // matches attributes by index can mistake it for another one.
         VertexAttribute attribute = VertexAttributeFromName(name.data());
         if (attribute < 0)
-            Logger::Log(LogError, L"[DrawingOpenGL::CreateShaderFromSource():244]: ",
-                        "Unrecognized vertex attribute name: %s", name.data());
+            Log(DrawingMessages::UnknownVertexAttribute, name.data());
         result->attributes.push_back({AttributeInputValueType(type), location, attribute, name.data()});
     }
     RememberUniforms(*result);

@@ -1,8 +1,8 @@
 #include "drawing/GLDebug.h"
 
-#include "base/Logger.h"
 #include "base/System.h"
 #include "base/Utf8.h"
+#include "drawing/DrawingMessages.h"
 
 #include <string>
 #include <string_view>
@@ -38,8 +38,7 @@ const char* ErrorName(GLenum error) {
 void Before(const char* name) {
     // What calls outside the device left behind is theirs, not this call's.
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-        Logger::Log(LogError, L"[GLDebug::Before():54]: ", "%s raised before %s, outside the drawing device",
-                    ErrorName(error), name);
+        Log(DrawingMessages::GLErrorBefore, ErrorName(error), name);
     running = name;
     describedByDriver = false;
 }
@@ -47,7 +46,7 @@ void Before(const char* name) {
 void After() {
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
         if (!describedByDriver)
-            Logger::Log(LogError, L"[GLDebug::After():63]: ", "%s: %s", running, ErrorName(error));
+            Log(DrawingMessages::GLErrorAfter, running, ErrorName(error));
     running = nullptr;
 }
 
@@ -71,8 +70,8 @@ void GLAPIENTRY OnDriverMessage(GLenum, GLenum type, GLuint, GLenum severity, GL
     describedByDriver = describedByDriver || running != nullptr;
     const std::string_view text =
         length >= 0 ? std::string_view(message, static_cast<std::size_t>(length)) : std::string_view(message);
-    Logger::Log(LogError, L"[GLDebug::OnDriverMessage():91]: ", "%s: %s",
-                running != nullptr ? running : "(a call outside the drawing device)", Printable(text).c_str());
+    Log(DrawingMessages::DriverMessage, running != nullptr ? running : "(a call outside the drawing device)",
+        Printable(text).c_str());
 }
 
 GLFunctions MakeTable() {
@@ -99,8 +98,7 @@ const GLFunctions* Checked(const GLFunctions& calls) {
         glDebugMessageCallback(&OnDriverMessage, nullptr);
         glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
     }
-    Logger::Log(LogInfo, L"[GLDebug::Checked():119]: ", "OpenGL debug mode on: every error is reported with its call%s",
-                driverMessages ? ", and the driver's messages (KHR_debug)" : "");
+    Log(DrawingMessages::GLDebugModeOn, driverMessages ? ", and the driver's messages (KHR_debug)" : "");
     return &table;
 }
 

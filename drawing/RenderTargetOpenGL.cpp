@@ -1,6 +1,6 @@
 #include "drawing/RenderTargetOpenGL.h"
 
-#include "base/Logger.h"
+#include "drawing/DrawingMessages.h"
 #include "drawing/DrawingOpenGL.h"
 
 #include <GL/glew.h>
@@ -17,8 +17,7 @@ bool Assemble(unsigned int framebuffer, unsigned int colour, unsigned int depth)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        Logger::Log(LogError, L"[RenderTargetOpenGL::Create():20]: ", "Framebuffer incomplete (status 0x%x)",
-                    static_cast<unsigned>(status));
+        Log(DrawingMessages::FramebufferIncomplete, static_cast<unsigned>(status));
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -41,19 +40,16 @@ std::unique_ptr<RenderTarget> DrawingOpenGL::CreateRenderTarget(int width, int h
 }
 
 std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int height, int samples) {
-    static const wchar_t prefix[] = L"[RenderTargetOpenGL::Create():47]: ";
     GLint maxSide = 0;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (width < 1 || height < 1 || width > maxSide || height > maxSide) {
-        Logger::Log(LogError, prefix, "Size %d x %d is beyond the driver's limit of %d", width, height,
-                    static_cast<int>(maxSide));
+        Log(DrawingMessages::TargetTooLarge, width, height, static_cast<int>(maxSide));
         return nullptr;
     }
     if (samples < 1 || (samples > 1 && samples > maxSamples)) {
-        Logger::Log(LogError, prefix, "%d samples a pixel asked; the driver gives 1 to %d", samples,
-                    static_cast<int>(maxSamples));
+        Log(DrawingMessages::SamplesOutOfRange, samples, static_cast<int>(maxSamples));
         return nullptr;
     }
     std::unique_ptr<RenderTargetOpenGL> target(new RenderTargetOpenGL(width, height, samples));

@@ -1,6 +1,5 @@
 #include "nodes/CycleReport.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "nodes/Node.h"
 #include "nodes/NodeRegistry.h"
@@ -23,7 +22,7 @@ std::string DescribeNode(const Node& node) {
     return text + " \"" + Printable(node.GetName()) + "\"";
 }
 
-void ReportCycle(const wchar_t* prefix, const std::vector<Node*>& path) {
+void ReportCycle(MessageFor<const char*> message, const std::vector<Node*>& path) {
     if (std::all_of(path.begin(), path.end(), [](const Node* n) { return n->IsInReportedCycle(); }))
         return;
     std::string text;
@@ -37,5 +36,5 @@ void ReportCycle(const wchar_t* prefix, const std::vector<Node*>& path) {
             text += " -> ... (" + std::to_string(path.size() - 1) + " nodes)";
         }
     }
-    Logger::Log(LogWarning, prefix, "Cycle of nodes, followed once: %s", text.c_str());
+    Log(message, text.c_str());
 }

@@ -7,13 +7,15 @@
 // report, nothing more is logged. Walks go on past a cycle; each Part of the
 // walk says what it skips.
 
+#include "base/Message.h"
+
 #include <string>
 #include <vector>
 
 class Node;
 
 // path: the nodes in the order the walk went, the node met again last.
-void ReportCycle(const wchar_t* prefix, const std::vector<Node*>& path);
+void ReportCycle(MessageFor<const char*> message, const std::vector<Node*>& path);
 
 // "Drawable \"a\"", or "Drawable (unnamed)": a node as messages name it.
 std::string DescribeNode(const Node& node);

@@ -15,6 +15,7 @@
 // the slots each node has), or keys of the document's top level.
 
 #include "base/Math.h"
+#include "base/Message.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,11 @@ struct DocumentResource {
 };
 
 // The fields of one node object, for the node class that reads them.
+// The one error line of a field check: who ("Node 5"), the key, "missing or "
+// or nothing, the type's name. Classes with checks of their own give their
+// own prefix for it.
+using FieldMessage = MessageFor<const char*, const char*, const char*, const char*>;
+
 class FieldValues {
 public:
     virtual ~FieldValues() = default;
@@ -67,9 +73,8 @@ public:
 
     // Checks every field of the node's class against its JSON type, in table
     // order. The first missing required field, or field of another type, is
-    // one error line, with this prefix (null: the validator's own), and
-    // false.
-    virtual bool CheckTypes(const wchar_t* prefix = nullptr) const = 0;
+    // one error line, this message (null: the validator's own), and false.
+    virtual bool CheckTypes(const FieldMessage* message = nullptr) const = 0;
 
     virtual bool Has(std::string_view key) const = 0;
     virtual std::int32_t Integer(std::string_view key) const = 0;

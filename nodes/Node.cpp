@@ -1,6 +1,7 @@
 #include "nodes/Node.h"
 
 #include "nodes/CycleReport.h"
+#include "nodes/NodesMessages.h"
 #include "nodes/Slot.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ void Node::ReportWalkCycle(Node* again) {
             path.push_back(frame.node);
     }
     path.push_back(again);
-    ReportCycle(L"[Node::NotifyConsumers():210]: ", path);
+    ReportCycle(NodesMessages::CycleInNotify, path);
 }
 
 std::size_t Node::FindConsumer(const Slot* slot, std::size_t hint) const {
@@ -374,5 +375,5 @@ void Node::ReportEvaluationCycle() {
             path.push_back(step.node);
     }
     path.push_back(this);
-    ReportCycle(L"[Node::Evaluate():290]: ", path);
+    ReportCycle(NodesMessages::CycleInEvaluate, path);
 }

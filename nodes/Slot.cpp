@@ -1,7 +1,7 @@
 #include "nodes/Slot.h"
 
-#include "base/Logger.h"
 #include "nodes/Node.h"
+#include "nodes/NodesMessages.h"
 
 #include <algorithm>
 
@@ -18,14 +18,14 @@ bool Slot::Accepts(NodeType nodeType) const { return type == NodeTypes::Any || n
 
 bool Slot::Connect(Node* node) {
     if (node != nullptr && !Accepts(node->GetType())) {
-        Logger::Log(LogError, L"[Slot::Connect():37]: ", "Slot and operator type mismatch");
+        Log(NodesMessages::SlotTypeMismatch);
         return false;
     }
     if (multi) {
         if (node == nullptr)
             return false;
         if (std::find(connections.begin(), connections.end(), node) != connections.end()) {
-            Logger::Log(LogError, L"[Slot::Connect():45]: ", "Node already connected to slot.");
+            Log(NodesMessages::AlreadyConnected);
             return false;
         }
         connections.push_back(node);
@@ -51,7 +51,7 @@ void Slot::Disconnect(Node* node) {
     }
     auto it = std::find(connections.begin(), connections.end(), node);
     if (it == connections.end()) {
-        Logger::Log(LogError, L"[Slot::Disconnect():74]: ", "Node was not found.");
+        Log(NodesMessages::NotConnected);
         return;
     }
     node->RemoveConsumer(this);

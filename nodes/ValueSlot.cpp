@@ -1,20 +1,25 @@
 #include "nodes/ValueSlot.h"
 
-#include "base/Logger.h"
-
-#include <array>
+#include "nodes/NodesMessages.h"
 
 namespace {
 
-// "[ValueSlot<N>::Connect():159]: " for a one-digit N.
 template <NodeType N>
-constexpr auto ConnectPrefix() {
-    static_assert(N >= 0 && N <= 9);
-    constexpr wchar_t text[] = L"[ValueSlot<N>::Connect():159]: ";
-    std::array<wchar_t, sizeof text / sizeof text[0]> out{};
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = text[i] == L'N' ? static_cast<wchar_t>(L'0' + N) : text[i];
-    return out;
+constexpr const Message& TypeMismatch() {
+    using namespace NodesMessages;
+    static_assert(N == 0 || N == 1 || N == 2 || N == 3 || N == 6 || N == 7);
+    if constexpr (N == 0)
+        return FloatSlotTypeMismatch;
+    else if constexpr (N == 1)
+        return Vec2SlotTypeMismatch;
+    else if constexpr (N == 2)
+        return Vec3SlotTypeMismatch;
+    else if constexpr (N == 3)
+        return Vec4SlotTypeMismatch;
+    else if constexpr (N == 6)
+        return StringSlotTypeMismatch;
+    else
+        return TextureSlotTypeMismatch;
 }
 
 }  // namespace
@@ -41,8 +46,7 @@ bool ValueSlot<N>::Connect(Node* node) {
     if (node == current)
         return true;
     if (node != nullptr && !this->Accepts(node->GetType())) {
-        static constexpr auto prefix = ConnectPrefix<N>();
-        Logger::Log(LogError, prefix.data(), "Slot and operator type mismatch");
+        Log(TypeMismatch<N>());
         return false;
     }
     if (node == nullptr && current == &defaultNode)

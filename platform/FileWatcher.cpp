@@ -1,6 +1,6 @@
 #include "platform/FileWatcher.h"
 
-#include "base/Logger.h"
+#include "platform/PlatformMessages.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -11,14 +11,13 @@
 std::unique_ptr<FileWatcher> FileWatcher::Watch(const std::string& directory, double settleSeconds) {
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) {
-        Logger::Log(LogError, L"[FileWatcher::Watch():14]: ", "Cannot watch files: %s", std::strerror(errno));
+        Log(PlatformMessages::CannotWatchFiles, std::strerror(errno));
         return nullptr;
     }
     const uint32_t mask =
         IN_CLOSE_WRITE | IN_MOVED_TO | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR | IN_EXCL_UNLINK;
     if (inotify_add_watch(fd, directory.c_str(), mask) < 0) {
-        Logger::Log(LogError, L"[FileWatcher::Watch():21]: ", "Cannot watch the directory %s: %s", directory.c_str(),
-                    std::strerror(errno));
+        Log(PlatformMessages::CannotWatchDirectory, directory.c_str(), std::strerror(errno));
         close(fd);
         return nullptr;
     }
@@ -40,8 +39,7 @@ void FileWatcher::ReadEvents(double now) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
-                Logger::Log(LogWarning, L"[FileWatcher::ReadEvents():43]: ",
-                            "Too many changes at once in %s: some saves may go unnoticed", directory.c_str());
+                Log(PlatformMessages::TooManyChanges, directory.c_str());
                 continue;
             }
             if (event->len == 0 || (event->mask & IN_ISDIR))

@@ -1,7 +1,7 @@
 #include "Music.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
+#include "platform/PlatformMessages.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -36,8 +36,7 @@ std::string FileProblem(const char* path) {
 }
 
 void ReportSoundtrack(const char* path, const std::string& problem) {
-    Logger::Log(LogError, L"[Music::OpenStream():45]: ", "Cannot play the soundtrack %s (%s): the show runs silently",
-                Printable(path).c_str(), Printable(problem).c_str());
+    Log(PlatformMessages::CannotPlaySoundtrack, Printable(path).c_str(), Printable(problem).c_str());
 }
 
 bool InitAudioSubsystem(bool& up) {

@@ -1,17 +1,13 @@
 #include "Window.h"
 
-#include "base/Logger.h"
 #include "base/System.h"
+#include "platform/PlatformMessages.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-#define VYN_LINE_TEXT2(n) #n
-#define VYN_LINE_TEXT(n) VYN_LINE_TEXT2(n)
-#define OPEN_PREFIX L"[PlatformWindow::Open():" VYN_LINE_TEXT(__LINE__) "]: "
 
 namespace {
 
@@ -34,7 +30,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     if (options.hidden)
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Logger::Log(LogError, OPEN_PREFIX, "Cannot open a display: %s", SDL_GetError());
+        Log(PlatformMessages::CannotOpenDisplay, SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<PlatformWindow> self(new PlatformWindow());
@@ -70,20 +66,19 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     }
     self->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (self->window == nullptr) {
-        Logger::Log(LogError, OPEN_PREFIX, "Cannot create the window: %s", SDL_GetError());
+        Log(PlatformMessages::CannotCreateWindow, SDL_GetError());
         return nullptr;
     }
     self->context = SDL_GL_CreateContext(self->window);
     if (self->context == nullptr) {
-        Logger::Log(LogError, OPEN_PREFIX, "Cannot create an OpenGL 3.2 context: %s", SDL_GetError());
+        Log(PlatformMessages::CannotCreateContext, SDL_GetError());
         return nullptr;
     }
     int major = 0, minor = 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
         major * 10 + minor < MinimumGLVersion) {
-        Logger::Log(LogError, OPEN_PREFIX, "OpenGL 3.2 or later is needed; the context has %s",
-                    version != nullptr ? version : "no version");
+        Log(PlatformMessages::OpenGLTooOld, version != nullptr ? version : "no version");
         return nullptr;
     }
     self->glVersion = major * 10 + minor;

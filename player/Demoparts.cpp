@@ -1,7 +1,7 @@
 #include "player/Demoparts.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
+#include "player/PlayerMessages.h"
 #include "player/Timeline.h"
 
 std::vector<PartWindow> MakePartWindows(const Timeline& timeline) {
@@ -31,13 +31,12 @@ PartList CreateDemoparts(const Timeline& timeline, const std::wstring& dataDirec
     for (std::size_t i = 0; i < timeline.parts.size(); ++i) {
         std::unique_ptr<TimelinePart> part = CreatePart(timeline.parts[i], windows[i], dataDirectory);
         if (!part->IsComplete()) {
-            Logger::Log(LogError, L"[CreateDemoparts():36]: ", "Part \"%s\" is not used: %s", part->GetName().c_str(),
-                        part->Missing().c_str());
+            Log(PlayerMessages::PartNotUsed, part->GetName().c_str(), part->Missing().c_str());
             continue;
         }
         parts.push_back(part.release());
     }
     if (parts.empty())
-        Logger::Log(LogError, L"[CreateDemoparts():43]: ", "No demo part could be created: there is nothing to show");
+        Log(PlayerMessages::NoDemoPart);
     return parts;
 }

@@ -1,6 +1,6 @@
 #include "KeyframeTrack.h"
 
-#include "base/Logger.h"
+#include "player/PlayerMessages.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -54,9 +54,7 @@ KeyframeTrack::~KeyframeTrack() {
 
 Keyframe* KeyframeTrack::AddKey(float time, float value) {
     if (!std::isfinite(time) || !std::isfinite(value)) {
-        Logger::Log(LogWarning, L"[KeyframeTrack::AddKey():31]: ",
-                    "Key (%g, %g) refused: its time and value must be finite", static_cast<double>(time),
-                    static_cast<double>(value));
+        Log(PlayerMessages::KeyRefused, static_cast<double>(time), static_cast<double>(value));
         return nullptr;
     }
     Keyframe* key = new Keyframe();

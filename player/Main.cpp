@@ -10,7 +10,6 @@
 // (the log says why); 3 for an unusable command line.
 
 #include "base/LogListener.h"
-#include "base/Logger.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Clock.h"
@@ -18,6 +17,7 @@
 #include "platform/Music.h"
 #include "platform/Window.h"
 #include "player/Demoparts.h"
+#include "player/PlayerMessages.h"
 #include "player/Show.h"
 #include "player/ShowScreen.h"
 #include "player/Timeline.h"
@@ -100,9 +100,9 @@ int main(int argc, char** argv) {
     Music music;
     std::vector<std::string> devices = music.DeviceNames();
     for (std::size_t i = 0; i < devices.size(); ++i)
-        Logger::Log(LogInfo, L"[WinMain():84]: ", "dev %d: %s\n", static_cast<int>(i + 1), devices[i].c_str());
+        Log(PlayerMessages::AudioDevice, static_cast<int>(i + 1), devices[i].c_str());
     if (!music.Start())
-        Logger::Log(LogError, L"[WinMain():87]: ", "Can't initialize BASS");
+        Log(PlayerMessages::CannotInitializeBass);
     music.OpenStream(("data/" + timeline->soundtrack).c_str());  // reports a soundtrack it cannot play
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);

@@ -1,9 +1,9 @@
 #include "player/ShowScreen.h"
 
-#include "base/Logger.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "drawing/RenderTarget.h"
+#include "player/PlayerMessages.h"
 #include "player/Show.h"
 
 PictureRect FitPicture(int screenWidth, int screenHeight, int aspectWidth, int aspectHeight) {
@@ -35,8 +35,7 @@ bool ShowScreen::Prepare(int windowWidth, int windowHeight) {
     if (target == nullptr || fitted.width != picture.width || fitted.height != picture.height) {
         target = Device->CreateRenderTarget(fitted.width, fitted.height, samples);
         if (target == nullptr && samples > 1) {
-            Logger::Log(LogWarning, L"[ShowScreen::Prepare():38]: ",
-                        "%d samples a pixel cannot be had here: the show plays without multisampling", samples);
+            Log(PlayerMessages::NoMultisampling, samples);
             samples = 1;
             target = Device->CreateRenderTarget(fitted.width, fitted.height, samples);
         }

@@ -1,9 +1,9 @@
 #include "player/Timeline.h"
 
-#include "base/Logger.h"
 #include "base/System.h"
 #include "base/Utf8.h"
 #include "player/KeyframeTrack.h"
+#include "player/PlayerMessages.h"
 
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
@@ -36,7 +36,7 @@ public:
     explicit Reader(std::string fileName) : name(std::move(fileName)) {}
 
     void Warn(const std::string& where, const std::string& message) const {
-        Logger::Log(LogWarning, L"[ParseTimeline():38]: ", "%s: %s%s", name.c_str(), where.c_str(), message.c_str());
+        Log(PlayerMessages::TimelineWarning, name.c_str(), where.c_str(), message.c_str());
     }
 
     // Warns once per member that is not one of `known`.
@@ -262,14 +262,14 @@ std::optional<Timeline> ParseTimeline(const char* text, const std::string& name)
     // Iterative: a stranger's deeply nested file must not exhaust the stack.
     json.Parse<rapidjson::kParseIterativeFlag>(text);
     if (json.HasParseError()) {
-        Logger::Log(LogError, L"[ParseTimeline():264]: ", "Timeline %s is not JSON: %s at %s", name.c_str(),
-                    rapidjson::GetParseError_En(json.GetParseError()), Position(text, json.GetErrorOffset()).c_str());
+        Log(PlayerMessages::TimelineNotJson, name.c_str(), rapidjson::GetParseError_En(json.GetParseError()),
+            Position(text, json.GetErrorOffset()).c_str());
         return std::nullopt;
     }
     try {
         return Reader(name).Read(json);
     } catch (const Rejection& rejection) {
-        Logger::Log(LogError, L"[ParseTimeline():271]: ", "Timeline %s %s", name.c_str(), rejection.message.c_str());
+        Log(PlayerMessages::TimelineRejected, name.c_str(), rejection.message.c_str());
         return std::nullopt;
     }
 }
@@ -279,7 +279,7 @@ std::optional<Timeline> ReadTimeline(const std::wstring& path) {
     std::string bytes;
     std::error_code error;
     if (!NarrowPath(path.c_str(), bytes) || !std::filesystem::is_regular_file(std::filesystem::path(bytes), error)) {
-        Logger::Log(LogError, L"[ReadTimeline():282]: ", "No timeline file %s: there is no show to play", name.c_str());
+        Log(PlayerMessages::NoTimelineFile, name.c_str());
         return std::nullopt;
     }
     std::unique_ptr<char[]> text(System::ReadFile(path.c_str()));

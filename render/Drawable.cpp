@@ -1,10 +1,10 @@
 #include "render/Drawable.h"
 
-#include "base/Logger.h"
 #include "drawing/Engine.h"
 #include "drawing/VertexBuffer.h"
 #include "nodes/CycleReport.h"
 #include "nodes/NodeClass.h"
+#include "render/RenderMessages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -127,9 +127,7 @@ void Drawable::Render(const GlobalUniformBlock& block, PrimitiveType primitive, 
         if (left.spent || left.visits <= 0) {
             // Nothing more will draw this frame: leave without walking the rest.
             if (!left.spent)
-                Logger::Log(LogWarning, L"[Drawable::Render():118]: ",
-                            "%s: the frame's budget of %d drawables visited is spent; the rest is not drawn",
-                            DescribeNode(*this).c_str(), RenderBudget::FrameVisits);
+                Log(RenderMessages::DrawableBudgetSpent, DescribeNode(*this).c_str(), RenderBudget::FrameVisits);
             left.spent = true;
             for (std::size_t i = base; i < stack.size(); ++i)
                 stack[i].drawable->rendering = false;
@@ -153,7 +151,7 @@ void Drawable::Render(const GlobalUniformBlock& block, PrimitiveType primitive, 
             // Only the drawables from the child on make the cycle.
             path.erase(path.begin(), std::find(path.begin(), path.end(), child));
             path.push_back(child);
-            ReportCycle(L"[Drawable::Render():130]: ", path);
+            ReportCycle(RenderMessages::CycleInDrawables, path);
             continue;
         }
         --left.visits;
@@ -187,11 +185,8 @@ int Drawable::BudgetedInstances(int wanted, int vertexCount, RenderBudget& budge
         return wanted;
     if (budget.draws <= 0 || budget.vertices < vertexCount) {
         if (!budget.spent)
-            Logger::Log(LogWarning, L"[Drawable::BudgetedInstances():171]: ",
-                        "%s: the frame's budget of %lld vertices in %d draws is spent; it and what follows are not "
-                        "drawn",
-                        DescribeNode(*this).c_str(), static_cast<long long>(RenderBudget::FrameVertices),
-                        RenderBudget::FrameDraws);
+            Log(RenderMessages::VertexBudgetSpent, DescribeNode(*this).c_str(),
+                static_cast<long long>(RenderBudget::FrameVertices), RenderBudget::FrameDraws);
         budget.spent = true;
         return 0;
     }
@@ -214,8 +209,7 @@ void Drawable::Draw(Pass& pass, const VertexBuffer& buffer, const GlobalUniformB
         return;  // the budget is spent
     if (!cutReported && (count < asked || wanted >= static_cast<float>(MaxInstances) + 1.0f)) {
         cutReported = true;
-        Logger::Log(LogWarning, L"[Drawable::Draw():190]: ", "%s: %g instances cut to %d", DescribeNode(*this).c_str(),
-                    static_cast<double>(wanted), count);
+        Log(RenderMessages::InstancesCut, DescribeNode(*this).c_str(), static_cast<double>(wanted), count);
     }
     pass.Apply(local);
     Device->BindVertexBuffer(buffer.GpuBuffer());

@@ -1,11 +1,11 @@
 #include "render/MeshNode.h"
 
-#include "base/Logger.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
 #include "drawing/VertexBuffer.h"
 #include "drawing/VertexFormat.h"
 #include "nodes/NodeClass.h"
+#include "render/RenderMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -36,38 +36,34 @@ struct NodeClass_StaticMeshNode : NodeClassOf<StaticMeshNode> {
     bool MissesResources() const override { return Resources == nullptr; }
 
     bool CheckFields(const FieldValues& values, std::unique_ptr<FieldData>&) const override {
-        static const wchar_t prefix[] = L"[DocumentValidator::CheckMesh():189]: ";
-        if (!values.CheckTypes(prefix))
+        static constexpr FieldMessage fieldMessage = RenderMessages::MeshFieldNotOfType;
+        if (!values.CheckTypes(&fieldMessage))
             return false;
         const std::int32_t id = values.Id();
         const int format = values.Integer("format");
         const int count = values.Integer("vertexcount");
         const std::size_t numbers = values.Count("vertices");
         if ((format & ~KnownAttributeMask) != 0) {
-            Logger::Log(LogError, prefix, "Node %d: mesh format %d has bits above 3", id, format);
+            Log(RenderMessages::MeshFormatBits, id, format);
             return false;
         }
         if (count < 0) {
-            Logger::Log(LogError, prefix, "Node %d: negative vertex count %d", id, count);
+            Log(RenderMessages::NegativeVertexCount, id, count);
             return false;
         }
         const int stride = VertexFormat(format).Stride();
         const std::int64_t size = std::int64_t{count} * stride;
         if (size > MaxBytes) {
-            Logger::Log(LogError, prefix, "Node %d: %d vertices of %d bytes are too large", id, count, stride);
+            Log(RenderMessages::MeshTooLarge, id, count, stride);
             return false;
         }
         if (static_cast<std::int64_t>(numbers) > size / 4) {
-            Logger::Log(LogError, prefix, "Node %d: %zu vertex numbers are more than the %lld the buffer holds", id,
-                        numbers, static_cast<long long>(size / 4));
+            Log(RenderMessages::TooManyVertexNumbers, id, numbers, static_cast<long long>(size / 4));
             return false;
         }
         if (static_cast<std::int64_t>(numbers) < size / 4)
-            Logger::Log(LogWarning, L"[DocumentValidator::CheckMesh():223]: ",
-                        "Node %d: %d vertices need %lld numbers but \"vertices\" has %zu; the mesh holds the %d "
-                        "vertices they give",
-                        id, count, static_cast<long long>(size / 4), numbers,
-                        StaticMeshNode::VertexCountOf(count, numbers, stride));
+            Log(RenderMessages::FewerVertexNumbers, id, count, static_cast<long long>(size / 4), numbers,
+                StaticMeshNode::VertexCountOf(count, numbers, stride));
         return true;
     }
 

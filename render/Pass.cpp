@@ -1,10 +1,10 @@
 #include "render/Pass.h"
 
-#include "base/Logger.h"
 #include "drawing/Engine.h"
 #include "drawing/Texture.h"
 #include "nodes/NodeClass.h"
 #include "nodes/ValueNode.h"
+#include "render/RenderMessages.h"
 #include "shaders/GlobalUniforms.h"
 #include "shaders/ShaderBuilder.h"
 #include "shaders/ShaderErrors.h"
@@ -129,7 +129,7 @@ void Pass::Operate() {
     }
     if (vertexSource == nullptr)
         return;
-    Logger::Log(LogInfo, L"[Pass::Operate():79]: ", "Building render pipeline...");
+    Log(RenderMessages::BuildingRenderPipeline);
 
     Watch(vertexSource->samplers);
     Watch(vertexSource->uniforms);
@@ -140,7 +140,7 @@ void Pass::Operate() {
     if (Device != nullptr)
         linked = Device->CreateShaderFromSource(vertexSource->source.c_str(), fragmentSource->source.c_str());
     if (linked == nullptr) {
-        Logger::Log(LogError, L"[Pass::Operate():116]: ", "Missing shader compilation result.");
+        Log(RenderMessages::MissingShaderResult);
         if (Device != nullptr)
             ReportDriverErrors(Device->LastShaderFailure());
         return;
@@ -159,8 +159,7 @@ void Pass::Operate() {
             continue;
         auto it = uniformTable.find(info.name);
         if (it == uniformTable.end()) {
-            Logger::Log(LogWarning, L"[Pass::Operate():132]: ", "Uniform '%s' has no source; skipped.",
-                        info.name.c_str());
+            Log(RenderMessages::UniformHasNoSource, info.name.c_str());
             continue;
         }
         const ShaderUniform& record = *it->second;
@@ -171,8 +170,7 @@ void Pass::Operate() {
             continue;
         auto it = samplerTable.find(info.name);
         if (it == samplerTable.end()) {
-            Logger::Log(LogWarning, L"[Pass::Operate():143]: ", "Sampler '%s' has no source; skipped.",
-                        info.name.c_str());
+            Log(RenderMessages::SamplerHasNoSource, info.name.c_str());
             continue;
         }
         const ShaderUniform& record = *it->second;
@@ -190,7 +188,7 @@ void Pass::ReportDriverErrors(const ShaderFailure& failure) const {
     if (source == nullptr)
         return;
     for (const std::string& line : Shaders::DescribeDriverErrors(*source, failure.log))
-        Logger::Log(LogError, L"[Pass::ReportDriverErrors():8]: ", "%s", line.c_str());
+        Log(RenderMessages::DriverError, line.c_str());
 }
 
 void Pass::Apply(const GlobalUniformBlock& block) {

@@ -7,7 +7,6 @@
 // none; an unknown pixel type makes a texture without pixels.
 
 #include "base/Base64.h"
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
@@ -16,6 +15,7 @@
 #include "drawing/TextureFormat.h"
 #include "nodes/NodeClass.h"
 #include "nodes/ValueNode.h"
+#include "render/RenderMessages.h"
 
 #include <array>
 #include <cstring>
@@ -75,14 +75,14 @@ struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
     bool MissesResources() const override { return Resources == nullptr; }
 
     bool CheckFields(const FieldValues& values, std::unique_ptr<FieldData>& data) const override {
-        static const wchar_t prefix[] = L"[DocumentValidator::CheckTexture():148]: ";
-        if (!values.CheckTypes(prefix))
+        static constexpr FieldMessage fieldMessage = RenderMessages::TextureFieldNotOfType;
+        if (!values.CheckTypes(&fieldMessage))
             return false;
         const std::int32_t id = values.Id();
         const int width = values.Integer("width");
         const int height = values.Integer("height");
         if (width < 0 || height < 0) {
-            Logger::Log(LogError, prefix, "Node %d: texture size %d x %d is negative", id, width, height);
+            Log(RenderMessages::NegativeTextureSize, id, width, height);
             return false;
         }
         // An unknown type is reported while reading and gets no pixel bytes.
@@ -91,7 +91,7 @@ struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
             return true;
         const std::int64_t pixelCount = std::int64_t{width} * height;  // at most 2^62
         if (pixelCount > MaxBytes / bytesPerPixel) {
-            Logger::Log(LogError, prefix, "Node %d: texture of %d x %d pixels is too large", id, width, height);
+            Log(RenderMessages::TextureTooLarge, id, width, height);
             return false;
         }
         const std::int64_t size = pixelCount * bytesPerPixel;
@@ -102,8 +102,7 @@ struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
         pixels->bytes.reset(new unsigned char[MaxDecodedBase64Size(text.size())]);
         const std::size_t decoded = DecodeBase64Into(text, pixels->bytes.get());
         if (static_cast<std::int64_t>(decoded) < size) {
-            Logger::Log(LogError, prefix, "Node %d: texture needs %lld bytes but its base64 decodes to %zu", id,
-                        static_cast<long long>(size), decoded);
+            Log(RenderMessages::TextureDataShort, id, static_cast<long long>(size), decoded);
             return false;
         }
         data = std::move(pixels);
@@ -118,16 +117,12 @@ struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
         const std::string_view type = values.String("type");
         const TextureFormat format = FormatOf(type);
         if (format == TextureFormatUnknown)
-            Logger::Log(LogError, L"[JSONDeserializer::DeserializeTextureNode():175]: ", "Unknown texture type: %s",
-                        Printable(type).c_str());
+            Log(RenderMessages::UnknownTextureType, Printable(type).c_str());
         // A texture the driver cannot hold would be made as nothing while the
         // load says it worked: it is refused here, and the node holds none.
         const int limit = Device != nullptr ? Device->MaxTextureSize() : 0;
         if (format != TextureFormatUnknown && limit > 0 && (width > limit || height > limit)) {
-            Logger::Log(
-                LogError, L"[JSONDeserializer::DeserializeTextureNode():330]: ",
-                "Node %d: texture of %d x %d pixels is larger than the driver's limit of %d x %d; it is left out",
-                values.Id(), width, height, limit, limit);
+            Log(RenderMessages::TextureBeyondDriverLimit, values.Id(), width, height, limit, limit);
             textureNode.SetValue(nullptr);
             return true;
         }

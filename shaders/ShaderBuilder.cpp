@@ -1,10 +1,10 @@
 #include "shaders/ShaderBuilder.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "nodes/CycleReport.h"
 #include "nodes/Slot.h"
 #include "shaders/GlobalUniforms.h"
+#include "shaders/ShadersMessages.h"
 #include "shaders/StubNode.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ StubNode* AsStub(Node* node) {
 
 std::unique_ptr<ShaderSource> ShaderBuilder::FromStub(StubNode* root, const std::string& prefix) {
     if (root == nullptr) {
-        Logger::Log(LogError, L"[ShaderBuilder::FromStub():6]: ", "stub is nullptr");
+        Log(ShadersMessages::StubIsNull);
         return nullptr;
     }
     ShaderBuilder builder(root, prefix);
@@ -54,7 +54,7 @@ const char* ShaderBuilder::GetTypeString(std::int32_t type) {
     case StubTypeVoid:
         return "void";
     default:
-        Logger::Log(LogError, L"[ShaderBuilder::GetTypeString():287]: ", "Unhandled type: %d", type);
+        Log(ShadersMessages::UnhandledType, type);
         return "UNKNOWN_TYPE";
     }
 }
@@ -62,13 +62,12 @@ const char* ShaderBuilder::GetTypeString(std::int32_t type) {
 ShaderBuilder::ShaderBuilder(StubNode* root, std::string prefix_) : prefix(std::move(prefix_)) {
     const StubMetadata* metadata = root->GetMetadata();
     if (metadata == nullptr) {
-        Logger::Log(LogError, L"[ShaderBuilder::ShaderBuilder():19]: ", "stub has no metadata.");
+        Log(ShadersMessages::StubHasNoMetadata);
         return;
     }
-    Logger::Log(LogInfo, L"[ShaderBuilder::ShaderBuilder():23]: ", "Building shader source for '%s'...",
-                Printable(metadata->name).c_str());
+    Log(ShadersMessages::BuildingShaderSource, Printable(metadata->name).c_str());
     if (!Build(root))
-        Logger::Log(LogError, L"[ShaderBuilder::ShaderBuilder():39]: ", "Shader source creation failed");
+        Log(ShadersMessages::ShaderSourceFailed);
 }
 
 bool ShaderBuilder::Build(StubNode* root) {
@@ -120,15 +119,13 @@ bool ShaderBuilder::CollectDependencies(Node* root) {
             // mat4 and void parameters have no slot to take an argument from.
             if (slot == nullptr) {
                 const StubMetadata* metadata = step.stub->GetMetadata();
-                Logger::Log(LogError, L"[ShaderBuilder::CollectDependencies():84]: ",
-                            "Parameter '%s' of stub '%s' has a type that takes no connection.",
-                            Printable(parameter->name).c_str(),
-                            metadata != nullptr ? Printable(metadata->name).c_str() : "");
+                Log(ShadersMessages::ParameterTakesNoConnection, Printable(parameter->name).c_str(),
+                    metadata != nullptr ? Printable(metadata->name).c_str() : "");
                 return false;
             }
             Node* source = slot->GetConnected();
             if (source == nullptr) {
-                Logger::Log(LogWarning, L"[ShaderBuilder::CollectDependencies():89]: ", "Incomplete shader graph.");
+                Log(ShadersMessages::IncompleteShaderGraph);
                 return false;
             }
             auto known = infos.find(source);
@@ -142,7 +139,7 @@ bool ShaderBuilder::CollectDependencies(Node* root) {
                      it != stack.end(); ++it)
                     path.push_back(it->node);
                 path.push_back(source);
-                ReportCycle(L"[ShaderBuilder::CollectDependencies():118]: ", path);
+                ReportCycle(ShadersMessages::CycleInStubs, path);
             }
             continue;
         }
@@ -172,7 +169,7 @@ void ShaderBuilder::AssignNames() {
 bool ShaderBuilder::CollectStubMetadata(StubNode* stub) {
     const StubMetadata* metadata = stub->GetMetadata();
     if (metadata == nullptr) {
-        Logger::Log(LogError, L"[ShaderBuilder::CollectStubMetadata():52]: ", "Can't build shader source.");
+        Log(ShadersMessages::CannotBuildShaderSource);
         return false;
     }
     NodeBuildInfo* info = FindInfo(stub);
@@ -198,10 +195,8 @@ bool ShaderBuilder::Declare(const StubNode& stub, const char* keyword, std::int3
     if (fresh)
         return true;
     if (it->second.line != line)
-        Logger::Log(LogError, L"[ShaderBuilder::Declare():216]: ",
-                    "Stub '%s' declares '%s;' but stub '%s' declared '%s;' in the same shader; the first is kept",
-                    Printable(stubName).c_str(), Printable(line).c_str(), Printable(it->second.stub).c_str(),
-                    Printable(it->second.line).c_str());
+        Log(ShadersMessages::ConflictingDeclaration, Printable(stubName).c_str(), Printable(line).c_str(),
+            Printable(it->second.stub).c_str(), Printable(it->second.line).c_str());
     return false;
 }
 
@@ -253,7 +248,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
                 continue;
             NodeBuildInfo* sampler = FindInfo(ConnectedTo(*stub, parameter));
             if (sampler == nullptr) {
-                Logger::Log(LogError, L"[ShaderBuilder::GenerateSourceFunctions():190]: ", "Sampler not connected");
+                Log(ShadersMessages::SamplerNotConnected);
                 return false;
             }
             text += "#define " + parameter.name + " " + sampler->variableName + "\n";
@@ -315,7 +310,7 @@ bool ShaderBuilder::GenerateSourceMain() {
                 continue;
             NodeBuildInfo* argument = FindInfo(ConnectedTo(*stub, parameter));
             if (argument == nullptr) {
-                Logger::Log(LogError, L"[ShaderBuilder::GenerateSourceMain():250]: ", "Parameter not connected");
+                Log(ShadersMessages::ParameterNotConnected);
                 return false;
             }
             if (!first)

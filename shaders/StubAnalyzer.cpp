@@ -1,8 +1,8 @@
 #include "shaders/StubAnalyzer.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "shaders/GlobalUniforms.h"
+#include "shaders/ShadersMessages.h"
 
 #include <cstring>
 
@@ -61,8 +61,8 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     }
 
     if (!analyzer.name) {
-        Logger::Log(LogError, L"[StubAnalyzer::FromText():7]: ", "Shader stub has no name.");
-        Logger::Log(LogWarning, L"[StubAnalyzer::FromText():8]: ", "source:\n%s", text);
+        Log(ShadersMessages::StubHasNoName);
+        Log(ShadersMessages::StubSource, text);
         return nullptr;
     }
 
@@ -82,7 +82,7 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
 
 void StubAnalyzer::AnalyzeMetadataLine(const SourceLine& l) {
     if (l.tokens.size() <= 1) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeMetadataLine():37]: ", "line %d: Line empty.", line);
+        Log(ShadersMessages::EmptyMetadataLine, line);
         return;
     }
     switch (l.tokens[1].kind) {
@@ -105,8 +105,7 @@ void StubAnalyzer::AnalyzeMetadataLine(const SourceLine& l) {
         AnalyzeGlobal(l);
         break;
     default:
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeMetadataLine():62]: ", "line %d: unknown metadata type '%s'.",
-                    line, l.tokens[1].Text().c_str());
+        Log(ShadersMessages::UnknownMetadataType, line, l.tokens[1].Text().c_str());
         break;
     }
 }
@@ -116,7 +115,7 @@ void StubAnalyzer::AnalyzeName(const SourceLine& l) {
         name = l.tokens[2].Text();
         return;
     }
-    Logger::Log(LogError, L"[StubAnalyzer::AnalyzeName():69]: ", "line %d: Wrong syntax, use ':name \"<name>\"'", line);
+    Log(ShadersMessages::NameSyntax, line);
 }
 
 void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
@@ -124,14 +123,12 @@ void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
         returnType = TokenToType(l.tokens[2]);
         return;
     }
-    Logger::Log(LogError, L"[StubAnalyzer::AnalyzeReturns():79]: ",
-                "line %d: Wrong syntax, use ':returns [void|float|vec2|vec3|vec4]'", line);
+    Log(ShadersMessages::ReturnsSyntax, line);
 }
 
 void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
     if (l.tokens.size() <= 3) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeParam():89]: ",
-                    "line %d: Wrong syntax, use ':param <type> <name>'", line);
+        Log(ShadersMessages::ParamSyntax, line);
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
@@ -142,7 +139,7 @@ void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
 
 void StubAnalyzer::AnalyzeVariable(const SourceLine& l, std::vector<StubVariable>& list) {
     if (l.tokens.size() <= 3) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeVariable():102]: ", "line %d: Wrong syntax", line);
+        Log(ShadersMessages::VariableSyntax, line);
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
@@ -155,29 +152,25 @@ bool StubAnalyzer::CheckName(const Token& token) {
     const std::string text = token.Text();
     if (IsIdentifier(text))
         return true;
-    Logger::Log(LogError, L"[StubAnalyzer::CheckName():140]: ",
-                "line %d: '%s' is not a name (letters, digits and '_', not starting with a digit)", line,
-                Printable(text).c_str());
+    Log(ShadersMessages::NotAName, line, Printable(text).c_str());
     return false;
 }
 
 void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {
     if (l.tokens.size() <= 3) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeGlobal():115]: ", "line %d: Wrong syntax", line);
+        Log(ShadersMessages::GlobalSyntax, line);
         return;
     }
     const Token& nameToken = l.tokens[3];
     std::int32_t index = Shaders::LookupName(Shaders::GlobalUniforms, nameToken.start, nameToken.length);
     if (index == -1) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeGlobal():124]: ", "line %d: Unrecognized global uniform '%s'.",
-                    line, nameToken.Text().c_str());
+        Log(ShadersMessages::UnknownGlobalUniform, line, nameToken.Text().c_str());
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
     std::string globalName = nameToken.Text();
     if (type != Shaders::GlobalUniformTypes[index]) {
-        Logger::Log(LogError, L"[StubAnalyzer::AnalyzeGlobal():132]: ", "line %d: wrong type for global uniform '%s'.",
-                    line, globalName.c_str());
+        Log(ShadersMessages::GlobalUniformType, line, globalName.c_str());
         return;
     }
     globals.push_back({type, std::move(globalName), index});
@@ -200,8 +193,7 @@ std::int32_t StubAnalyzer::TokenToType(const Token& token) {
     case Shaders::TokenVoid:
         return StubTypeVoid;
     default:
-        Logger::Log(LogError, L"[StubAnalyzer::TokenToType():155]: ", "line %d: Wrong type '%s'", line,
-                    token.Text().c_str());
+        Log(ShadersMessages::UnknownType, line, token.Text().c_str());
         return StubTypeVoid;
     }
 }

@@ -1,8 +1,8 @@
 #include "shaders/StubNode.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "nodes/NodeClass.h"
+#include "shaders/ShadersMessages.h"
 #include "shaders/StubAnalyzer.h"
 
 #include <algorithm>
@@ -35,16 +35,14 @@ struct NodeClass_StubNode : NodeClassOf<StubNode> {
 
     // Warnings only: text the analyzer will not see, bytes that are not UTF-8.
     static void CheckStubText(std::string_view source, std::int32_t id) {
-        static const wchar_t prefix[] = L"[DocumentValidator::CheckStubText():232]: ";
         const std::size_t nul = source.find('\0');
         if (nul != std::string_view::npos) {
-            Logger::Log(LogWarning, prefix,
-                        "Node %d: stub source has a NUL byte at offset %zu; the text after it is ignored", id, nul);
+            Log(ShadersMessages::StubHasNulByte, id, nul);
             source = source.substr(0, nul);
         }
         const std::size_t invalid = FindInvalidUtf8(source);
         if (invalid != std::string_view::npos)
-            Logger::Log(LogWarning, prefix, "Node %d: stub source is not UTF-8 at offset %zu", id, invalid);
+            Log(ShadersMessages::StubNotUtf8, id, invalid);
     }
 };
 NodeClass_StubNode nodeClassStubNode;

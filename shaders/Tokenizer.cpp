@@ -1,6 +1,6 @@
 #include "shaders/Tokenizer.h"
 
-#include "base/Logger.h"
+#include "shaders/ShadersMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,7 +108,7 @@ Token GetNextQuote(const char* position, std::int32_t line) {
     if (*p == '"')
         ++p;
     else
-        Logger::LogWide(LogError, L"[Shaders::GetNextQuote():63]: ", L"Unfinished quotemark in line %d.", line);
+        Log(ShadersMessages::UnfinishedQuote, line);
     return Token{TokenQuoted, position, static_cast<std::int32_t>(p - position)};
 }
 

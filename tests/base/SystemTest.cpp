@@ -1,5 +1,6 @@
 #include "base/System.h"
 #include "LogCapture.h"
+#include "base/BaseMessages.h"
 #include "base/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(ReadFileTest, ReturnsTheBytesUnchangedAndTerminated) {
     EXPECT_EQ(0, buffer.data[bytes.size()]);
     ASSERT_EQ(1u, log.Lines().size());
     EXPECT_EQ(LogInfo, log.Lines()[0].level);
-    EXPECT_EQ("[System::ReadFile():27]: Reading file done: " + path, log.Lines()[0].utf8);
+    EXPECT_EQ(MessageLine(BaseMessages::ReadingFileDone, path.c_str()), log.Lines()[0].utf8);
 }
 
 TEST_F(ReadFileTest, EmptyFileGivesJustTheTerminator) {
@@ -60,7 +61,7 @@ TEST_F(ReadFileTest, EmptyFileGivesJustTheTerminator) {
     Buffer buffer(System::ReadFile(Wide(path).c_str()));
     ASSERT_NE(nullptr, buffer.data);
     EXPECT_EQ(0, buffer.data[0]);
-    EXPECT_TRUE(log.Has("[System::ReadFile():27]: Reading file done: " + path));
+    EXPECT_TRUE(log.Has(MessageLine(BaseMessages::ReadingFileDone, path.c_str())));
 }
 
 TEST_F(ReadFileTest, MissingFileLogsOneErrorOnly) {
@@ -68,7 +69,7 @@ TEST_F(ReadFileTest, MissingFileLogsOneErrorOnly) {
     EXPECT_EQ(nullptr, System::ReadFile(Wide(path).c_str()));
     ASSERT_EQ(1u, log.Lines().size());
     EXPECT_EQ(LogError, log.Lines()[0].level);
-    EXPECT_EQ("[System::ReadFile():9]: Cannot open file for read: " + path, log.Lines()[0].utf8);
+    EXPECT_EQ(MessageLine(BaseMessages::CannotOpenFileForRead, path.c_str()), log.Lines()[0].utf8);
 }
 
 // Directories open fine on Linux; some report a huge size, and some (/proc)
@@ -80,7 +81,7 @@ TEST_F(ReadFileTest, DirectoryIsAReadFailure) {
         EXPECT_EQ(nullptr, System::ReadFile(Wide(path).c_str())) << path;
         ASSERT_EQ(1u, log.Lines().size());
         EXPECT_EQ(LogError, log.Lines()[0].level);
-        EXPECT_EQ("[System::ReadFile():22]: Cannot read file: " + path, log.Lines()[0].utf8);
+        EXPECT_EQ(MessageLine(BaseMessages::CannotReadFile, path.c_str()), log.Lines()[0].utf8);
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(ReadFileTest, FilesOf4GiBOrMoreAreRefused) {
         EXPECT_EQ(nullptr, System::ReadFile(Wide(path).c_str()));
         ASSERT_EQ(1u, log.Lines().size());
         EXPECT_EQ(LogError, log.Lines()[0].level);
-        EXPECT_EQ("[System::ReadFile():22]: Cannot read file: " + path, log.Lines()[0].utf8);
+        EXPECT_EQ(MessageLine(BaseMessages::CannotReadFile, path.c_str()), log.Lines()[0].utf8);
     }
 }
 
@@ -170,7 +171,8 @@ TEST_F(ReadFileTest, AnyFileNameOpensAndIsLoggedAsGiven) {
         EXPECT_STREQ("ok", buffer.data.get());
         EXPECT_EQ(2u, size);
         ASSERT_EQ(1u, log.Lines().size());
-        EXPECT_EQ("[System::ReadFile():27]: Reading file done: " + dir.string() + "/" + c.logged, log.Lines()[0].utf8);
+        EXPECT_EQ(MessageLine(BaseMessages::ReadingFileDone, (dir.string() + "/" + c.logged).c_str()),
+                  log.Lines()[0].utf8);
         EXPECT_EQ(std::string::npos, FindInvalidUtf8(log.Lines()[0].utf8));
     }
 }
@@ -178,10 +180,10 @@ TEST_F(ReadFileTest, AnyFileNameOpensAndIsLoggedAsGiven) {
 TEST_F(ReadFileTest, UnencodableOrNullPathCannotBeOpened) {
     EXPECT_EQ(nullptr, System::ReadFile(L"bad\xDE00name"));
     ASSERT_EQ(1u, log.Lines().size());
-    EXPECT_EQ("[System::ReadFile():9]: Cannot open file for read: bad\\uDE00name", log.Lines()[0].utf8);
+    EXPECT_EQ(MessageLine(BaseMessages::CannotOpenFileForRead, "bad\\uDE00name"), log.Lines()[0].utf8);
 
     log.Clear();
     EXPECT_EQ(nullptr, System::ReadFile(nullptr));
     ASSERT_EQ(1u, log.Lines().size());
-    EXPECT_EQ("[System::ReadFile():9]: Cannot open file for read: ", log.Lines()[0].utf8);
+    EXPECT_EQ(MessageLine(BaseMessages::CannotOpenFileForRead, ""), log.Lines()[0].utf8);
 }

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 
 #include "document/DeserializeDocument.h"
+#include "document/DocumentMessages.h"
 #include "nodes/Document.h"
 #include "nodes/NodeRegistry.h"
 
@@ -19,9 +20,9 @@
 
 namespace {
 
-const std::string NodesLine = "[JSONDeserializer::JSONDeserializer():13]: Loading nodes...";
-const std::string ConnectionsLine = "[JSONDeserializer::JSONDeserializer():18]: Loading connections...";
-const std::string DoneLine = "[JSONDeserializer::JSONDeserializer():23]: Loading done.";
+const std::string NodesLine = MessageLine(DocumentMessages::LoadingNodes);
+const std::string ConnectionsLine = MessageLine(DocumentMessages::LoadingConnections);
+const std::string DoneLine = MessageLine(DocumentMessages::LoadingDone);
 
 // A value of the field's JSON type that every class accepts: sizes of 0, so
 // that no texture or mesh needs data.
@@ -106,7 +107,7 @@ TEST(DocumentFields, KeysNoFieldHasAreIgnoredOrWarnedOncePerClassAndKey) {
     LogCapture log;
     std::unique_ptr<Document> root(DeserializeDocument(Misspelt, DocumentLoadOptions{.warnUnknownKeys = true}));
     ASSERT_NE(root, nullptr);
-    const std::string prefix = "[DocumentValidator::WarnUnknownKeys():94]: ";
+    const std::string prefix = MessagePrefix(DocumentMessages::UnknownFieldKey);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                NodesLine,
                                prefix + "Node 2: \"Graph\" nodes have no field \"nmae\"; the key is ignored",

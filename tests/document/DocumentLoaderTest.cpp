@@ -6,14 +6,17 @@
 
 #include "base/TimeListeners.h"
 #include "document/DeserializeDocument.h"
+#include "document/DocumentMessages.h"
 #include "drawing/Texture.h"
 #include "drawing/VertexBuffer.h"
 #include "nodes/Document.h"
 #include "nodes/FloatsToVec3Node.h"
 #include "nodes/Graph.h"
+#include "nodes/NodesMessages.h"
 #include "nodes/TimeNode.h"
 #include "render/Drawable.h"
 #include "render/MeshNode.h"
+#include "render/RenderMessages.h"
 #include "shaders/StubNode.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +28,9 @@
 
 namespace {
 
-const std::string NodesLine = "[JSONDeserializer::JSONDeserializer():13]: Loading nodes...";
-const std::string ConnectionsLine = "[JSONDeserializer::JSONDeserializer():18]: Loading connections...";
-const std::string DoneLine = "[JSONDeserializer::JSONDeserializer():23]: Loading done.";
+const std::string NodesLine = MessageLine(DocumentMessages::LoadingNodes);
+const std::string ConnectionsLine = MessageLine(DocumentMessages::LoadingConnections);
+const std::string DoneLine = MessageLine(DocumentMessages::LoadingDone);
 
 template <typename T>
 T* As(Node* node) {
@@ -175,10 +178,10 @@ TEST(DocumentLoader, SlotSettingsByKind) {
     auto* instances = static_cast<ValueSlot<NodeTypes::Float>*>(SlotNamed(*drawable, "Instances"));
     EXPECT_TRUE(instances->IsDefault());
     EXPECT_EQ(instances->GetDefault().GetValue(), 2.0f);
-    EXPECT_TRUE(log.Has("[ValueSlot<0>::Connect():159]: Slot and operator type mismatch"));
+    EXPECT_TRUE(log.Has(MessageLine(NodesMessages::FloatSlotTypeMismatch)));
     // The second connection of the same child is refused by the slot.
     EXPECT_EQ(drawable->GetChildrenSlot().GetConnections().size(), 1u);
-    EXPECT_TRUE(log.Has("[Slot::Connect():45]: Node already connected to slot."));
+    EXPECT_TRUE(log.Has(MessageLine(NodesMessages::AlreadyConnected)));
     EXPECT_EQ(log.Count(LogError), 2);
     EXPECT_EQ(log.Texts().back(), DoneLine);
 }
@@ -191,9 +194,9 @@ TEST(DocumentLoader, UnknownSlotIsReportedAndSkippedInItsPlace) {
         {"node": "Floats To Vec3", "id": 3, "slots": {"X": {"default": 1}, "x": {"default": 5}, "Source": 3, "Z": {"default": 3}}}
     ]})");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               NodesLine, ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: x",
-                               "[JSONDeserializer::ConnectSlots():122]: No such slot: Source", DoneLine}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{NodesLine, ConnectionsLine, MessageLine(DocumentMessages::NoSuchSlot, "x"),
+                                        MessageLine(DocumentMessages::NoSuchSlot, "Source"), DoneLine}));
     auto* vec = As<FloatsToVec3Node>(root->GetFirstGraph()->GetNodes()[0]);
     EXPECT_EQ(vec->GetX().GetDefault().GetValue(), 1.0f);
     EXPECT_EQ(vec->GetZ().GetDefault().GetValue(), 3.0f);
@@ -210,11 +213,10 @@ TEST(DocumentLoader, QuotedTextShowsControlCharactersEscaped) {
         {"node": "Float", "id": 4, "value": 1, "slots": {"Val\u0000ue\n\\": {"default": 1}}}
     ]})");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(
-        log.Texts(),
-        (std::vector<std::string>{
-            NodesLine, "[JSONDeserializer::DeserializeTextureNode():175]: Unknown texture type: RGBA8\\x00\\x1B[2Jx",
-            ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: Val\\x00ue\\x0A\\\\", DoneLine}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  NodesLine, MessageLine(RenderMessages::UnknownTextureType, "RGBA8\\x00\\x1B[2Jx"), ConnectionsLine,
+                  MessageLine(DocumentMessages::NoSuchSlot, "Val\\x00ue\\x0A\\\\"), DoneLine}));
 }
 
 TEST(DocumentLoader, StubTakesItsSourceAndParameterSlots) {
@@ -253,9 +255,8 @@ TEST(DocumentLoader, TextureIsDecodedAndUploaded) {
     ASSERT_NE(root, nullptr);
     // The unknown type is reported in the first pass, the slot in the second.
     EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{
-                  NodesLine, "[JSONDeserializer::DeserializeTextureNode():175]: Unknown texture type: rgba8",
-                  ConnectionsLine, "[JSONDeserializer::ConnectSlots():122]: No such slot: nope", DoneLine}));
+              (std::vector<std::string>{NodesLine, MessageLine(RenderMessages::UnknownTextureType, "rgba8"),
+                                        ConnectionsLine, MessageLine(DocumentMessages::NoSuchSlot, "nope"), DoneLine}));
     const auto& nodes = root->GetFirstGraph()->GetNodes();
     Texture* texture = As<StaticValueNode<NodeTypes::Texture>>(nodes[0])->GetValue();
     ASSERT_NE(texture, nullptr);

@@ -6,7 +6,9 @@
 
 #include "base/TimeListeners.h"
 #include "document/DeserializeDocument.h"
+#include "document/DocumentMessages.h"
 #include "nodes/Document.h"
+#include "render/RenderMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +28,14 @@ const char* const Head = R"({"nodes": [{"node": "Document", "id": 1}, )";
 
 std::string WithNode(const std::string& node) { return Head + node + "]}"; }
 
-const std::string Node_ = "[DocumentValidator::CheckNode():78]: ";
-const std::string Texture_ = "[DocumentValidator::CheckTexture():148]: ";
-const std::string Mesh_ = "[DocumentValidator::CheckMesh():189]: ";
-const std::string Member_ = "[DocumentValidator::CheckSlotMember():230]: ";
-const std::string Ids_ = "[DocumentValidator::CheckNodeIds():278]: ";
-const std::string Load_ = "[JSONDeserializer::Load():135]: ";
+// The prefixes of the checks; each row spells out its text (a trailing '*'
+// matches any rest).
+const std::string Node_ = MessagePrefix(DocumentMessages::FieldNotOfType);
+const std::string Texture_ = MessagePrefix(RenderMessages::TextureFieldNotOfType);
+const std::string Mesh_ = MessagePrefix(RenderMessages::MeshFieldNotOfType);
+const std::string Member_ = MessagePrefix(DocumentMessages::SlotIdNotNumber);
+const std::string Ids_ = MessagePrefix(DocumentMessages::SlotNeedsIds);
+const std::string Load_ = MessagePrefix(DocumentMessages::NoDocumentText);
 
 const Rejection Rejections[] = {
     {"not JSON", R"({"nodes": [)", Load_ + "Document is not valid JSON: *"},
@@ -42,8 +46,7 @@ const Rejection Rejections[] = {
     {"top level is an array", R"([{"nodes": []}])", Load_ + "Document has no \"nodes\" array"},
     {"no nodes", R"({"node": []})", Load_ + "Document has no \"nodes\" array"},
     {"nodes is an object", R"({"nodes": {}})", Load_ + "Document has no \"nodes\" array"},
-    {"no Document node", R"({"nodes": [{"node": "Graph", "id": 1}]})",
-     "[DocumentValidator::CheckNodes():70]: Document has no \"Document\" node"},
+    {"no Document node", R"({"nodes": [{"node": "Graph", "id": 1}]})", MessageLine(DocumentMessages::NoDocumentNode)},
     {"node not an object", WithNode("7"), Node_ + "Node at index 1 is not an object"},
     {"id missing", WithNode(R"({"node": "Float", "value": 1})"),
      Node_ + "Node at index 1: \"id\" is missing or not a 32-bit integer"},
@@ -180,14 +183,11 @@ TEST(DocumentRejection, NodesMadeBeforeTheRefusalAreDestroyed) {
     ]})"),
               nullptr);
     EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{
-                  "[JSONDeserializer::JSONDeserializer():13]: Loading nodes...",
-                  "[DocumentValidator::CheckNodes():68]: Node 4 at index 4 has the id of the node at index 3; every "
-                  "reference to it goes to the later one",
-                  "[DocumentValidator::CheckMesh():223]: Node 5: 3 vertices need 9 numbers but \"vertices\" has 3; "
-                  "the mesh holds the 1 vertices they give",
-                  "[JSONDeserializer::JSONDeserializer():18]: Loading connections...",
-                  Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
+              (std::vector<std::string>{MessageLine(DocumentMessages::LoadingNodes),
+                                        MessageLine(DocumentMessages::DuplicateNodeId, 4, 4u, 3u),
+                                        MessageLine(RenderMessages::FewerVertexNumbers, 5, 3, 9LL, std::size_t{3}, 1),
+                                        MessageLine(DocumentMessages::LoadingConnections),
+                                        Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
     EXPECT_EQ(TimeListeners().Size(), timeListeners);
     EXPECT_EQ(TestProbe::Live(), probes);  // the replaced duplicate too
     // The time listeners do not call into destroyed nodes.

@@ -2,6 +2,7 @@
 // and by the state OpenGL reports back.
 #include "GLTestContext.h"
 #include "LogCapture.h"
+#include "drawing/DrawingMessages.h"
 
 #include <cstdio>
 #include <string>
@@ -40,8 +41,8 @@ TEST_F(DeviceConstruction, ReportsTheVersionAndIssuesTheStartState) {
 
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogInfo);
-    EXPECT_EQ(log.Texts()[0],
-              "[DrawingOpenGL::DrawingOpenGL():50]: OpenGL version " + ExpectedVersionName() + " found.");
+    const std::wstring version(ExpectedVersionName().begin(), ExpectedVersionName().end());
+    EXPECT_EQ(log.Texts()[0], MessageLine(DrawingMessages::OpenGLVersionFound, version.c_str()));
     EXPECT_EQ(GLCallLog::Calls(), StartStateCalls());
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
@@ -66,7 +67,7 @@ TEST_F(DeviceConstruction, WithoutAContextReportsTheFailureAndStillIssuesTheStar
     }
     ASSERT_GE(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogError);
-    EXPECT_EQ(log.Texts()[0], "[DrawingOpenGL::DrawingOpenGL():41]: Cannot initialize OpenGL.");
+    EXPECT_EQ(log.Texts()[0], MessageLine(DrawingMessages::CannotInitializeOpenGL));
 }
 
 using DeviceClear = GLTest;

@@ -1,6 +1,7 @@
 // Program creation from real GLSL, attribute pointing and mapping.
 #include "GLTestContext.h"
 #include "LogCapture.h"
+#include "drawing/DrawingMessages.h"
 
 #include <algorithm>
 #include <string>
@@ -89,7 +90,7 @@ TEST_F(ShaderPrograms, ListUniformsSamplersAndAttributesWithTheirLocations) {
         EXPECT_EQ(it->attribute, e.attribute) << e.name;
         EXPECT_EQ(it->location, glGetAttribLocation(program->program, e.name)) << e.name;
     }
-    EXPECT_TRUE(log.Has("[DrawingOpenGL::CreateShaderFromSource():244]: Unrecognized vertex attribute name: aWeight"));
+    EXPECT_TRUE(log.Has(MessageLine(DrawingMessages::UnknownVertexAttribute, "aWeight")));
     EXPECT_EQ(log.Count(LogError), 1);
     device->DeleteShader(program->program);
     EXPECT_FALSE(glIsProgram(program->program));
@@ -110,12 +111,12 @@ TEST_F(ShaderPrograms, ABrokenVertexShaderLeavesNothingAndSkipsTheFragmentStage)
     EXPECT_EQ(device->CreateShaderFromSource(broken, GoodFragment), nullptr);
     ASSERT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(log.Lines()[0].level, LogError);
-    EXPECT_EQ(log.Texts()[0].rfind("[CompileAndAttachShader():105]: ", 0), 0u);
+    EXPECT_EQ(log.Texts()[0].rfind(MessagePrefix(DrawingMessages::ShaderCompileLog), 0), 0u);
     EXPECT_NE(log.Texts()[0].find("undefinedThing"), std::string::npos);
     EXPECT_EQ(log.Lines()[1].level, LogWarning);
-    EXPECT_EQ(log.Texts()[1], "[DrawingOpenGL::CreateShaderFromSource():123]: Vertex shader compilation failed.");
+    EXPECT_EQ(log.Texts()[1], MessageLine(DrawingMessages::VertexShaderFailed));
     EXPECT_EQ(log.Lines()[2].level, LogInfo);
-    EXPECT_EQ(log.Texts()[2], std::string("[DrawingOpenGL::CreateShaderFromSource():124]: \n") + broken);
+    EXPECT_EQ(log.Texts()[2], MessageLine(DrawingMessages::VertexShaderSource, broken));
     EXPECT_EQ(GLCallLog::Count("CreateShader"), 1);
     EXPECT_EQ(GLCallLog::Count("DeleteShader"), 1);
     EXPECT_EQ(GLCallLog::Count("DeleteProgram"), 1);
@@ -126,8 +127,8 @@ TEST_F(ShaderPrograms, ABrokenFragmentShaderIsReportedWithItsSource) {
     LogCapture log;
     EXPECT_EQ(device->CreateShaderFromSource(GoodVertex, broken), nullptr);
     ASSERT_EQ(log.Lines().size(), 3u);
-    EXPECT_EQ(log.Texts()[1], "[DrawingOpenGL::CreateShaderFromSource():129]: Fragment shader compilation failed.");
-    EXPECT_EQ(log.Texts()[2], std::string("[DrawingOpenGL::CreateShaderFromSource():130]: \n") + broken);
+    EXPECT_EQ(log.Texts()[1], MessageLine(DrawingMessages::FragmentShaderFailed));
+    EXPECT_EQ(log.Texts()[2], MessageLine(DrawingMessages::FragmentShaderSource, broken));
     EXPECT_EQ(GLCallLog::Count("DeleteShader"), 2);  // the attached vertex stage and the failed one
     EXPECT_EQ(GLCallLog::Count("DeleteProgram"), 1);
 }
@@ -139,7 +140,7 @@ TEST_F(ShaderPrograms, ALinkFailureIsAnErrorAndDeletesTheProgram) {
     EXPECT_EQ(device->CreateShaderFromSource(GoodVertex, fragment), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogError);
-    EXPECT_EQ(log.Texts()[0].rfind("[DrawingOpenGL::CreateShaderFromSource():146]: Can't link shader: ", 0), 0u);
+    EXPECT_EQ(log.Texts()[0].rfind(MessageLine(DrawingMessages::CannotLinkShader, ""), 0), 0u);
     EXPECT_EQ(GLCallLog::Count("DeleteProgram"), 1);
 }
 
@@ -210,7 +211,7 @@ TEST_F(VertexArrays, EnablePointsOneAttributeAndRefusesUnhandledTypes) {
     device->EnableVertexAttribute(2, -1, 0, 24);
     EXPECT_EQ(GLCallLog::Calls(), std::vector<std::string>{});
     EXPECT_EQ(log.Count(LogError), 2);
-    EXPECT_TRUE(log.Has("[DrawingOpenGL::EnableVertexAttribute():637]: Unhandled vertex attribute type"));
+    EXPECT_TRUE(log.Has(MessageLine(DrawingMessages::UnhandledVertexAttributeType)));
     device->DisableUnusedVertexAttributes(0);
     device->DeleteVertexBuffer(buffer);
 }

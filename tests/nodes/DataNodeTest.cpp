@@ -6,6 +6,7 @@
 #include "nodes/FloatsToVec3Node.h"
 #include "nodes/Graph.h"
 #include "nodes/NodeRegistry.h"
+#include "nodes/NodesMessages.h"
 #include "nodes/TimeNode.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(FloatsToVec3Node, RefusesAVectorOnAFloatInput) {
     StaticValueNode<NodeTypes::Vec3> v;
     LogCapture log;
     EXPECT_FALSE(f.GetX().Connect(&v));
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[ValueSlot<0>::Connect():159]: Slot and operator type mismatch"});
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{MessageLine(NodesMessages::FloatSlotTypeMismatch)});
     EXPECT_TRUE(f.GetX().IsDefault());
 }
 
@@ -171,7 +172,7 @@ TEST(Document, GraphsSlotTakesGraphsOnly) {
     Graph graph;
     LogCapture log;
     EXPECT_FALSE(document.GetGraphsSlot().Connect(&value));
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Slot::Connect():37]: Slot and operator type mismatch"});
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{MessageLine(NodesMessages::SlotTypeMismatch)});
     EXPECT_TRUE(document.GetGraphsSlot().GetConnections().empty());
     EXPECT_TRUE(document.GetGraphsSlot().Connect(&graph));
     EXPECT_EQ(document.GetGraphsSlot().GetSource(), nullptr) << "a multi-source slot has no single source";
@@ -188,7 +189,7 @@ TEST(Graph, NodesSlotTakesEveryTypeOnceAndStaysComplete) {
     for (Node* node : std::vector<Node*>{&inner, &document, &texture, &scene, &graph})
         EXPECT_TRUE(graph.GetNodesSlot().Connect(node));
     EXPECT_FALSE(graph.GetNodesSlot().Connect(&scene));
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Slot::Connect():45]: Node already connected to slot."});
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{MessageLine(NodesMessages::AlreadyConnected)});
     EXPECT_EQ(graph.GetNodes(), (std::vector<Node*>{&inner, &document, &texture, &scene, &graph}));
     EXPECT_EQ(scene.GetConsumers().size(), 1u);
     EXPECT_TRUE(graph.IsComplete());

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "NodeProbe.h"
 
+#include "nodes/NodesMessages.h"
 #include "nodes/Slot.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,8 @@ TEST(GraphWalk, ANotificationAroundACycleEndsAndTheCycleIsReportedOnce) {
     EXPECT_EQ(b.heard, 1);
     EXPECT_EQ(c.heard, 1);
     EXPECT_EQ(log.Texts(),
-              std::vector<std::string>{"[Node::NotifyConsumers():210]: Cycle of nodes, followed once: node "
-                                       "\"a\" -> node \"b\" -> node (unnamed) -> node \"a\""});
+              std::vector<std::string>{MessageLine(NodesMessages::CycleInNotify,
+                                                   "node \"a\" -> node \"b\" -> node (unnamed) -> node \"a\"")});
     c.NotifyValueChanged();  // the same cycle, met from elsewhere
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(a.heard, 2);
@@ -113,7 +114,7 @@ TEST(GraphWalk, AnEvaluationCycleOperatesEachNodeOnceAndIsReportedOnce) {
     a.Evaluate();
     EXPECT_EQ(a.operated, 1);
     EXPECT_EQ(b.operated, 1);
-    EXPECT_EQ(CountStartingWith(log, "[Node::Evaluate():290]: Cycle of nodes, followed once: "), 1)
+    EXPECT_EQ(CountStartingWith(log, MessageLine(NodesMessages::CycleInEvaluate, "")), 1)
         << ::testing::PrintToString(log.Texts());
     a.MarkOutOfDate();
     b.MarkOutOfDate();

@@ -1,15 +1,16 @@
 #include "NodeProbe.h"
 
 #include "LogCapture.h"
+#include "nodes/NodesMessages.h"
 #include "nodes/ValueNode.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kMismatch = "[Slot::Connect():37]: Slot and operator type mismatch";
-const std::string kAlready = "[Slot::Connect():45]: Node already connected to slot.";
-const std::string kNotFound = "[Slot::Disconnect():74]: Node was not found.";
+const std::string kMismatch = MessageLine(NodesMessages::SlotTypeMismatch);
+const std::string kAlready = MessageLine(NodesMessages::AlreadyConnected);
+const std::string kNotFound = MessageLine(NodesMessages::NotConnected);
 
 struct SlotFixture : ::testing::Test {
     ProbeNode owner;

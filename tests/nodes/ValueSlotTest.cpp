@@ -1,6 +1,7 @@
 #include "NodeProbe.h"
 
 #include "LogCapture.h"
+#include "nodes/NodesMessages.h"
 #include "nodes/TimeNode.h"
 #include "nodes/ValueNode.h"
 #include "nodes/ValueSlot.h"
@@ -47,18 +48,19 @@ TEST(ValueSlot, DefaultsOfEveryValueType) {
 
 // Each value slot type refuses a node of another type with its own prefix.
 struct MismatchCase {
-    const char* prefix;
+    std::string line;
     std::function<Slot&(ProbeNode&)> make;
 };
 
 TEST(ValueSlot, WrongTypeIsRefusedWithThePrefixOfItsType) {
     const std::vector<MismatchCase> cases = {
-        {"[ValueSlot<0>::Connect():159]: ", [](ProbeNode& n) -> Slot& { return n.AddValueSlot<0>(); }},
-        {"[ValueSlot<1>::Connect():159]: ", [](ProbeNode& n) -> Slot& { return n.AddValueSlot<1>(); }},
-        {"[ValueSlot<2>::Connect():159]: ", [](ProbeNode& n) -> Slot& { return n.AddValueSlot<2>(); }},
-        {"[ValueSlot<3>::Connect():159]: ", [](ProbeNode& n) -> Slot& { return n.AddValueSlot<3>(); }},
-        {"[ValueSlot<6>::Connect():159]: ", [](ProbeNode& n) -> Slot& { return n.AddValueSlot<6>(); }},
-        {"[ValueSlot<7>::Connect():159]: ", [](ProbeNode& n) -> Slot& { return n.AddValueSlot<7>(); }},
+        {MessageLine(NodesMessages::FloatSlotTypeMismatch), [](ProbeNode& n) -> Slot& { return n.AddValueSlot<0>(); }},
+        {MessageLine(NodesMessages::Vec2SlotTypeMismatch), [](ProbeNode& n) -> Slot& { return n.AddValueSlot<1>(); }},
+        {MessageLine(NodesMessages::Vec3SlotTypeMismatch), [](ProbeNode& n) -> Slot& { return n.AddValueSlot<2>(); }},
+        {MessageLine(NodesMessages::Vec4SlotTypeMismatch), [](ProbeNode& n) -> Slot& { return n.AddValueSlot<3>(); }},
+        {MessageLine(NodesMessages::StringSlotTypeMismatch), [](ProbeNode& n) -> Slot& { return n.AddValueSlot<6>(); }},
+        {MessageLine(NodesMessages::TextureSlotTypeMismatch),
+         [](ProbeNode& n) -> Slot& { return n.AddValueSlot<7>(); }},
     };
     ProbeNode wrong(NodeTypes::Mat4);
     for (const auto& c : cases) {
@@ -67,7 +69,7 @@ TEST(ValueSlot, WrongTypeIsRefusedWithThePrefixOfItsType) {
         owner.events.clear();
         LogCapture log;
         EXPECT_FALSE(slot.Connect(&wrong));
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{std::string(c.prefix) + "Slot and operator type mismatch"});
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{c.line});
         EXPECT_EQ(log.Count(LogError), 1);
         EXPECT_TRUE(slot.IsDefault());
         EXPECT_TRUE(owner.events.empty());
@@ -83,7 +85,7 @@ TEST(ValueSlot, TimeNodeIntoVec3SlotKeepsThePreviousSource) {
     TimeNode time;
     LogCapture log;
     EXPECT_FALSE(slot.Connect(&time));
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[ValueSlot<2>::Connect():159]: Slot and operator type mismatch"});
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{MessageLine(NodesMessages::Vec3SlotTypeMismatch)});
     EXPECT_EQ(slot.GetConnected(), &target);
     EXPECT_TRUE(time.GetConsumers().empty());
 }
@@ -181,7 +183,7 @@ TEST(ValueStubSlot, AcceptsStubsAndItsOwnTypeOnly) {
     EXPECT_EQ(slot.GetValueNode(), &vector);
     EXPECT_FALSE(slot.Connect(&wider));
     EXPECT_EQ(slot.GetConnected(), &vector);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[ValueSlot<2>::Connect():159]: Slot and operator type mismatch"});
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{MessageLine(NodesMessages::Vec3SlotTypeMismatch)});
     EXPECT_EQ(owner.GetSlots(), std::vector<Slot*>{&slot});
     EXPECT_FALSE(ValueSlot<NodeTypes::Vec3>(&owner, nullptr, false, false, false).Accepts(NodeTypes::Stub));
 }

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "platform/Clock.h"
 #include "platform/Music.h"
+#include "platform/PlatformMessages.h"
 #include "platform/Window.h"
 
 #include <GL/gl.h>
@@ -119,11 +120,12 @@ TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently)
         music.Free();
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogError);
-        EXPECT_EQ(log.Lines()[0].utf8.rfind(
-                      "[Music::OpenStream():45]: Cannot play the soundtrack " + c.path + " " + c.problem, 0),
-                  0u)
-            << log.Lines()[0].utf8;
-        EXPECT_NE(log.Lines()[0].utf8.find(": the show runs silently"), std::string::npos);
+        // The driver's own words follow the problem, inside the brackets.
+        const std::string line = MessageLine(PlatformMessages::CannotPlaySoundtrack, c.path.c_str(), "\x01");
+        const std::string head = line.substr(0, line.find('\x01'));
+        const std::string tail = line.substr(line.find('\x01') + 1);
+        EXPECT_EQ(log.Lines()[0].utf8.rfind(head + (c.problem + 1), 0), 0u) << log.Lines()[0].utf8;
+        EXPECT_TRUE(log.Lines()[0].utf8.ends_with(tail)) << log.Lines()[0].utf8;
     }
     unsetenv("SDL_AUDIODRIVER");
     std::remove((dir + "/empty.mp3").c_str());

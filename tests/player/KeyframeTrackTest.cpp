@@ -1,6 +1,7 @@
 #include "player/KeyframeTrack.h"
 #include "AllocationCounter.h"
 #include "LogCapture.h"
+#include "player/PlayerMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST(KeyframeTrack, KeysThatAreNotFiniteNumbersAreRefused) {
     LogCapture log;
     KeyframeTrack track;
     track.AddKey(nan, 1);
-    EXPECT_TRUE(log.Has("[KeyframeTrack::AddKey():31]: Key (nan, 1) refused: its time and value must be finite"));
+    EXPECT_TRUE(log.Has(MessageLine(PlayerMessages::KeyRefused, std::nan(""), 1.0)));
 }
 
 // Finite keys at the ends of the float range, or a denormal apart: float

@@ -9,6 +9,7 @@
 #include "player/Demoparts.h"
 #include "player/Timeline.h"
 
+#include "player/PlayerMessages.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -94,9 +95,10 @@ using MissingData = ShowFixture;
 std::vector<std::string> PartLines(const LogCapture& log) {
     std::vector<std::string> lines;
     for (const CapturedLine& line : log.Lines())
-        if (line.utf8.rfind("[CreateDemoparts():", 0) == 0) {
+        if (line.utf8.rfind(MessagePrefix(PlayerMessages::PartNotUsed), 0) == 0 ||
+            line.utf8.rfind(MessagePrefix(PlayerMessages::NoDemoPart), 0) == 0) {
             EXPECT_EQ(line.level, LogError) << line.utf8;
-            lines.push_back(line.utf8.substr(line.utf8.find("]: ") + 3));
+            lines.push_back(line.utf8);
         }
     return lines;
 }
@@ -178,7 +180,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
         LogCapture log;
         const PartList parts = data.Parts();
         EXPECT_EQ(PartLines(log),
-                  std::vector<std::string>{"Part \"" + std::string(c.part) + "\" is not used: " + missing});
+                  std::vector<std::string>{MessageLine(PlayerMessages::PartNotUsed, c.part, missing.c_str())});
         EXPECT_EQ(parts.size(), 6u) << c.part;
         for (Demopart* part : parts)
             EXPECT_NE(static_cast<TimelinePart*>(part)->GetName(), c.part);
@@ -197,8 +199,9 @@ TEST_F(MissingData, WithNoPartLeftTheListIsEmptyAndSaysSo) {
     EXPECT_TRUE(data.Parts().empty());
     const std::vector<std::string> lines = PartLines(log);
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], "Part \"quibo\" is not used: cannot read " + data.Name("quibo.vyn"));
-    EXPECT_EQ(lines[7], "No demo part could be created: there is nothing to show");
+    EXPECT_EQ(lines[0],
+              MessageLine(PlayerMessages::PartNotUsed, "quibo", ("cannot read " + data.Name("quibo.vyn")).c_str()));
+    EXPECT_EQ(lines[7], MessageLine(PlayerMessages::NoDemoPart));
 }
 
 TEST_F(MissingData, AnyNodeOfTheValueTypeMayFeedASlotThatATrackWritesAComponentOf) {

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Runs the real player program. Usage: PlayerProgramTest.sh CASE PLAYER DIR SOURCE
-# The player runs in DIR, where it looks for its data/ folder; SOURCE is the
-# source tree, which tells info lines from warnings and errors.
+# Runs the real player program. Usage: PlayerProgramTest.sh CASE PLAYER DIR VYN
+# The player runs in DIR, where it looks for its data/ folder; VYN is the vyn
+# tool, whose `vyn messages` table tells info lines from warnings and errors.
 #   audio     : a silent audio device; the show starts with sound and ends
 #               cleanly (status 0) when the program is asked to quit
 #   full-show : no usable audio driver; the whole show plays silently and ends
@@ -15,7 +15,7 @@
 set -u
 case_name="$1"
 player="$2"
-source_dir="$4"
+vyn="$4"
 if [ "$case_name" != no-display ] && [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
@@ -25,11 +25,20 @@ cd "$3"
 log="$work/log"
 fail() { echo "FAIL: $*"; echo "--- player log:"; cat "$log"; exit 1; }
 
-# Log lines carry no level; the prefixes the sources log at info level do.
+# Log lines carry no level; the table of messages does (id, level, prefix,
+# text, tab-separated).
 info_prefixes() {
-  grep -rhoE 'Log(Wide)?\(LogInfo, L"\[[^"]*\]: "' \
-    "$source_dir"/{base,nodes,document,shaders,drawing,render,platform,player} |
-    sed -E 's/.*L"(\[[^"]*\]: )"/\1/' | sort -u
+  "$vyn" messages | awk -F '\t' '$2 == 0 { print $3 }' | sort -u
+}
+# A message's prefix; its line, formatted with the arguments that follow (the
+# table's text is a printf format, its escapes those of printf).
+message_prefix() { "$vyn" messages | awk -F '\t' -v id="$1" '$1 == id { print $3 }'; }
+message_line() {
+  local format
+  format="$("$vyn" messages | awk -F '\t' -v id="$1" '$1 == id { print $3 $4 }')"
+  shift
+  # shellcheck disable=SC2059
+  printf "$format" "$@"
 }
 
 if [ "$case_name" = no-display ]; then
@@ -76,7 +85,7 @@ if [ "$case_name" = audio ] || [ "$case_name" = no-music ]; then
   [ "$status" -eq 0 ] || fail "exit status $status"
   grep -q '^\[WinMain():84\]: dev 1: .' "$log" || fail "no device line"
   grep -q 'Can.t initialize BASS' "$log" && fail "audio start reported as failed"
-  soundtrack="[Music::OpenStream():45]: Cannot play the soundtrack data/013b.mp3 (No such file or directory): the show runs silently"
+  soundtrack="$(message_line PlatformMessages::CannotPlaySoundtrack data/013b.mp3 "No such file or directory")"
   lines=$(grep -cF 'soundtrack' "$log")
   if [ "$case_name" = no-music ]; then
     [ "$lines" -eq 1 ] && grep -qxF "$soundtrack" "$log" || fail "the missing soundtrack is not named once"
@@ -95,18 +104,18 @@ if [ "$case_name" = full-show ]; then
   [ "$elapsed" -ge 112 ] || fail "the show ended after only $elapsed s"
   # No device lines: the timeline is read, the audio failure comes next, then
   # the version report.
-  [ "$(sed -n 1p "$log")" = "[System::ReadFile():27]: Reading file done: data/timeline.json" ] || fail "first line"
-  [ "$(sed -n 2p "$log")" = "[WinMain():87]: Can't initialize BASS" ] || fail "second line"
+  [ "$(sed -n 1p "$log")" = "$(message_line BaseMessages::ReadingFileDone data/timeline.json)" ] || fail "first line"
+  [ "$(sed -n 2p "$log")" = "$(message_line PlayerMessages::CannotInitializeBass)" ] || fail "second line"
   sed -n 3p "$log" | grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' ||
     fail "third line"
   for file in quibo vodod greetings-hatter greetings2 szavazz julia gomb; do
     grep -qx "\[System::ReadFile():[0-9]*\]: Reading file done: data/$file.vyn" "$log" || fail "data/$file.vyn not read"
   done
   info_prefixes >"$work/info"
-  [ -s "$work/info" ] || fail "no info prefixes found in $source_dir"
+  [ -s "$work/info" ] || fail "no info prefixes in the table of $vyn"
   # Lines without a prefix continue a multi-line message.
   grep -oE '^\[[^]]*\]: ' "$log" | grep -vxFf "$work/info" >"$work/problems"
-  [ "$(cat "$work/problems")" = "[WinMain():87]: " ] ||
+  [ "$(cat "$work/problems")" = "$(message_prefix PlayerMessages::CannotInitializeBass)" ] ||
     fail "warnings or errors besides the audio one: $(tr '\n' ' ' <"$work/problems")"
   exit 0
 fi

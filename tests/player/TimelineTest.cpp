@@ -3,6 +3,7 @@
 
 #include "player/Timeline.h"
 #include "LogCapture.h"
+#include "player/PlayerMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -188,9 +189,8 @@ TEST(TimelineFile, AMissingFileIsOneErrorLine) {
     EXPECT_FALSE(ReadTimeline((dir / "timeline.json").wstring()).has_value());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogError);
-    EXPECT_NE(
-        log.Lines()[0].utf8.find("No timeline file " + (dir / "timeline.json").string() + ": there is no show to play"),
-        std::string::npos);
+    EXPECT_EQ(log.Lines()[0].utf8,
+              MessageLine(PlayerMessages::NoTimelineFile, (dir / "timeline.json").string().c_str()));
 
     std::ofstream(dir / "timeline.json") << Fixture;
     log.Clear();

@@ -4,8 +4,10 @@
 #include "LogCapture.h"
 #include "RenderTestKit.h"
 
+#include "drawing/DrawingMessages.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
+#include "render/RenderMessages.h"
 
 #include <GL/glew.h>
 
@@ -269,7 +271,7 @@ TEST_F(DrawTest, AFailedPassIsNotRebuiltEveryFrame) {
     PaintedTriangle broken(Red, vec3(0, 0, 0), PlaceStub, BrokenStub);
     RenderWithDefaultCamera({broken.drawable.get()});
     RenderWithDefaultCamera({broken.drawable.get()});
-    EXPECT_TRUE(log.Has("[Pass::Operate():116]: Missing shader compilation result."));
+    EXPECT_TRUE(log.Has(MessageLine(RenderMessages::MissingShaderResult)));
     EXPECT_EQ(device->shaderBuilds, 1);
     EXPECT_TRUE(device->draws.empty());
 }
@@ -321,7 +323,7 @@ TEST_F(DrawTest, AnUnrecognisedVertexInputIsNeverPointed) {
     LogCapture log;
     PaintedTriangle kit(Red, vec3(0, 0, 0), WeirdStub, PaintStub, 20.0f);
     RenderWithDefaultCamera({kit.drawable.get()});
-    EXPECT_TRUE(log.Has("[DrawingOpenGL::CreateShaderFromSource():244]: Unrecognized vertex attribute name: aWeird"));
+    EXPECT_TRUE(log.Has(MessageLine(DrawingMessages::UnknownVertexAttribute, "aWeird")));
     const auto& attributes = kit.pass->GetAttributes();
     auto weird =
         std::find_if(attributes.begin(), attributes.end(), [](const AttributeInfo& a) { return a.name == "aWeird"; });

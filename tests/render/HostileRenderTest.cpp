@@ -3,9 +3,12 @@
 
 #include "LogCapture.h"
 #include "RenderTestKit.h"
+#include "nodes/NodesMessages.h"
+#include "render/RenderMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -58,7 +61,7 @@ TEST_F(HostileRender, ACycleThroughChildrenIsReportedOnceAndEachDrawableDrawsOnc
     RenderWithDefaultCamera({&a});
     EXPECT_EQ(device->draws.size(), 2u);
     // Named from wherever the walk met it first.
-    const std::string cycle = "[Node::NotifyConsumers():210]: Cycle of nodes, followed once: ";
+    const std::string cycle = MessageLine(NodesMessages::CycleInNotify, "");
     const std::vector<std::string> cycles = LinesContaining(log, "Cycle of nodes");
     ASSERT_EQ(cycles.size(), 1u);
     EXPECT_TRUE(cycles[0] == cycle + "Drawable \"a\" -> Drawable \"b\" -> Drawable \"a\"" ||
@@ -86,8 +89,9 @@ TEST_F(HostileRender, InstancesAreCutToTheBudgetOnceWithAWarning) {
     RenderWithDefaultCamera({&d});
     ASSERT_EQ(device->draws.size(), 2u);
     EXPECT_EQ(device->draws[0].instanceCount, Drawable::MaxInstances);
-    EXPECT_EQ(LinesContaining(log, "instances cut"),
-              std::vector<std::string>{"[Drawable::Draw():190]: Drawable \"many\": inf instances cut to 65536"});
+    EXPECT_EQ(
+        LinesContaining(log, "instances cut"),
+        std::vector<std::string>{MessageLine(RenderMessages::InstancesCut, "Drawable \"many\"", INFINITY, 65536)});
     EXPECT_EQ(log.Count(LogWarning), 1);
 }
 

@@ -5,6 +5,8 @@
 #include "RenderTestKit.h"
 
 #include "drawing/Engine.h"
+#include "render/RenderMessages.h"
+#include "shaders/ShadersMessages.h"
 
 #include <GL/glew.h>
 
@@ -44,8 +46,8 @@ const char* const BrokenStub = ":name \"broken\"\n"
                                "  fragColor = nothingOfThisName * level;\n"
                                "}\n";
 
-const std::string BuildLine = "[Pass::Operate():79]: Building render pipeline...";
-const std::string FailLine = "[Pass::Operate():116]: Missing shader compilation result.";
+const std::string BuildLine = MessageLine(RenderMessages::BuildingRenderPipeline);
+const std::string FailLine = MessageLine(RenderMessages::MissingShaderResult);
 
 int CountLines(const LogCapture& log, const std::string& text) {
     const auto lines = log.Texts();
@@ -129,8 +131,8 @@ TEST_F(PassTest, UniformsNoRecordNamesAreSkippedAndTheBuildSucceeds) {
     ASSERT_EQ(kit.pass.GetUniformBindings().size(), 1u);
     EXPECT_EQ(kit.pass.GetUniformBindings()[0].globalIndex, 3);
     EXPECT_TRUE(kit.pass.GetTextureBindings().empty());
-    EXPECT_TRUE(log.Has("[Pass::Operate():132]: Uniform 'stray' has no source; skipped."));
-    EXPECT_TRUE(log.Has("[Pass::Operate():143]: Sampler 'strayMap' has no source; skipped."));
+    EXPECT_TRUE(log.Has(MessageLine(RenderMessages::UniformHasNoSource, "stray")));
+    EXPECT_TRUE(log.Has(MessageLine(RenderMessages::SamplerHasNoSource, "strayMap")));
 
     GlobalUniformBlock block{};
     kit.pass.Apply(block);  // only the global is set
@@ -177,7 +179,7 @@ TEST_F(PassTest, AnEmptyStubSlotBuildsNothing) {
     pass.GetFragmentShaderSlot().Connect(fragment.get());
     pass.Evaluate();
     EXPECT_FALSE(pass.IsValid());
-    EXPECT_TRUE(log.Has("[ShaderBuilder::FromStub():6]: stub is nullptr"));
+    EXPECT_TRUE(log.Has(MessageLine(ShadersMessages::StubIsNull)));
     EXPECT_EQ(CountLines(log, BuildLine), 0);
     EXPECT_EQ(device->shaderBuilds, 0);
 }

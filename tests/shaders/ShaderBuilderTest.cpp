@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "WorkedExample.h"
 #include "nodes/ValueNode.h"
+#include "shaders/ShadersMessages.h"
 #include "shaders/StubNode.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST(ShaderBuilder, DifferentDeclarationsOfOneNameAreReportedAndTheFirstKept) {
                                                                          "out vec4 color;\n");
     EXPECT_EQ(VarsOf(result->inputs), (Vars{{3, "aColor"}, {1, "vTexCoord"}}));
     EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "color"}}));
-    const std::string declare = "[ShaderBuilder::Declare():216]: ";
+    const std::string declare = MessagePrefix(ShadersMessages::ConflictingDeclaration);
     EXPECT_EQ(log.Count(LogError), 2) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(log.Has(declare + "Stub 'root' declares 'in vec3 vTexCoord;' but stub 'first' declared 'in vec2 "
                                   "vTexCoord;' in the same shader; the first is kept"));

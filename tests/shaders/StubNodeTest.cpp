@@ -2,8 +2,10 @@
 
 #include "LogCapture.h"
 #include "nodes/NodeRegistry.h"
+#include "nodes/NodesMessages.h"
 #include "nodes/TypedSlot.h"
 #include "nodes/ValueNode.h"
+#include "shaders/ShadersMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +96,9 @@ TEST(StubNode, SlotsAcceptWhatTheirTypeAllows) {
     EXPECT_TRUE(stub.GetParamSlot("image")->Connect(&texture));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(stub.GetParamSlot("image")->Connect(&feeder));
-    EXPECT_TRUE(log.Has("[ValueSlot<7>::Connect():159]: Slot and operator type mismatch"));
+    EXPECT_TRUE(log.Has(MessageLine(NodesMessages::TextureSlotTypeMismatch)));
     EXPECT_FALSE(stub.GetParamSlot("uv")->Connect(&vec3Node));
-    EXPECT_TRUE(log.Has("[ValueSlot<1>::Connect():159]: Slot and operator type mismatch"));
+    EXPECT_TRUE(log.Has(MessageLine(NodesMessages::Vec2SlotTypeMismatch)));
     EXPECT_EQ(stub.GetParamSlot("image")->GetConnected(), &texture);
     EXPECT_TRUE(stub.GetParamSlot("uv")->IsDefault());
 }
@@ -159,7 +161,7 @@ TEST(StubNode, NamelessTextChangesNothingButStillAnnounces) {
 
     LogCapture log;
     SetText(stub, ":param float x\nno name here\n");
-    EXPECT_TRUE(log.Has("[StubAnalyzer::FromText():7]: Shader stub has no name."));
+    EXPECT_TRUE(log.Has(MessageLine(ShadersMessages::StubHasNoName)));
     EXPECT_EQ(stub.GetMetadata(), before);
     EXPECT_EQ(stub.GetSlots(), slotsBefore);
     EXPECT_EQ(stub.GetParamSlot("amount")->GetConnected(), &value);

@@ -1,6 +1,7 @@
 #include "shaders/Tokenizer.h"
 
 #include "LogCapture.h"
+#include "shaders/ShadersMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(Tokenizer, UnfinishedQuoteLogsAndStopsAtTheLineBreak) {
     ASSERT_EQ(lines.size(), 3u);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogError);
-    EXPECT_EQ(log.Lines()[0].text, L"[Shaders::GetNextQuote():63]: Unfinished quotemark in line 2.");
+    EXPECT_EQ(log.Lines()[0].text, FormatMessage(ShadersMessages::UnfinishedQuote, 2));
     ASSERT_EQ(lines[1].tokens.size(), 1u);
     EXPECT_EQ(lines[1].tokens[0].kind, TokenQuoted);
     EXPECT_EQ(lines[1].tokens[0].length, 4);
@@ -174,7 +175,7 @@ TEST(Tokenizer, UnfinishedQuoteTextStaysWithinItsBytes) {
         EXPECT_LE(t.Text().size(), static_cast<size_t>(t.length));
         EXPECT_EQ(log.Count(LogError), c.messages);
         if (c.messages) {
-            EXPECT_EQ(log.Lines()[0].text, L"[Shaders::GetNextQuote():63]: Unfinished quotemark in line 7.");
+            EXPECT_EQ(log.Lines()[0].text, FormatMessage(ShadersMessages::UnfinishedQuote, 7));
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Collects every log line while it lives, for tests that check messages.
 
-#include "base/Logger.h"
+#include "base/LogListener.h"
+#include "base/Message.h"
 
 #include <string>
 #include <vector>
@@ -32,3 +33,9 @@ private:
     void OnLine(LogLevel level, const wchar_t* line);
     std::vector<CapturedLine> lines;
 };
+
+// The line a message logs with these arguments, as printed (see Texts).
+template <class... Args>
+std::string MessageLine(MessageFor<std::type_identity_t<Args>...> message, Args... args) {
+    return LineToUtf8(FormatMessage(message, args...).c_str());
+}

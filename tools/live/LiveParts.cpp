@@ -1,10 +1,10 @@
 #include "tools/live/LiveParts.h"
 
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "player/Demoparts.h"
 #include "player/TimelinePart.h"
 #include "tools/live/LiveLog.h"
+#include "tools/live/LiveMessages.h"
 
 #include <optional>
 
@@ -30,8 +30,7 @@ bool WritesAllOf(const TimelineRow& next, const TimelineRow& old) {
 
 // The player's line for a part it leaves out.
 void LogNotUsed(const TimelinePart& part) {
-    Logger::Log(LogError, L"[LogNotUsed():32]: ", "Part \"%s\" is not used: %s", part.GetName().c_str(),
-                part.Missing().c_str());
+    Log(LiveMessages::PartNotUsed, part.GetName().c_str(), part.Missing().c_str());
 }
 
 }  // namespace
@@ -65,8 +64,7 @@ bool LiveParts::Create() {
     RebuildList();
     // The session goes on: a save can still bring parts in.
     if (list.empty())
-        Logger::Log(LogWarning, L"[LiveParts::Create():63]: ",
-                    "No part can be shown: the picture stays black until a document or the timeline is saved");
+        Log(LiveMessages::NoPartShown);
     return true;
 }
 
@@ -101,8 +99,7 @@ LiveParts::Outcome LiveParts::ReloadDocument(const std::string& fileName) {
         shownName = slots[i].documentName;
         std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], WideDirectory());
         if (!part->IsComplete()) {
-            Logger::Log(LogError, L"[LiveParts::ReloadDocument():99]: ", "Part \"%s\" cannot take %s: %s",
-                        row.name.c_str(), shownName.c_str(), part->Missing().c_str());
+            Log(LiveMessages::PartCannotTakeDocument, row.name.c_str(), shownName.c_str(), part->Missing().c_str());
             refused = true;
         }
         fresh.emplace_back(i, std::move(part));
@@ -176,8 +173,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
                 leftOutErrors += log.Errors() - rowErrors;
                 part.reset();
             } else {
-                Logger::Log(LogError, L"[LiveParts::ReloadTimeline():174]: ", "Part \"%s\" cannot be made: %s",
-                            row.name.c_str(), part->Missing().c_str());
+                Log(LiveMessages::PartCannotBeMade, row.name.c_str(), part->Missing().c_str());
                 refused = true;
             }
         }
@@ -193,8 +189,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
         return Finish(true, firstLine, shownName);
     }
     if (next->soundtrack != timeline.soundtrack)
-        Logger::Log(LogWarning, L"[LiveParts::ReloadTimeline():191]: ",
-                    "The soundtrack %s is heard from the next start of vyn live on", next->soundtrack.c_str());
+        Log(LiveMessages::SoundtrackFromNextStart, next->soundtrack.c_str());
     timeline = std::move(*next);
     windows = nextWindows;
     slots = std::move(made);
@@ -207,10 +202,10 @@ LiveParts::Outcome LiveParts::Finish(bool refused, std::size_t firstLine, const 
         for (auto it = log.From(firstLine); it != log.Lines().end(); ++it)
             if (it->level == LogError)
                 reloadError.push_back(it->text);
-        Logger::Log(LogError, L"[LiveParts::Finish():205]: ", "%s: kept the last good version", shownName.c_str());
+        Log(LiveMessages::KeptLastGoodVersion, shownName.c_str());
         return Outcome::Kept;
     }
     RebuildList();
-    Logger::Log(LogInfo, L"[LiveParts::Finish():209]: ", "Reloaded %s", shownName.c_str());
+    Log(LiveMessages::Reloaded, shownName.c_str());
     return Outcome::Reloaded;
 }

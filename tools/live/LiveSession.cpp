@@ -1,6 +1,5 @@
 #include "tools/live/LiveSession.h"
 
-#include "base/Logger.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/FileWatcher.h"
@@ -8,6 +7,7 @@
 #include "platform/Window.h"
 #include "player/Demopart.h"
 #include "player/Show.h"
+#include "tools/live/LiveMessages.h"
 #include "tools/live/Overlay.h"
 
 #include <SDL2/SDL.h>
@@ -39,14 +39,13 @@ bool LiveSession::Start() {
     transport->SetOverlayVisible(options.overlay);
     watcher = FileWatcher::Watch(options.dataDirectory);
     if (watcher == nullptr)
-        Logger::Log(LogWarning, L"[LiveSession::Start():44]: ", "Saved documents will not be reloaded");
+        ::Log(LiveMessages::NoReloading);
     overlay = Overlay::Create(window.Handle(), window.Context());
     transport->SeekTo(options.from);
     clock.Start(transport->Time());
     if (options.paused)
         clock.Pause();
-    Logger::Log(LogInfo, L"[LiveSession::Start():50]: ", "Playing %s from %.3f s%s; saved files are reloaded",
-                options.dataDirectory.c_str(), transport->Time(), options.paused ? ", paused" : "");
+    ::Log(LiveMessages::Playing, options.dataDirectory.c_str(), transport->Time(), options.paused ? ", paused" : "");
     return true;
 }
 
@@ -57,8 +56,7 @@ void LiveSession::OpenMusic() {
         (std::filesystem::path(options.dataDirectory) / parts.GetTimeline().soundtrack).string();
     music->OpenStream(soundtrack.c_str());
     if (!music->HasStream())
-        Logger::Log(LogWarning, L"[LiveSession::OpenMusic():62]: ", "No music at %s: the show runs silently",
-                    soundtrack.c_str());
+        ::Log(LiveMessages::NoMusic, soundtrack.c_str());
 }
 
 bool LiveSession::HandleEvents() {
@@ -134,7 +132,7 @@ double LiveSession::DrawFrame() {
 
 void LiveSession::WriteSnapshot(int width, int height, double t) {
     if (options.snapshot.empty() || !options.writePicture) {
-        Logger::Log(LogError, L"[LiveSession::WriteSnapshot():139]: ", "No file to write a snapshot to");
+        ::Log(LiveMessages::NoSnapshotFile);
         return;
     }
     // Written aside and renamed, so that a reader never sees half a picture.
@@ -146,12 +144,10 @@ void LiveSession::WriteSnapshot(int width, int height, double t) {
     std::error_code error;
     std::filesystem::rename(partial, options.snapshot, error);
     if (error) {
-        Logger::Log(LogError, L"[LiveSession::WriteSnapshot():149]: ", "Cannot write the snapshot %s: %s",
-                    options.snapshot.c_str(), error.message().c_str());
+        ::Log(LiveMessages::CannotWriteSnapshot, options.snapshot.c_str(), error.message().c_str());
         return;
     }
-    Logger::Log(LogInfo, L"[LiveSession::WriteSnapshot():153]: ", "Snapshot of %.3f s written to %s", t,
-                options.snapshot.c_str());
+    ::Log(LiveMessages::SnapshotWritten, t, options.snapshot.c_str());
 }
 
 void LiveSession::Present() { window.Present(); }
@@ -175,7 +171,7 @@ int RunLive(const LiveOptions& options) {
     Music music;
     const bool audio = music.Start();
     if (!audio)
-        Logger::Log(LogWarning, L"[RunLive():178]: ", "No audio: the show runs without music");
+        ::Log(LiveMessages::NoAudio);
 
     WindowOptions windowOptions;
     windowOptions.width = options.width;

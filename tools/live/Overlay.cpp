@@ -1,10 +1,10 @@
 #include "tools/live/Overlay.h"
 
-#include "base/Logger.h"
 #include "player/Timeline.h"
 #include "player/TimelinePart.h"
 #include "tools/live/FrameTimes.h"
 #include "tools/live/LiveLog.h"
+#include "tools/live/LiveMessages.h"
 #include "tools/live/LiveParts.h"
 
 #include <SDL2/SDL.h>
@@ -235,7 +235,7 @@ std::unique_ptr<Overlay> Overlay::Create(SDL_Window* window, void* glContext) {
     ImGui::StyleColorsDark();
     ImGui::GetStyle().Alpha = 0.92f;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 150")) {
-        Logger::Log(LogError, L"[Overlay::Create():210]: ", "Cannot start the overlay");
+        Log(LiveMessages::CannotStartOverlay);
         ImGui::DestroyContext();
         return nullptr;
     }

@@ -1,4 +1,3 @@
-#include "base/Logger.h"
 #include "base/Utf8.h"
 #include "player/OffscreenShow.h"
 #include "player/Timeline.h"
@@ -11,6 +10,7 @@
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/OutputFile.h"
 #include "tools/vyn/ProgressBar.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <filesystem>
 #include <iostream>
@@ -22,11 +22,9 @@ namespace {
 // kept.
 int Interrupted(int signal, const FrameSink& sink, bool finished, int done, int total) {
     if (finished)
-        Logger::Log(LogWarning, L"[RunCapture():24]: ", "Stopped by %s after %d of %d frames; %s keeps them",
-                    Interruption::Name(signal), done, total, sink.Out().c_str());
+        Log(VynMessages::CaptureStoppedKept, Interruption::Name(signal), done, total, sink.Out().c_str());
     else
-        Logger::Log(LogWarning, L"[RunCapture():27]: ", "Stopped by %s after %d of %d frames",
-                    Interruption::Name(signal), done, total);
+        Log(VynMessages::CaptureStopped, Interruption::Name(signal), done, total);
     return Interruption::ExitStatus(signal);
 }
 
@@ -44,15 +42,13 @@ int RunCapture(const CaptureOptions& o) {
         return ExitFailed;
     const double to = o.to < 0.0 ? timeline->length : o.to;
     if (to > timeline->length || o.from >= to) {
-        Logger::Log(LogError, L"[RunCapture():48]: ", "capture: needs 0 <= --from < --to <= %g, the show's length",
-                    static_cast<double>(timeline->length));
+        Log(VynMessages::CaptureRangeInvalid, static_cast<double>(timeline->length));
         return ExitUsage;
     }
     const FrameRange range = CaptureFrames(o.from, to, o.fps);
     const int total = range.end - range.first;
     if (total == 0) {
-        Logger::Log(LogError, L"[RunCapture():55]: ", "capture: no frame at %d fps falls between --from and --to",
-                    o.fps);
+        Log(VynMessages::CaptureRangeEmpty, o.fps);
         return ExitUsage;
     }
 
@@ -124,8 +120,7 @@ int RunVerify(const CaptureOptions& o) {
     for (int i = 0; i < total; ++i) {
         if (interruption.Signal() != 0) {
             progress.Finish();
-            Logger::Log(LogWarning, L"[RunVerify():95]: ", "Stopped by %s after %d of %d frames",
-                        Interruption::Name(interruption.Signal()), i, total);
+            Log(VynMessages::VerifyStopped, Interruption::Name(interruption.Signal()), i, total);
             return Interruption::ExitStatus(interruption.Signal());
         }
         const ManifestFrame& expected = manifest.frames[static_cast<std::size_t>(i)];

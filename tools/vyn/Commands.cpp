@@ -3,14 +3,15 @@
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/LiveCommand.h"
+#include "tools/vyn/MessagesCommand.h"
 #include "tools/vyn/RenderCommand.h"
 #include "tools/vyn/ShadersCommand.h"
 #include "tools/vyn/TimelineCommand.h"
 
 // A new command is one more line here.
 constexpr CommandRegistration Registrations[] = {
-    &RegisterCheckCommand,   &RegisterShadersCommand,  &RegisterRenderCommand,
-    &RegisterCaptureCommand, &RegisterTimelineCommand, &RegisterLiveCommand,
+    &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand,   &RegisterCaptureCommand,
+    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterMessagesCommand,
 };
 
 void RegisterCommands(CLI::App& vyn, CommandAction& chosen) {

@@ -1,9 +1,9 @@
 #include "tools/vyn/DocumentFile.h"
 
-#include "base/Logger.h"
 #include "base/System.h"
 #include "base/Utf8.h"
 #include "nodes/Document.h"
+#include "tools/vyn/VynMessages.h"
 
 LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options) {
     LoadedDocument loaded;
@@ -20,6 +20,6 @@ LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptio
 Graph* FirstGraphOf(Document* root) {
     Graph* graph = root->GetFirstGraph();
     if (graph == nullptr)
-        Logger::Log(LogWarning, L"[FirstGraphOf():58]: ", "Document has no graph");
+        Log(VynMessages::DocumentHasNoGraph);
     return graph;
 }

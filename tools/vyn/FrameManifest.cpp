@@ -1,6 +1,6 @@
 #include "tools/vyn/FrameManifest.h"
 
-#include "base/Logger.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <xxhash.h>
 
@@ -74,25 +74,21 @@ std::string ManifestLine(const ManifestFrame& frame) {
 }
 
 bool ReadManifest(const std::string& path, Manifest& manifest) {
-    static const wchar_t prefix[] = L"[ReadManifest():70]: ";
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!in || error) {
-        Logger::Log(LogError, prefix, "Cannot read the manifest %s", path.c_str());
+        Log(VynMessages::CannotReadManifest, path.c_str());
         return false;
     }
     if (size > MaxFileSize) {
-        Logger::Log(LogError, prefix, "The manifest %s is larger than %d MiB", path.c_str(),
-                    static_cast<int>(MaxFileSize >> 20));
+        Log(VynMessages::ManifestTooLarge, path.c_str(), static_cast<int>(MaxFileSize >> 20));
         return false;
     }
     std::string header;
     std::getline(in, header);
     if (!ParseHeader(header, manifest.settings)) {
-        Logger::Log(LogError, prefix,
-                    "%s is not a vyn frame manifest: its first line is not \"%s %d size WxH msaa N fps N\"",
-                    path.c_str(), Magic, Version);
+        Log(VynMessages::NotAManifest, path.c_str(), Magic, Version);
         return false;
     }
     manifest.frames.clear();
@@ -102,13 +98,13 @@ bool ReadManifest(const std::string& path, Manifest& manifest) {
             continue;
         ManifestFrame frame;
         if (!ParseFrame(line, frame)) {
-            Logger::Log(LogError, prefix, "%s, line %d: not \"FRAME TIME HASH\"", path.c_str(), number);
+            Log(VynMessages::ManifestLineInvalid, path.c_str(), number);
             return false;
         }
         manifest.frames.push_back(frame);
     }
     if (manifest.frames.empty()) {
-        Logger::Log(LogError, prefix, "%s lists no frame", path.c_str());
+        Log(VynMessages::ManifestEmpty, path.c_str());
         return false;
     }
     return true;

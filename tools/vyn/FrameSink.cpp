@@ -1,8 +1,8 @@
 #include "tools/vyn/FrameSink.h"
 
-#include "base/Logger.h"
 #include "tools/vyn/PngFile.h"
 #include "tools/vyn/VideoPipe.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,24 +27,20 @@ std::vector<fs::path> EarlierFrames(const fs::path& folder) {
 }
 
 bool PrepareFolder(const fs::path& folder, bool force) {
-    static const wchar_t prefix[] = L"[FrameSink::Open():30]: ";
     std::error_code error;
     const std::vector<fs::path> earlier = EarlierFrames(folder);
     if (!earlier.empty() && !force) {
-        Logger::Log(LogError, prefix,
-                    "%s already holds %d frame-*.png files of an earlier capture; give --force to remove them "
-                    "first, or name another folder",
-                    folder.c_str(), static_cast<int>(earlier.size()));
+        Log(VynMessages::FolderHoldsFrames, folder.c_str(), static_cast<int>(earlier.size()));
         return false;
     }
     for (const fs::path& frame : earlier)
         if (!fs::remove(frame, error) && error) {
-            Logger::Log(LogError, prefix, "Cannot remove %s: %s", frame.c_str(), error.message().c_str());
+            Log(VynMessages::CannotRemoveFrame, frame.c_str(), error.message().c_str());
             return false;
         }
     fs::create_directories(folder, error);
     if (!fs::is_directory(folder, error)) {
-        Logger::Log(LogError, prefix, "Cannot make the folder %s", folder.c_str());
+        Log(VynMessages::CannotMakeFolder, folder.c_str());
         return false;
     }
     return true;
@@ -81,8 +77,7 @@ std::unique_ptr<FrameSink> FrameSink::Open(const Settings& settings) {
     if (!settings.soundtrack.empty() && fs::is_regular_file(settings.soundtrack, error))
         video.soundtrack = settings.soundtrack;
     else
-        Logger::Log(LogWarning, L"[FrameSink::Open():75]: ", "No soundtrack at %s: the video is silent",
-                    settings.soundtrack.c_str());
+        Log(VynMessages::NoSoundtrackForVideo, settings.soundtrack.c_str());
     sink->video = VideoPipe::Open(video);
     return sink->video != nullptr ? std::move(sink) : nullptr;
 }
@@ -114,5 +109,5 @@ void FrameSink::Abandon() {
 void FrameSink::RemoveVideo() {
     std::error_code error;
     if (fs::remove(out, error))
-        Logger::Log(LogWarning, L"[FrameSink::RemoveVideo():113]: ", "Removed the unfinished %s", out.c_str());
+        Log(VynMessages::RemovedUnfinishedVideo, out.c_str());
 }

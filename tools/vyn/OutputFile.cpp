@@ -1,6 +1,6 @@
 #include "tools/vyn/OutputFile.h"
 
-#include "base/Logger.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,7 @@
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        Logger::Log(LogError, L"[OutputFile::Create():14]: ", "Cannot write %s: %s", path.c_str(),
-                    std::strerror(errno));
+        Log(VynMessages::CannotCreateOutput, path.c_str(), std::strerror(errno));
         return nullptr;
     }
     return std::unique_ptr<OutputFile>(new OutputFile(path, fd));
@@ -31,8 +30,8 @@ bool OutputFile::Write(const void* bytes, std::size_t size) {
             continue;
         if (written <= 0) {
             // A zero return would repeat forever; it means nothing more fits.
-            Logger::Log(LogError, L"[OutputFile::Write():33]: ", "Cannot write %s: %s", path.c_str(),
-                        written < 0 ? std::strerror(errno) : "nothing more could be written");
+            Log(VynMessages::CannotWriteOutput, path.c_str(),
+                written < 0 ? std::strerror(errno) : "nothing more could be written");
             return false;
         }
         next += written;
@@ -48,8 +47,7 @@ bool OutputFile::Close() {
     fd = -1;
     // After close, even on EINTR, the descriptor is gone on Linux: never retry.
     if (result != 0) {
-        Logger::Log(LogError, L"[OutputFile::Close():50]: ", "Cannot finish writing %s: %s", path.c_str(),
-                    std::strerror(errno));
+        Log(VynMessages::CannotFinishOutput, path.c_str(), std::strerror(errno));
         return false;
     }
     return true;

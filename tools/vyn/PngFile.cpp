@@ -1,7 +1,7 @@
 #include "tools/vyn/PngFile.h"
 
-#include "base/Logger.h"
 #include "tools/vyn/OutputFile.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <spng.h>
 
@@ -53,8 +53,7 @@ bool WritePngRGB(const std::string& path, int width, int height, const std::vect
     if (width > 0 && height > 0 && rgb.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
         error = Encode(width, height, rgb, png);
     if (error != 0) {
-        Logger::Log(LogError, L"[WritePngRGB():52]: ", "Cannot encode the PNG picture for %s: %s", path.c_str(),
-                    spng_strerror(error));
+        Log(VynMessages::CannotEncodePng, path.c_str(), spng_strerror(error));
         return false;
     }
     return WriteWholeFile(path, png.data(), png.size());

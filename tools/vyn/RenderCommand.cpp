@@ -1,6 +1,5 @@
 #include "tools/vyn/RenderCommand.h"
 
-#include "base/Logger.h"
 #include "base/TimeListeners.h"
 #include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
@@ -15,6 +14,7 @@
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/PngFile.h"
 #include "tools/vyn/TimelineFile.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,9 +38,7 @@ std::unique_ptr<TimelinePart> TimelinePartOf(const std::string& path) {
         std::unique_ptr<TimelinePart> part = CreatePart(timeline->parts[i], MakePartWindows(*timeline)[i],
                                                         WidenPath(fs::path(path).parent_path().string()));
         if (!part->IsComplete()) {
-            Logger::Log(LogError, L"[TimelinePartOf():39]: ",
-                        "Part \"%s\" of the timeline cannot be used: %s; rendering the document alone",
-                        part->GetName().c_str(), part->Missing().c_str());
+            Log(VynMessages::TimelinePartUnusable, part->GetName().c_str(), part->Missing().c_str());
             return nullptr;
         }
         return part;
@@ -55,9 +53,7 @@ void WarnWhenFlat(const std::vector<unsigned char>& rgb, float time) {
             return;
     if (rgb.size() < 3)
         return;
-    Logger::Log(LogWarning, L"[RunRender():56]: ",
-                "The picture is one flat colour, #%02x%02x%02x: nothing was drawn over the clear colour at %g s",
-                rgb[0], rgb[1], rgb[2], static_cast<double>(time));
+    Log(VynMessages::FlatPicture, rgb[0], rgb[1], rgb[2], static_cast<double>(time));
 }
 
 }  // namespace
@@ -95,7 +91,7 @@ int RunRender(const RenderOptions& options) {
             graph->EvaluateNodes();
         scene = dynamic_cast<SceneNode*>(loaded.root->FindNode("scene"));
         if (scene == nullptr) {
-            Logger::Log(LogError, L"[RunRender():77]: ", "No \"Scene\" node named \"scene\" in the first graph");
+            Log(VynMessages::NoSceneNode);
             return ExitFailed;
         }
     }
@@ -109,10 +105,8 @@ int RunRender(const RenderOptions& options) {
         // As the show draws it: the frame cleared, then the part at its local time.
         const vec2 window = part->GetTimeRange();
         if (!(window.x <= t && t < window.y))
-            Logger::Log(LogWarning, L"[RunRender():91]: ",
-                        "%g s is outside part \"%s\"'s window [%g, %g): the show does not draw it then",
-                        static_cast<double>(t), part->GetName().c_str(), static_cast<double>(window.x),
-                        static_cast<double>(window.y));
+            Log(VynMessages::OutsidePartWindow, static_cast<double>(t), part->GetName().c_str(),
+                static_cast<double>(window.x), static_cast<double>(window.y));
         ViewportSize = size;
         BroadcastTime(t);
         Device->Clear(true, true, 0);

@@ -1,6 +1,6 @@
 #include "tools/vyn/VideoPipe.h"
 
-#include "base/Logger.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -84,10 +84,9 @@ std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
 }
 
 std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
-    static const wchar_t prefix[] = L"[VideoPipe::Open():37]: ";
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        Logger::Log(LogError, prefix, "Cannot make a pipe to ffmpeg: %s", std::strerror(errno));
+        Log(VynMessages::CannotMakePipe, std::strerror(errno));
         return nullptr;
     }
     const std::vector<std::string> args = Arguments(settings);
@@ -114,12 +113,9 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
     if (error != 0) {
         close(ends[1]);
         if (error == ENOENT)
-            Logger::Log(LogError, prefix,
-                        "ffmpeg was not found on PATH: install it (Debian package \"ffmpeg\") to write %s, "
-                        "or capture PNG frames into a directory",
-                        settings.path.c_str());
+            Log(VynMessages::FfmpegNotFound, settings.path.c_str());
         else
-            Logger::Log(LogError, prefix, "Cannot start ffmpeg: %s", std::strerror(error));
+            Log(VynMessages::CannotStartFfmpeg, std::strerror(error));
         return nullptr;
     }
     // A dead ffmpeg must show up as a failed write, not end this program.
@@ -145,8 +141,8 @@ bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            Logger::Log(LogError, L"[VideoPipe::WriteFrame():91]: ", "ffmpeg stopped reading the frames of %s: %s",
-                        path.c_str(), written < 0 ? std::strerror(errno) : "nothing more could be written");
+            Log(VynMessages::FfmpegStoppedReading, path.c_str(),
+                written < 0 ? std::strerror(errno) : "nothing more could be written");
             return false;
         }
         data += written;
@@ -165,8 +161,8 @@ bool VideoPipe::Finish() {
     while ((waited = waitpid(process, &status, 0)) < 0 && errno == EINTR) {
     }
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Logger::Log(LogError, L"[VideoPipe::Finish():109]: ", "ffmpeg could not finish %s (status %d)", path.c_str(),
-                    waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        Log(VynMessages::FfmpegCouldNotFinish, path.c_str(),
+            waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         return false;
     }
     return true;

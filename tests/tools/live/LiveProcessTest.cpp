@@ -4,7 +4,10 @@
 // polls with a limit meant for a loaded machine; the times measured are
 // printed, not asserted.
 
+#include "LogCapture.h"
 #include "VynProcess.h"
+#include "player/PlayerMessages.h"
+#include "tools/live/LiveMessages.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -177,7 +180,9 @@ TEST_F(LiveProcessTest, ASaveChangesThePictureABrokenOneKeepsItAndTheNextGoodOne
     LiveProcess live(
         {"--data", data.string(), "--from", "65", "--paused", "--size", "320x180", "--snapshot", shot.string()},
         scratch / "log.txt");
-    ASSERT_TRUE(live.WaitForLine("Playing " + data.string() + " from 65.000 s, paused", 1, StartLimit)) << live.Log();
+    ASSERT_TRUE(
+        live.WaitForLine(MessageLine(LiveMessages::Playing, data.string().c_str(), 65.0, ", paused"), 1, StartLimit))
+        << live.Log();
     const Image before = live.Snapshot(shot);
     ASSERT_EQ(before.width, 320) << live.Log();
     ASSERT_EQ(before.height, 180);
@@ -192,15 +197,15 @@ TEST_F(LiveProcessTest, ASaveChangesThePictureABrokenOneKeepsItAndTheNextGoodOne
     while (!after.rgb.empty() && after.rgb == before.rgb && SecondsSince(saved) < WaitLimit);
     std::cout << "The picture changed " << SecondsSince(saved) << " s after the save\n";
     EXPECT_NE(after.rgb, before.rgb);
-    EXPECT_EQ(Count(live.Log(), "Reloaded " + julia.string()), 1u) << live.Log();
+    EXPECT_EQ(Count(live.Log(), MessageLine(LiveMessages::Reloaded, julia.string().c_str())), 1u) << live.Log();
 
     // Cut off mid-way, as a crashed editor would leave it.
     SaveByRename(julia, original.substr(0, original.size() / 2));
-    EXPECT_TRUE(live.WaitForLine(julia.string() + ": kept the last good version")) << live.Log();
+    EXPECT_TRUE(live.WaitForLine(MessageLine(LiveMessages::KeptLastGoodVersion, julia.string().c_str()))) << live.Log();
     EXPECT_EQ(live.Snapshot(shot).rgb, after.rgb);
 
     SaveByRename(julia, original);
-    EXPECT_TRUE(live.WaitForLine("Reloaded " + julia.string(), 2)) << live.Log();
+    EXPECT_TRUE(live.WaitForLine(MessageLine(LiveMessages::Reloaded, julia.string().c_str()), 2)) << live.Log();
     EXPECT_EQ(live.Snapshot(shot).rgb, before.rgb);
 
     EXPECT_EQ(live.StopWith(SIGTERM), 0) << live.Log();
@@ -239,7 +244,9 @@ TEST_F(LiveProcessTest, AFolderWithoutATimelineIsRefused) {
     const ToolRun run =
         RunVyn("live --data '" + (scratch / "nowhere").string() + "'", scratch, "SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("No timeline file " + (scratch / "nowhere" / "timeline.json").string()), std::string::npos)
+    EXPECT_NE(run.err.find(MessageLine(PlayerMessages::NoTimelineFile,
+                                       (scratch / "nowhere" / "timeline.json").string().c_str())),
+              std::string::npos)
         << run.err;
 }
 

@@ -1,9 +1,13 @@
 // The vyn program end to end: exit statuses, summary lines, shader texts and
 // rendered pixels, run as a separate process on the real driver.
 
+#include "LogCapture.h"
 #include "VynFixtures.h"
 #include "VynProcess.h"
 #include "WorkedExample.h"
+#include "document/DocumentMessages.h"
+#include "render/RenderMessages.h"
+#include "shaders/ShadersMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +59,13 @@ TEST_F(VynTool, CheckSummariesAndExitStatus) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, good + ": ok\n" + minimal + ": ok\n");
     // The log goes to standard error as the player writes it.
-    EXPECT_NE(run.err.find("[JSONDeserializer::JSONDeserializer():23]: Loading done.\n"), std::string::npos);
-    EXPECT_NE(run.err.find("Building render pipeline..."), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::LoadingDone) + "\n"), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(RenderMessages::BuildingRenderPipeline)), std::string::npos);
 
     run = Vyn("check '" + minimal + "' '" + slot + "' '" + noGraph + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, minimal + ": ok\n" + slot + ": 1 errors, 0 warnings\n" + noGraph + ": 0 errors, 1 warnings\n");
-    EXPECT_NE(run.err.find("[JSONDeserializer::ConnectSlots():122]: No such slot: graph\n"), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::NoSuchSlot, "graph") + "\n"), std::string::npos);
 
     run = Vyn("check '" + broken + "' '" + slot + "' '" + missing + "'");
     EXPECT_EQ(run.status, 2);
@@ -98,7 +102,7 @@ TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
     EXPECT_EQ(run.out.substr(run.out.find('\n') + 1), minimal + ": ok\n");
     EXPECT_EQ(run.out.rfind(badFile + ": ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find(": ok\n"), run.out.rfind(": ok\n")) << run.out;
-    EXPECT_NE(run.err.find("Missing shader compilation result."), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(RenderMessages::MissingShaderResult)), std::string::npos);
 }
 
 TEST_F(VynTool, CompileErrorsNameTheStubAndItsLine) {
@@ -127,16 +131,16 @@ TEST_F(VynTool, CompileErrorsNameTheStubAndItsLine) {
     };
     const Case cases[] = {
         {Write("vertex.vyn", document(place, goodFragment)),
-         "[Pass::ReportDriverErrors():8]: stub \"place\" line 3: error: `undeclaredThing' undeclared\n"},
+         MessageLine(RenderMessages::DriverError, "stub \"place\" line 3: error: `undeclaredThing' undeclared") + "\n"},
         {Write("fragment.vyn", document(good, flat)),
-         "[Pass::ReportDriverErrors():8]: stub \"flat\" line 3: error: `missingFactor' undeclared\n"},
+         MessageLine(RenderMessages::DriverError, "stub \"flat\" line 3: error: `missingFactor' undeclared") + "\n"},
     };
     for (const Case& c : cases) {
         for (const char* command : {"check", "shaders"}) {
             const ToolRun run = Vyn(std::string(command) + " '" + c.file + "'");
             EXPECT_EQ(run.status, 1) << command << ' ' << c.file;
             // After the failure line that the driver's own log precedes.
-            const std::size_t failure = run.err.find("[Pass::Operate():116]: Missing shader compilation result.\n");
+            const std::size_t failure = run.err.find(MessageLine(RenderMessages::MissingShaderResult) + "\n");
             const std::size_t mapped = run.err.find(c.expected);
             EXPECT_NE(mapped, std::string::npos) << command << '\n' << run.err;
             EXPECT_LT(failure, mapped) << command;
@@ -188,7 +192,7 @@ TEST_F(VynTool, ShadersWithAMissingStageOrDocument) {
     ToolRun run = Vyn("shaders '" + file + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.rfind("// pass 1 vertex\n// pass 1 fragment\n#version 150\n", 0), 0u) << run.out;
-    EXPECT_NE(run.err.find("[ShaderBuilder::FromStub():6]: stub is nullptr"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(MessageLine(ShadersMessages::StubIsNull)), std::string::npos) << run.err;
 
     run = Vyn("shaders '" + (dir / "missing.vyn").string() + "'");
     EXPECT_EQ(run.status, 2);
