@@ -79,7 +79,7 @@ TEST(DocumentFields, EveryRequiredFieldOfEveryClassIsEnforcedByItsTable) {
             ASSERT_EQ(log.Count(LogError), 1) << field.key;
             const std::string expected = "Node 2: \"" + std::string(field.key) + "\" is missing or not " +
                                          std::string(FieldTypeName(field.type));
-            const std::string& line = log.Texts().back();
+            const std::string line = log.Texts().back();
             EXPECT_EQ(line.substr(line.find("]: ") + 3), expected);
             ++checked;
         }

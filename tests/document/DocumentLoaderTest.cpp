@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,12 @@ T* As(Node* node) {
 
 StaticValueNode<NodeTypes::Float>* FloatNode(Node* node) { return As<StaticValueNode<NodeTypes::Float>>(node); }
 
+// Loaded documents are freed with the test, so the leak checker sees only real leaks.
+std::unique_ptr<Document> Load(const char* text) { return std::unique_ptr<Document>(DeserializeDocument(text)); }
+
 TEST(DocumentLoader, LoadsTheExampleWithForwardReferencesInLogOrder) {
     LogCapture log;
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
         {"node": "Float", "id": 3, "name": "ido", "position": {"x": 10.7, "y": -20.2}, "value": 0.5},
@@ -74,7 +78,7 @@ TEST(DocumentLoader, LoadsTheExampleWithForwardReferencesInLogOrder) {
 
 TEST(DocumentLoader, NodeWithoutSlotsKeepsDefaultsAndClassValuesAreExact) {
     const std::size_t timeListeners = TimeListeners().Size();
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": 2}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6, 7]}},
         {"node": "Float", "id": 3, "value": 1},
@@ -106,7 +110,7 @@ TEST(DocumentLoader, NodeWithoutSlotsKeepsDefaultsAndClassValuesAreExact) {
 }
 
 TEST(DocumentLoader, LaterDuplicateIdTakesTheConnectionsAndBothSlotEntries) {
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [5, 3]}},
         {"node": "Float", "id": 3, "name": "first", "value": 1},
@@ -130,7 +134,7 @@ TEST(DocumentLoader, LaterDuplicateIdTakesTheConnectionsAndBothSlotEntries) {
 }
 
 TEST(DocumentLoader, LastDocumentNodeIsTheRoot) {
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "name": "one"},
         {"node": "Document", "id": 2, "name": "two"},
         {"node": "Graph", "id": 3}
@@ -143,7 +147,7 @@ TEST(DocumentLoader, LastDocumentNodeIsTheRoot) {
 TEST(DocumentLoader, SlotSettingsByKind) {
     LogCapture log;
     const int probes = TestProbe::Live();
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6, 7]}},
         {"node": "Test Probe", "id": 3, "slots": {"Label": {"default": "hello", "id": 4}, "Items": []}},
@@ -188,7 +192,7 @@ TEST(DocumentLoader, SlotSettingsByKind) {
 
 TEST(DocumentLoader, UnknownSlotIsReportedAndSkippedInItsPlace) {
     LogCapture log;
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3]}},
         {"node": "Floats To Vec3", "id": 3, "slots": {"X": {"default": 1}, "x": {"default": 5}, "Source": 3, "Z": {"default": 3}}}
@@ -206,7 +210,7 @@ TEST(DocumentLoader, UnknownSlotIsReportedAndSkippedInItsPlace) {
 // character inside it is shown escaped, not where the message stops.
 TEST(DocumentLoader, QuotedTextShowsControlCharactersEscaped) {
     LogCapture log;
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
         {"node": "Texture", "id": 3, "width": 1, "height": 1, "type": "RGBA8\u0000\u001b[2Jx", "base64": ""},
@@ -220,7 +224,7 @@ TEST(DocumentLoader, QuotedTextShowsControlCharactersEscaped) {
 }
 
 TEST(DocumentLoader, StubTakesItsSourceAndParameterSlots) {
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5]}},
         {"node": "Stub", "id": 3, "name": "tint", "source": ":name \"tint\"\n:param float amount\n:param vec2 offset\n:output vec4 fragColor\nSHADER {\n  fragColor = vec4(amount);\n}\n",
@@ -245,7 +249,7 @@ TEST(DocumentLoader, StubTakesItsSourceAndParameterSlots) {
 
 TEST(DocumentLoader, TextureIsDecodedAndUploaded) {
     LogCapture log;
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
         {"node": "Texture", "id": 3, "width": 2, "height": 1, "type": "RGBA8", "base64": "AQIDBAUGBwgJ"},
@@ -277,7 +281,7 @@ TEST(DocumentLoader, TextureIsDecodedAndUploaded) {
 }
 
 TEST(DocumentLoader, MeshVerticesFillTheBufferAndTheRestIsZero) {
-    Document* root = DeserializeDocument(R"({"nodes": [
+    auto root = Load(R"({"nodes": [
         {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
         {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
         {"node": "Static Mesh", "id": 3, "format": 3, "vertexcount": 2, "vertices": [1, 2, 3, 4, 5, 6, 7, 8.5]},
@@ -306,7 +310,7 @@ TEST(DocumentLoader, NestingUpToTheLimitInIgnoredKeysIsAccepted) {
     std::string deep(250, '[');
     deep += std::string(250, ']');
     const std::string text = R"({"extra": )" + deep + R"(, "nodes": [{"node": "Document", "id": 1}]})";
-    EXPECT_NE(DeserializeDocument(text.c_str()), nullptr);
+    EXPECT_NE(Load(text.c_str()), nullptr);
 }
 
 }  // namespace

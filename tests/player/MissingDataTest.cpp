@@ -78,10 +78,10 @@ public:
     }
     void Remove(const char* file) { fs::remove(dir / file); }
     // The parts of the copied show, as the player makes them.
-    PartList Parts() const {
+    OwnedParts Parts() const {
         const std::optional<Timeline> timeline = ReadTimeline(JoinPath(Path(), TimelineFileName));
         EXPECT_TRUE(timeline.has_value());
-        return timeline ? CreateDemoparts(*timeline, Path()) : PartList{};
+        return OwnedParts(timeline ? CreateDemoparts(*timeline, Path()) : PartList{});
     }
     std::wstring Path() const { return WidenPath(dir.string()); }
     std::string Name(const char* file) const { return (dir / file).string(); }
@@ -178,14 +178,14 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
             missing.replace(dir, 3, data.dir.string());
 
         LogCapture log;
-        const PartList parts = data.Parts();
+        const OwnedParts parts = data.Parts();
         EXPECT_EQ(PartLines(log),
                   std::vector<std::string>{MessageLine(PlayerMessages::PartNotUsed, c.part, missing.c_str())});
-        EXPECT_EQ(parts.size(), 6u) << c.part;
-        for (Demopart* part : parts)
+        EXPECT_EQ(parts.list.size(), 6u) << c.part;
+        for (Demopart* part : parts.list)
             EXPECT_NE(static_cast<TimelinePart*>(part)->GetName(), c.part);
 
-        RenderShowFrame(parts, c.playingAt);
+        RenderShowFrame(parts.list, c.playingAt);
         EXPECT_GT(LitPixels(Read()), PixelCount / 100) << "without " << c.part << " at " << c.playingAt;
     }
 }
@@ -196,7 +196,7 @@ TEST_F(MissingData, WithNoPartLeftTheListIsEmptyAndSaysSo) {
         if (file != std::string(TimelineFileName))
             data.Remove(file);
     LogCapture log;
-    EXPECT_TRUE(data.Parts().empty());
+    EXPECT_TRUE(data.Parts().list.empty());
     const std::vector<std::string> lines = PartLines(log);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0],
@@ -220,9 +220,9 @@ TEST_F(MissingData, AnyNodeOfTheValueTypeMayFeedASlotThatATrackWritesAComponentO
         NodeNamed(d, "kamera")["slots"]["Orientation"].AddMember("id", id, d.GetAllocator());
     });
     LogCapture log;
-    const PartList parts = data.Parts();
+    const OwnedParts parts = data.Parts();
     EXPECT_EQ(PartLines(log), std::vector<std::string>{});
-    ASSERT_EQ(parts.size(), 7u);
-    RenderShowFrame(parts, 20.0f);
+    ASSERT_EQ(parts.list.size(), 7u);
+    RenderShowFrame(parts.list, 20.0f);
     EXPECT_GT(LitPixels(Read()), PixelCount / 100);
 }

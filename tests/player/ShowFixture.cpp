@@ -70,9 +70,9 @@ const Timeline& ShowFixture::ShowTimeline() {
 
 const PartList& ShowFixture::Parts() {
     // The engine has to exist before documents load.
-    static const PartList parts =
-        OpenEngine() == nullptr ? PartList{} : CreateDemoparts(ShowTimeline(), WidenPath(VYN_DATA_DIR));
-    return parts;
+    static const OwnedParts parts(OpenEngine() == nullptr ? PartList{}
+                                                          : CreateDemoparts(ShowTimeline(), WidenPath(VYN_DATA_DIR)));
+    return parts.list;
 }
 
 TimelinePart* ShowFixture::Part(const std::string& name) {

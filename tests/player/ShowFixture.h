@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class Demopart;
@@ -23,6 +24,17 @@ using Picture = std::vector<unsigned char>;
 int LitPixels(const Picture& picture);
 // Pixels where some channel differs by more than 8.
 int DifferentPixels(const Picture& a, const Picture& b);
+
+// Parts destroyed with their holder, while the engine still runs, so that the
+// leak check at exit reports only real leaks.
+struct OwnedParts {
+    explicit OwnedParts(PartList parts) : list(std::move(parts)) {}
+    OwnedParts(const OwnedParts&) = delete;
+    OwnedParts& operator=(const OwnedParts&) = delete;
+    ~OwnedParts() { DestroyParts(list); }
+
+    PartList list;
+};
 
 class ShowFixture : public ::testing::Test {
 protected:
