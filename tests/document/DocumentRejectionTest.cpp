@@ -40,13 +40,12 @@ const FieldMessage OfNode = DocumentMessages::FieldNotOfType;
 const FieldMessage OfTexture = RenderMessages::TextureFieldNotOfType;
 const FieldMessage OfMesh = RenderMessages::MeshFieldNotOfType;
 
-// The line up to the argument left open, then '*': what follows (RapidJSON's
-// error text, offsets) is the parser's, not ours.
-std::string UpTo(const std::string& line, const std::string& open) { return line.substr(0, line.find(open)) + "*"; }
+// The lines whose rest (RapidJSON's error text, offsets) is the parser's.
 const std::size_t OpenOffset = 987654321;
-const std::string NotJson = UpTo(MessageLine(DocumentMessages::DocumentNotJson, "<open>", OpenOffset), "<open>");
+const std::string NotJson =
+    LineUpTo(MessageLine(DocumentMessages::DocumentNotJson, "<open>", OpenOffset), "<open>") + "*";
 const std::string TooDeep =
-    UpTo(MessageLine(DocumentMessages::DocumentNestsTooDeep, 256, OpenOffset), std::to_string(OpenOffset));
+    LineUpTo(MessageLine(DocumentMessages::DocumentNestsTooDeep, 256, OpenOffset), std::to_string(OpenOffset)) + "*";
 const std::string NoNodes = MessageLine(DocumentMessages::NoNodesArray);
 
 const Rejection Rejections[] = {

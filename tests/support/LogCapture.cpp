@@ -24,3 +24,5 @@ int LogCapture::Count(LogLevel level) const {
 bool LogCapture::Has(const std::string& line) const {
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.utf8 == line; });
 }
+
+std::string LineUpTo(const std::string& line, const std::string& open) { return line.substr(0, line.find(open)); }

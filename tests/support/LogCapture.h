@@ -39,3 +39,8 @@ template <class... Args>
 std::string MessageLine(MessageFor<std::type_identity_t<Args>...> message, Args... args) {
     return LineToUtf8(FormatMessage(message, args...).c_str());
 }
+
+// line cut where open stands in it, for a line whose rest a test cannot know
+// (a library's error text, an offset): build the line with open as that
+// argument. The whole line when open is not in it.
+std::string LineUpTo(const std::string& line, const std::string& open);
