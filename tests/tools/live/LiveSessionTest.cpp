@@ -108,7 +108,7 @@ protected:
         while (!seen && ShowClock::MonotonicSeconds() < end) {
             picture = Frame();
             for (auto it = session->Log().From(from); it != session->Log().Lines().end(); ++it)
-                seen = seen || it->text.find(line) != std::string::npos;
+                seen = seen || it->text == line;
         }
         return Frame();
     }
