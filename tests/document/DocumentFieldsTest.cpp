@@ -77,8 +77,12 @@ TEST(DocumentFields, EveryRequiredFieldOfEveryClassIsEnforcedByItsTable) {
             std::unique_ptr<Document> root(DeserializeDocument(WithFields(*nodeClass, field.key).c_str()));
             EXPECT_EQ(root, nullptr) << field.key;
             ASSERT_EQ(log.Count(LogError), 1) << field.key;
-            const std::string expected = "Node 2: \"" + std::string(field.key) + "\" is missing or not " +
-                                         std::string(FieldTypeName(field.type));
+            // Texture and Static Mesh log it under their own prefix: the text
+            // after it is the one message's.
+            const std::string expected =
+                MessageLine(DocumentMessages::FieldNotOfType, "Node 2", std::string(field.key).c_str(), "missing or ",
+                            std::string(FieldTypeName(field.type)).c_str())
+                    .substr(MessagePrefix(DocumentMessages::FieldNotOfType).size());
             const std::string line = log.Texts().back();
             EXPECT_EQ(line.substr(line.find("]: ") + 3), expected);
             ++checked;
@@ -107,13 +111,12 @@ TEST(DocumentFields, KeysNoFieldHasAreIgnoredOrWarnedOncePerClassAndKey) {
     LogCapture log;
     std::unique_ptr<Document> root(DeserializeDocument(Misspelt, DocumentLoadOptions{.warnUnknownKeys = true}));
     ASSERT_NE(root, nullptr);
-    const std::string prefix = MessagePrefix(DocumentMessages::UnknownFieldKey);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                NodesLine,
-                               prefix + "Node 2: \"Graph\" nodes have no field \"nmae\"; the key is ignored",
-                               prefix + "Node 3: \"Float\" nodes have no field \"nmae\"; the key is ignored",
-                               prefix + "Node 5: \"Vec3\" nodes have no field \"nmae\"; the key is ignored",
-                               prefix + "Node 6: \"Time\" nodes have no field \"value\"; the key is ignored",
+                               MessageLine(DocumentMessages::UnknownFieldKey, 2, "Graph", "nmae"),
+                               MessageLine(DocumentMessages::UnknownFieldKey, 3, "Float", "nmae"),
+                               MessageLine(DocumentMessages::UnknownFieldKey, 5, "Vec3", "nmae"),
+                               MessageLine(DocumentMessages::UnknownFieldKey, 6, "Time", "value"),
                                ConnectionsLine,
                                DoneLine,
                            }));

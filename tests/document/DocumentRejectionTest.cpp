@@ -8,6 +8,7 @@
 #include "document/DeserializeDocument.h"
 #include "document/DocumentMessages.h"
 #include "nodes/Document.h"
+#include "nodes/DocumentField.h"
 #include "render/RenderMessages.h"
 
 #include <gtest/gtest.h>
@@ -28,111 +29,121 @@ const char* const Head = R"({"nodes": [{"node": "Document", "id": 1}, )";
 
 std::string WithNode(const std::string& node) { return Head + node + "]}"; }
 
-// The prefixes of the checks; each row spells out its text (a trailing '*'
-// matches any rest).
-const std::string Node_ = MessagePrefix(DocumentMessages::FieldNotOfType);
-const std::string Texture_ = MessagePrefix(RenderMessages::TextureFieldNotOfType);
-const std::string Mesh_ = MessagePrefix(RenderMessages::MeshFieldNotOfType);
-const std::string Member_ = MessagePrefix(DocumentMessages::SlotIdNotNumber);
-const std::string Ids_ = MessagePrefix(DocumentMessages::SlotNeedsIds);
-const std::string Load_ = MessagePrefix(DocumentMessages::NoDocumentText);
+// Expected lines, built from the messages' tables with the arguments each
+// row's document gives them.
+enum Presence { Present, Missing };  // Missing: the field may also be absent
+
+std::string Field(FieldMessage message, const char* who, const char* field, Presence presence, const char* kind) {
+    return MessageLine(message, who, field, presence == Missing ? "missing or " : "", kind);
+}
+const FieldMessage OfNode = DocumentMessages::FieldNotOfType;
+const FieldMessage OfTexture = RenderMessages::TextureFieldNotOfType;
+const FieldMessage OfMesh = RenderMessages::MeshFieldNotOfType;
+
+// The lines whose rest (RapidJSON's error text, offsets) is the parser's.
+const std::size_t OpenOffset = 987654321;
+const std::string NotJson =
+    LineUpTo(MessageLine(DocumentMessages::DocumentNotJson, "<open>", OpenOffset), "<open>") + "*";
+const std::string TooDeep =
+    LineUpTo(MessageLine(DocumentMessages::DocumentNestsTooDeep, 256, OpenOffset), std::to_string(OpenOffset)) + "*";
+const std::string NoNodes = MessageLine(DocumentMessages::NoNodesArray);
 
 const Rejection Rejections[] = {
-    {"not JSON", R"({"nodes": [)", Load_ + "Document is not valid JSON: *"},
-    {"trailing text", R"({"nodes": []} x)", Load_ + "Document is not valid JSON: *"},
-    {"empty text", "", Load_ + "Document is not valid JSON: *"},
-    {"too deep", std::string(100000, '[') + std::string(100000, ']'),
-     Load_ + "Document nests deeper than 256 levels (offset *"},
-    {"top level is an array", R"([{"nodes": []}])", Load_ + "Document has no \"nodes\" array"},
-    {"no nodes", R"({"node": []})", Load_ + "Document has no \"nodes\" array"},
-    {"nodes is an object", R"({"nodes": {}})", Load_ + "Document has no \"nodes\" array"},
+    {"not JSON", R"({"nodes": [)", NotJson},
+    {"trailing text", R"({"nodes": []} x)", NotJson},
+    {"empty text", "", NotJson},
+    {"too deep", std::string(100000, '[') + std::string(100000, ']'), TooDeep},
+    {"top level is an array", R"([{"nodes": []}])", NoNodes},
+    {"no nodes", R"({"node": []})", NoNodes},
+    {"nodes is an object", R"({"nodes": {}})", NoNodes},
     {"no Document node", R"({"nodes": [{"node": "Graph", "id": 1}]})", MessageLine(DocumentMessages::NoDocumentNode)},
-    {"node not an object", WithNode("7"), Node_ + "Node at index 1 is not an object"},
+    {"node not an object", WithNode("7"), MessageLine(DocumentMessages::NodeNotAnObject, std::size_t{1})},
     {"id missing", WithNode(R"({"node": "Float", "value": 1})"),
-     Node_ + "Node at index 1: \"id\" is missing or not a 32-bit integer"},
+     Field(OfNode, "Node at index 1", "id", Missing, "a 32-bit integer")},
     {"id fraction", WithNode(R"({"node": "Float", "id": 2.0, "value": 1})"),
-     Node_ + "Node at index 1: \"id\" is missing or not a 32-bit integer"},
+     Field(OfNode, "Node at index 1", "id", Missing, "a 32-bit integer")},
     {"id too large", WithNode(R"({"node": "Float", "id": 2147483648, "value": 1})"),
-     Node_ + "Node at index 1: \"id\" is missing or not a 32-bit integer"},
-    {"class missing", WithNode(R"({"id": 2})"), Node_ + "Node 2: \"node\" is missing or not a string"},
-    {"class not a string", WithNode(R"({"node": 3, "id": 2})"), Node_ + "Node 2: \"node\" is missing or not a string"},
-    {"unknown class", WithNode(R"({"node": "Float ", "id": 2})"), Node_ + "Node 2: unknown node class \"Float \""},
+     Field(OfNode, "Node at index 1", "id", Missing, "a 32-bit integer")},
+    {"class missing", WithNode(R"({"id": 2})"), Field(OfNode, "Node 2", "node", Missing, "a string")},
+    {"class not a string", WithNode(R"({"node": 3, "id": 2})"), Field(OfNode, "Node 2", "node", Missing, "a string")},
+    {"unknown class", WithNode(R"({"node": "Float ", "id": 2})"),
+     MessageLine(DocumentMessages::UnknownNodeClass, 2, "Float ")},
     {"unknown class with a NUL", WithNode(R"({"node": "Float\u0000\u007f", "id": 2})"),
-     Node_ + "Node 2: unknown node class \"Float\\x00\\x7F\""},
+     MessageLine(DocumentMessages::UnknownNodeClass, 2, "Float\\x00\\x7F")},
     {"name not a string", WithNode(R"({"node": "Graph", "id": 2, "name": 5})"),
-     Node_ + "Node 2: \"name\" is not a string"},
+     Field(OfNode, "Node 2", "name", Present, "a string")},
     {"position without y", WithNode(R"({"node": "Graph", "id": 2, "position": {"x": 1}})"),
-     Node_ + "Node 2: \"position\" is not an object with numbers x, y"},
+     Field(OfNode, "Node 2", "position", Present, "an object with numbers x, y")},
     {"slots an array", WithNode(R"({"node": "Graph", "id": 2, "slots": []})"),
-     Node_ + "Node 2: \"slots\" is not an object"},
+     Field(OfNode, "Node 2", "slots", Present, "an object")},
     {"float value a string", WithNode(R"({"node": "Float", "id": 2, "value": "1"})"),
-     Node_ + "Node 2: \"value\" is missing or not a number"},
+     Field(OfNode, "Node 2", "value", Missing, "a number")},
     {"float value missing", WithNode(R"({"node": "Float", "id": 2})"),
-     Node_ + "Node 2: \"value\" is missing or not a number"},
+     Field(OfNode, "Node 2", "value", Missing, "a number")},
     {"vec3 value without z", WithNode(R"({"node": "Vec3", "id": 2, "value": {"x": 1, "y": 2}})"),
-     Node_ + "Node 2: \"value\" is missing or not an object with numbers x, y, z"},
+     Field(OfNode, "Node 2", "value", Missing, "an object with numbers x, y, z")},
     {"vec4 w not a number", WithNode(R"({"node": "Vec4", "id": 2, "value": {"x": 1, "y": 2, "z": 3, "w": null}})"),
-     Node_ + "Node 2: \"value\" is missing or not an object with numbers x, y, z, w"},
+     Field(OfNode, "Node 2", "value", Missing, "an object with numbers x, y, z, w")},
     {"stub without source", WithNode(R"({"node": "Stub", "id": 2})"),
-     Node_ + "Node 2: \"source\" is missing or not a string"},
+     Field(OfNode, "Node 2", "source", Missing, "a string")},
     {"texture width a string",
      WithNode(R"({"node": "Texture", "id": 2, "width": "2", "height": 1, "type": "RGBA8", "base64": ""})"),
-     Texture_ + "Node 2: \"width\" is missing or not a 32-bit integer"},
+     Field(OfTexture, "Node 2", "width", Missing, "a 32-bit integer")},
     {"texture without base64", WithNode(R"({"node": "Texture", "id": 2, "width": 0, "height": 0, "type": "RGBA8"})"),
-     Texture_ + "Node 2: \"base64\" is missing or not a string"},
+     Field(OfTexture, "Node 2", "base64", Missing, "a string")},
     {"texture negative height",
      WithNode(R"({"node": "Texture", "id": 2, "width": 2, "height": -1, "type": "RGBA8", "base64": ""})"),
-     Texture_ + "Node 2: texture size 2 x -1 is negative"},
+     MessageLine(RenderMessages::NegativeTextureSize, 2, 2, -1)},
     {"texture size overflows",
      WithNode(R"({"node": "Texture", "id": 2, "width": 65536, "height": 65536, "type": "RGBA32F", "base64": ""})"),
-     Texture_ + "Node 2: texture of 65536 x 65536 pixels is too large"},
+     MessageLine(RenderMessages::TextureTooLarge, 2, 65536, 65536)},
     {"texture data short",
      WithNode(R"({"node": "Texture", "id": 2, "width": 2, "height": 1, "type": "RGBA8", "base64": "AQIDBAUGBw=="})"),
-     Texture_ + "Node 2: texture needs 8 bytes but its base64 decodes to 7"},
+     MessageLine(RenderMessages::TextureDataShort, 2, 8LL, std::size_t{7})},
     {"mesh format with high bits",
      WithNode(R"({"node": "Static Mesh", "id": 2, "format": 17, "vertexcount": 1, "vertices": []})"),
-     Mesh_ + "Node 2: mesh format 17 has bits above 3"},
+     MessageLine(RenderMessages::MeshFormatBits, 2, 17)},
     {"mesh format negative",
      WithNode(R"({"node": "Static Mesh", "id": 2, "format": -1, "vertexcount": 1, "vertices": []})"),
-     Mesh_ + "Node 2: mesh format -1 has bits above 3"},
+     MessageLine(RenderMessages::MeshFormatBits, 2, -1)},
     {"mesh count negative",
      WithNode(R"({"node": "Static Mesh", "id": 2, "format": 1, "vertexcount": -3, "vertices": []})"),
-     Mesh_ + "Node 2: negative vertex count -3"},
+     MessageLine(RenderMessages::NegativeVertexCount, 2, -3)},
     {"mesh size overflows",
      WithNode(R"({"node": "Static Mesh", "id": 2, "format": 15, "vertexcount": 2147483647, "vertices": []})"),
-     Mesh_ + "Node 2: 2147483647 vertices of 44 bytes are too large"},
+     MessageLine(RenderMessages::MeshTooLarge, 2, 2147483647, 44)},
     {"mesh too many numbers",
      WithNode(R"({"node": "Static Mesh", "id": 2, "format": 1, "vertexcount": 1, "vertices": [1, 2, 3, 4]})"),
-     Mesh_ + "Node 2: 4 vertex numbers are more than the 3 the buffer holds"},
+     MessageLine(RenderMessages::TooManyVertexNumbers, 2, std::size_t{4}, 3LL)},
     {"mesh vertex not a number",
      WithNode(R"({"node": "Static Mesh", "id": 2, "format": 1, "vertexcount": 1, "vertices": [1, "2"]})"),
-     Mesh_ + "Node 2: \"vertices\" is missing or not an array of numbers"},
+     Field(OfMesh, "Node 2", "vertices", Missing, "an array of numbers")},
     {"mesh without count", WithNode(R"({"node": "Static Mesh", "id": 2, "format": 1, "vertices": []})"),
-     Mesh_ + "Node 2: \"vertexcount\" is missing or not a 32-bit integer"},
+     Field(OfMesh, "Node 2", "vertexcount", Missing, "a 32-bit integer")},
     {"node slot names no node", WithNode(R"({"node": "Graph", "id": 2, "slots": {"nodes": [1, 99]}})"),
-     Ids_ + "Node 2: slot \"nodes\" names id 99, which no node has"},
+     MessageLine(DocumentMessages::SlotListNamesMissingId, 2, "nodes", 99)},
     {"node slot id a string", WithNode(R"({"node": "Graph", "id": 2, "slots": {"nodes": "1"}})"),
-     Ids_ + "Node 2: slot \"nodes\" needs an id or an array of ids"},
+     MessageLine(DocumentMessages::SlotNeedsIds, 2, "nodes")},
     {"node slot given an object", WithNode(R"({"node": "Material", "id": 2, "slots": {"Solid Pass": {"id": 1}}})"),
-     Ids_ + "Node 2: slot \"Solid Pass\" needs an id or an array of ids"},
+     MessageLine(DocumentMessages::SlotNeedsIds, 2, "Solid Pass")},
     {"value slot without default", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"id": 1}}})"),
-     Member_ + "Node 2: slot \"Distance\" needs {\"default\": number}"},
+     MessageLine(DocumentMessages::SlotNeedsDefaultNumber, 2, "Distance")},
     {"value slot given an id", WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": 1}})"),
-     Member_ + "Node 2: slot \"Distance\" needs {\"default\": number}"},
+     MessageLine(DocumentMessages::SlotNeedsDefaultNumber, 2, "Distance")},
     {"vec3 default without z",
      WithNode(R"({"node": "Camera", "id": 2, "slots": {"Target": {"default": {"x": 1, "y": 2}}}})"),
-     Member_ + "Node 2: slot \"Target\" needs {\"default\": {x, y, z}}"},
+     MessageLine(DocumentMessages::SlotNeedsDefaultVector, 2, "Target", "x, y, z")},
     {"value slot id a string",
      WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": "1"}}})"),
-     Member_ + "Node 2: slot \"Distance\": \"id\" is not a number"},
+     MessageLine(DocumentMessages::SlotIdNotNumber, 2, "Distance")},
     {"value slot names no node",
      WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": 7.5}}})"),
-     Member_ + "Node 2: slot \"Distance\" names id 7.5, which no node has"},
+     MessageLine(DocumentMessages::SlotNamesMissingId, 2, "Distance", 7.5)},
     {"value slot id beyond int",
      WithNode(R"({"node": "Camera", "id": 2, "slots": {"Distance": {"default": 1, "id": 1e20}}})"),
-     Member_ + "Node 2: slot \"Distance\" names id 1e+20, which no node has"},
+     MessageLine(DocumentMessages::SlotNamesMissingId, 2, "Distance", 1e20)},
     {"string slot default a number", WithNode(R"({"node": "Test Probe", "id": 2, "slots": {"Label": {"default": 1}}})"),
-     Member_ + "Node 2: slot \"Label\" needs {\"default\": string}"},
+     MessageLine(DocumentMessages::SlotNeedsDefaultString, 2, "Label")},
 };
 
 class DocumentRejection : public ::testing::TestWithParam<Rejection> {};
@@ -162,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, DocumentRejection, ::testing::ValuesIn(Rejec
 TEST(DocumentRejection, NullTextIsRefused) {
     LogCapture log;
     EXPECT_EQ(DeserializeDocument(nullptr), nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{Load_ + "No document text"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{MessageLine(DocumentMessages::NoDocumentText)}));
 }
 
 TEST(DocumentRejection, NodesMadeBeforeTheRefusalAreDestroyed) {
@@ -187,7 +198,7 @@ TEST(DocumentRejection, NodesMadeBeforeTheRefusalAreDestroyed) {
                                         MessageLine(DocumentMessages::DuplicateNodeId, 4, 4u, 3u),
                                         MessageLine(RenderMessages::FewerVertexNumbers, 5, 3, 9LL, std::size_t{3}, 1),
                                         MessageLine(DocumentMessages::LoadingConnections),
-                                        Ids_ + "Node 7: slot \"Children\" names id 8, which no node has"}));
+                                        MessageLine(DocumentMessages::SlotListNamesMissingId, 7, "Children", 8)}));
     EXPECT_EQ(TimeListeners().Size(), timeListeners);
     EXPECT_EQ(TestProbe::Live(), probes);  // the replaced duplicate too
     // The time listeners do not call into destroyed nodes.

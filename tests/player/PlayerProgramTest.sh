@@ -40,12 +40,29 @@ message_line() {
   # shellcheck disable=SC2059
   printf "$format" "$@"
 }
+# Whether a line read is the message's line with its argument "$open" left
+# open: built from the table around it, the open part matching the extended
+# regex given. Usage: has_line ID REGEX ARGUMENT... <lines
+open=$'\001'
+has_line() {
+  local expected before after line middle
+  expected="$(message_line "$1" "${@:3}")"
+  before="${expected%%"$open"*}"
+  after="${expected#*"$open"}"
+  while IFS= read -r line; do
+    [[ "$line" == "$before"* && "$line" == *"$after" ]] || continue
+    middle="${line#"$before"}"
+    middle="${middle%"$after"}"
+    [[ "$middle" =~ ^($2)$ ]] && return 0
+  done
+  return 1
+}
 
 if [ "$case_name" = no-display ]; then
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$player" 2>"$log"
   status=$?
   [ "$status" -ne 0 ] || fail "exit status 0 without a display"
-  grep -q '^\[PlatformWindow::Open():[0-9]*\]: Cannot open a display: ' "$log" || fail "no message about the display"
+  has_line PlatformMessages::CannotOpenDisplay '.+' "$open" <"$log" || fail "no message about the display"
   exit 0
 fi
 
@@ -54,7 +71,7 @@ if [ "$case_name" = no-data ]; then
   SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" 2>"$log"
   status=$?
   [ "$status" -eq 1 ] || fail "exit status $status without data"
-  [ "$(sed -E 's/^\[ReadTimeline\(\):[0-9]+\]: //' "$log")" = "No timeline file data/timeline.json: there is no show to play" ] ||
+  [ "$(cat "$log")" = "$(message_line PlayerMessages::NoTimelineFile data/timeline.json)" ] ||
     fail "not one line about the missing timeline"
   exit 0
 fi
@@ -70,8 +87,9 @@ fi
 if [ "$case_name" = audio ] || [ "$case_name" = no-music ]; then
   SDL_AUDIODRIVER=dummy "$player" 2>"$log" &
   pid=$!
+  last_read="$(message_line BaseMessages::ReadingFileDone data/gomb.vyn)"
   for _ in $(seq 1 300); do
-    grep -q 'Reading file done: data/gomb.vyn' "$log" && break
+    grep -qxF "$last_read" "$log" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -83,8 +101,8 @@ if [ "$case_name" = audio ] || [ "$case_name" = no-music ]; then
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || fail "exit status $status"
-  grep -q '^\[WinMain():84\]: dev 1: .' "$log" || fail "no device line"
-  grep -q 'Can.t initialize BASS' "$log" && fail "audio start reported as failed"
+  has_line PlayerMessages::AudioDevice '.+' 1 "$open" <"$log" || fail "no device line"
+  grep -qxF "$(message_line PlayerMessages::CannotInitializeBass)" "$log" && fail "audio start reported as failed"
   soundtrack="$(message_line PlatformMessages::CannotPlaySoundtrack data/013b.mp3 "No such file or directory")"
   lines=$(grep -cF 'soundtrack' "$log")
   if [ "$case_name" = no-music ]; then
@@ -106,10 +124,10 @@ if [ "$case_name" = full-show ]; then
   # the version report.
   [ "$(sed -n 1p "$log")" = "$(message_line BaseMessages::ReadingFileDone data/timeline.json)" ] || fail "first line"
   [ "$(sed -n 2p "$log")" = "$(message_line PlayerMessages::CannotInitializeBass)" ] || fail "second line"
-  sed -n 3p "$log" | grep -q '^\[DrawingOpenGL::DrawingOpenGL():50\]: OpenGL version [0-9.]* found\.$' ||
+  sed -n 3p "$log" | has_line DrawingMessages::OpenGLVersionFound '[0-9.]*' "$open" ||
     fail "third line"
   for file in quibo vodod greetings-hatter greetings2 szavazz julia gomb; do
-    grep -qx "\[System::ReadFile():[0-9]*\]: Reading file done: data/$file.vyn" "$log" || fail "data/$file.vyn not read"
+    grep -qxF "$(message_line BaseMessages::ReadingFileDone "data/$file.vyn")" "$log" || fail "data/$file.vyn not read"
   done
   info_prefixes >"$work/info"
   [ -s "$work/info" ] || fail "no info prefixes in the table of $vyn"

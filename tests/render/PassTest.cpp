@@ -200,8 +200,8 @@ TEST_F(PassTest, AStubEditRegeneratesOnlyItsStageAndDeletesTheReplacedProgram) {
 
     kit->pass.Evaluate();
     ASSERT_TRUE(kit->pass.IsValid());
-    EXPECT_EQ(CountLines(log, "Building shader source for 'moved'"), 1);
-    EXPECT_EQ(CountLines(log, "Building shader source for 'level'"), 0);
+    EXPECT_EQ(CountLines(log, MessageLine(ShadersMessages::BuildingShaderSource, "moved")), 1);
+    EXPECT_EQ(CountLines(log, MessageLine(ShadersMessages::BuildingShaderSource, "level")), 0);
     EXPECT_EQ(device->deletedPrograms, std::vector<unsigned int>{first});
 
     const unsigned int second = static_cast<unsigned int>(kit->pass.GetProgram());

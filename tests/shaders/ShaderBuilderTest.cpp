@@ -39,13 +39,6 @@ std::vector<U> UniformsOf(const std::vector<ShaderUniform>& list) {
 }
 void PrintTo(const U& u, std::ostream* os) { *os << u.type << " " << u.name << " " << u.node << " " << u.index; }
 
-std::vector<std::string> LevelsAndTexts(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const auto& l : log.Lines())
-        out.push_back(std::to_string(l.level) + " " + l.utf8);
-    return out;
-}
-
 const char* kWave = ":name \"wave\"\r\n"
                     ":returns float\r\n"
                     ":param float speed\r\n"
@@ -90,8 +83,8 @@ TEST(ShaderBuilder, WorkedExample) {
     EXPECT_EQ(UniformsOf(result->uniforms),
               (std::vector<U>{{0, "gTime", nullptr, 0}, {0, "fragment_uniform_2", g.speedDefault(), 13}}));
     EXPECT_EQ(UniformsOf(result->samplers), (std::vector<U>{{7, "fragment_uniform_1", &g.texture, 13}}));
-    EXPECT_EQ(LevelsAndTexts(log),
-              std::vector<std::string>{"0 [ShaderBuilder::ShaderBuilder():23]: Building shader source for 'tint'..."});
+    EXPECT_EQ(log.LevelsAndTexts(),
+              std::vector<std::string>{LeveledLine(ShadersMessages::BuildingShaderSource, "tint")});
 }
 
 TEST(ShaderBuilder, LoneStubWithoutParameters) {
@@ -178,12 +171,11 @@ TEST(ShaderBuilder, DifferentDeclarationsOfOneNameAreReportedAndTheFirstKept) {
                                                                          "out vec4 color;\n");
     EXPECT_EQ(VarsOf(result->inputs), (Vars{{3, "aColor"}, {1, "vTexCoord"}}));
     EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "color"}}));
-    const std::string declare = MessagePrefix(ShadersMessages::ConflictingDeclaration);
     EXPECT_EQ(log.Count(LogError), 2) << ::testing::PrintToString(log.Texts());
-    EXPECT_TRUE(log.Has(declare + "Stub 'root' declares 'in vec3 vTexCoord;' but stub 'first' declared 'in vec2 "
-                                  "vTexCoord;' in the same shader; the first is kept"));
-    EXPECT_TRUE(log.Has(declare + "Stub 'root' declares 'in vec4 color;' but stub 'first' declared 'out vec4 color;' "
-                                  "in the same shader; the first is kept"));
+    EXPECT_TRUE(log.Has(MessageLine(ShadersMessages::ConflictingDeclaration, "root", "in vec3 vTexCoord", "first",
+                                    "in vec2 vTexCoord")));
+    EXPECT_TRUE(log.Has(
+        MessageLine(ShadersMessages::ConflictingDeclaration, "root", "in vec4 color", "first", "out vec4 color")));
 }
 
 TEST(ShaderBuilder, CycleTerminates) {
@@ -210,9 +202,8 @@ TEST(ShaderBuilder, AbsentRootOrMetadata) {
     EXPECT_EQ(result->source, "");
     EXPECT_TRUE(result->inputs.empty() && result->outputs.empty() && result->uniforms.empty() &&
                 result->samplers.empty());
-    EXPECT_EQ(LevelsAndTexts(log),
-              (std::vector<std::string>{"2 [ShaderBuilder::FromStub():6]: stub is nullptr",
-                                        "2 [ShaderBuilder::ShaderBuilder():19]: stub has no metadata."}));
+    EXPECT_EQ(log.LevelsAndTexts(), (std::vector<std::string>{LeveledLine(ShadersMessages::StubIsNull),
+                                                              LeveledLine(ShadersMessages::StubHasNoMetadata)}));
 }
 
 TEST(ShaderBuilder, SlotWithoutSourceIsAnIncompleteGraph) {
@@ -226,10 +217,10 @@ TEST(ShaderBuilder, SlotWithoutSourceIsAnIncompleteGraph) {
     EXPECT_EQ(result->source, "");
     EXPECT_TRUE(result->inputs.empty() && result->outputs.empty() && result->uniforms.empty() &&
                 result->samplers.empty());
-    EXPECT_EQ(LevelsAndTexts(log),
-              (std::vector<std::string>{"0 [ShaderBuilder::ShaderBuilder():23]: Building shader source for 'tint'...",
-                                        "1 [ShaderBuilder::CollectDependencies():89]: Incomplete shader graph.",
-                                        "2 [ShaderBuilder::ShaderBuilder():39]: Shader source creation failed"}));
+    EXPECT_EQ(log.LevelsAndTexts(),
+              (std::vector<std::string>{LeveledLine(ShadersMessages::BuildingShaderSource, "tint"),
+                                        LeveledLine(ShadersMessages::IncompleteShaderGraph),
+                                        LeveledLine(ShadersMessages::ShaderSourceFailed)}));
     g.wave.GetParamSlot("speed")->Connect(nullptr);  // back to its default for a clean teardown
 }
 
@@ -248,10 +239,10 @@ TEST(ShaderBuilder, ReachedStubWithoutMetadata) {
     EXPECT_TRUE(result->samplers.empty());
     EXPECT_EQ(VarsOf(result->outputs), (Vars{{3, "o"}}));
     EXPECT_EQ(UniformsOf(result->uniforms), (std::vector<U>{{0, "gTime", nullptr, 0}}));
-    EXPECT_EQ(LevelsAndTexts(log),
-              (std::vector<std::string>{"0 [ShaderBuilder::ShaderBuilder():23]: Building shader source for 'root'...",
-                                        "2 [ShaderBuilder::CollectStubMetadata():52]: Can't build shader source.",
-                                        "2 [ShaderBuilder::ShaderBuilder():39]: Shader source creation failed"}));
+    EXPECT_EQ(log.LevelsAndTexts(),
+              (std::vector<std::string>{LeveledLine(ShadersMessages::BuildingShaderSource, "root"),
+                                        LeveledLine(ShadersMessages::CannotBuildShaderSource),
+                                        LeveledLine(ShadersMessages::ShaderSourceFailed)}));
 }
 
 // mat4 and void parameters have no slot: the build stops in the walk with a
@@ -270,12 +261,10 @@ TEST(ShaderBuilder, ParameterWithoutSlotEndsTheBuild) {
         EXPECT_EQ(result->source, "");
         EXPECT_TRUE(result->inputs.empty() && result->outputs.empty() && result->uniforms.empty() &&
                     result->samplers.empty());
-        EXPECT_EQ(LevelsAndTexts(log),
-                  (std::vector<std::string>{
-                      "0 [ShaderBuilder::ShaderBuilder():23]: Building shader source for 'root'...",
-                      "2 [ShaderBuilder::CollectDependencies():84]: Parameter 'm' of stub 'root' has a type that takes "
-                      "no connection.",
-                      "2 [ShaderBuilder::ShaderBuilder():39]: Shader source creation failed"}));
+        EXPECT_EQ(log.LevelsAndTexts(),
+                  (std::vector<std::string>{LeveledLine(ShadersMessages::BuildingShaderSource, "root"),
+                                            LeveledLine(ShadersMessages::ParameterTakesNoConnection, "m", "root"),
+                                            LeveledLine(ShadersMessages::ShaderSourceFailed)}));
     }
 }
 
@@ -288,7 +277,6 @@ TEST(ShaderBuilder, TypeStrings) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_STREQ(ShaderBuilder::GetTypeString(6), "UNKNOWN_TYPE");
     EXPECT_STREQ(ShaderBuilder::GetTypeString(-1), "UNKNOWN_TYPE");
-    EXPECT_EQ(LevelsAndTexts(log),
-              (std::vector<std::string>{"2 [ShaderBuilder::GetTypeString():287]: Unhandled type: 6",
-                                        "2 [ShaderBuilder::GetTypeString():287]: Unhandled type: -1"}));
+    EXPECT_EQ(log.LevelsAndTexts(), (std::vector<std::string>{LeveledLine(ShadersMessages::UnhandledType, 6),
+                                                              LeveledLine(ShadersMessages::UnhandledType, -1)}));
 }

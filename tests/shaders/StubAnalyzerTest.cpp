@@ -1,6 +1,7 @@
 #include "shaders/StubAnalyzer.h"
 
 #include "LogCapture.h"
+#include "shaders/ShadersMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ Vars VarsOf(const std::vector<StubVariable>& list) {
     Vars out;
     for (const auto& v : list)
         out.emplace_back(v.type, v.name);
-    return out;
-}
-
-std::vector<std::string> LevelsAndTexts(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const auto& l : log.Lines())
-        out.push_back(std::to_string(l.level) + " " + l.utf8);
     return out;
 }
 
@@ -75,9 +69,9 @@ TEST(StubAnalyzer, NamelessStubLogsErrorThenSource) {
         LogCapture log;
         EXPECT_EQ(StubAnalyzer::FromText(text), nullptr);
         ASSERT_GE(log.Lines().size(), 2u);
-        auto lines = LevelsAndTexts(log);
-        EXPECT_EQ(lines[lines.size() - 2], "2 [StubAnalyzer::FromText():7]: Shader stub has no name.");
-        EXPECT_EQ(lines.back(), std::string("1 [StubAnalyzer::FromText():8]: source:\n") + text);
+        auto lines = log.LevelsAndTexts();
+        EXPECT_EQ(lines[lines.size() - 2], LeveledLine(ShadersMessages::StubHasNoName));
+        EXPECT_EQ(lines.back(), LeveledLine(ShadersMessages::StubSource, text));
     }
     LogCapture log;
     EXPECT_EQ(StubAnalyzer::FromText(nullptr), nullptr);
@@ -90,46 +84,37 @@ TEST(StubAnalyzer, MetadataMessages) {
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {":name ripple", {"2 [StubAnalyzer::AnalyzeName():69]: line 2: Wrong syntax, use ':name \"<name>\"'"}},
-        {":name \"a\" // note", {"2 [StubAnalyzer::AnalyzeName():69]: line 2: Wrong syntax, use ':name \"<name>\"'"}},
-        {":", {"2 [StubAnalyzer::AnalyzeMetadataLine():37]: line 2: Line empty."}},
-        {"  :   ", {"2 [StubAnalyzer::AnalyzeMetadataLine():37]: line 2: Line empty."}},
-        {":section x", {"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 2: unknown metadata type 'section'."}},
-        {":foo", {"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 2: unknown metadata type 'foo'."}},
-        {":\"q\" x", {"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 2: unknown metadata type 'q'."}},
-        {"  : b ? c : d;", {"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 2: unknown metadata type 'b'."}},
-        {":returns",
-         {"2 [StubAnalyzer::AnalyzeReturns():79]: line 2: Wrong syntax, use ':returns [void|float|vec2|vec3|vec4]'"}},
-        {":returns vec4 // x",
-         {"2 [StubAnalyzer::AnalyzeReturns():79]: line 2: Wrong syntax, use ':returns [void|float|vec2|vec3|vec4]'"}},
-        {":returns Vec4", {"2 [StubAnalyzer::TokenToType():155]: line 2: Wrong type 'Vec4'"}},
-        {":param float", {"2 [StubAnalyzer::AnalyzeParam():89]: line 2: Wrong syntax, use ':param <type> <name>'"}},
-        {":param Float x", {"2 [StubAnalyzer::TokenToType():155]: line 2: Wrong type 'Float'"}},
-        {":input vec2", {"2 [StubAnalyzer::AnalyzeVariable():102]: line 2: Wrong syntax"}},
-        {":param float {",
-         {"2 [StubAnalyzer::CheckName():140]: line 2: '{' is not a name (letters, digits and '_', "
-          "not starting with a digit)"}},
-        {":input vec2 2uv",
-         {"2 [StubAnalyzer::CheckName():140]: line 2: '2uv' is not a name (letters, digits and "
-          "'_', not starting with a digit)"}},
-        {":output vec4", {"2 [StubAnalyzer::AnalyzeVariable():102]: line 2: Wrong syntax"}},
-        {":global float", {"2 [StubAnalyzer::AnalyzeGlobal():115]: line 2: Wrong syntax"}},
-        {":global vec2 gTime",
-         {"2 [StubAnalyzer::AnalyzeGlobal():132]: line 2: wrong type for global uniform 'gTime'."}},
-        {":global float gtime",
-         {"2 [StubAnalyzer::AnalyzeGlobal():124]: line 2: Unrecognized global uniform 'gtime'."}},
-        {":global float \"gTime\"",
-         {"2 [StubAnalyzer::AnalyzeGlobal():124]: line 2: Unrecognized global uniform 'gTime'."}},
+        {":name ripple", {LeveledLine(ShadersMessages::NameSyntax, 2)}},
+        {":name \"a\" // note", {LeveledLine(ShadersMessages::NameSyntax, 2)}},
+        {":", {LeveledLine(ShadersMessages::EmptyMetadataLine, 2)}},
+        {"  :   ", {LeveledLine(ShadersMessages::EmptyMetadataLine, 2)}},
+        {":section x", {LeveledLine(ShadersMessages::UnknownMetadataType, 2, "section")}},
+        {":foo", {LeveledLine(ShadersMessages::UnknownMetadataType, 2, "foo")}},
+        {":\"q\" x", {LeveledLine(ShadersMessages::UnknownMetadataType, 2, "q")}},
+        {"  : b ? c : d;", {LeveledLine(ShadersMessages::UnknownMetadataType, 2, "b")}},
+        {":returns", {LeveledLine(ShadersMessages::ReturnsSyntax, 2)}},
+        {":returns vec4 // x", {LeveledLine(ShadersMessages::ReturnsSyntax, 2)}},
+        {":returns Vec4", {LeveledLine(ShadersMessages::UnknownType, 2, "Vec4")}},
+        {":param float", {LeveledLine(ShadersMessages::ParamSyntax, 2)}},
+        {":param Float x", {LeveledLine(ShadersMessages::UnknownType, 2, "Float")}},
+        {":input vec2", {LeveledLine(ShadersMessages::VariableSyntax, 2)}},
+        {":param float {", {LeveledLine(ShadersMessages::NotAName, 2, "{")}},
+        {":input vec2 2uv", {LeveledLine(ShadersMessages::NotAName, 2, "2uv")}},
+        {":output vec4", {LeveledLine(ShadersMessages::VariableSyntax, 2)}},
+        {":global float", {LeveledLine(ShadersMessages::GlobalSyntax, 2)}},
+        {":global vec2 gTime", {LeveledLine(ShadersMessages::GlobalUniformType, 2, "gTime")}},
+        {":global float gtime", {LeveledLine(ShadersMessages::UnknownGlobalUniform, 2, "gtime")}},
+        {":global float \"gTime\"", {LeveledLine(ShadersMessages::UnknownGlobalUniform, 2, "gTime")}},
         {":global Float gTime",
-         {"2 [StubAnalyzer::TokenToType():155]: line 2: Wrong type 'Float'",
-          "2 [StubAnalyzer::AnalyzeGlobal():132]: line 2: wrong type for global uniform 'gTime'."}},
+         {LeveledLine(ShadersMessages::UnknownType, 2, "Float"),
+          LeveledLine(ShadersMessages::GlobalUniformType, 2, "gTime")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string text = std::string(":name \"s\"\r\n") + c.line + "\r\nbody\r\n";
         LogCapture log;
         auto m = StubAnalyzer::FromText(text.c_str());
-        EXPECT_EQ(LevelsAndTexts(log), c.messages);
+        EXPECT_EQ(log.LevelsAndTexts(), c.messages);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->source, "body\n");  // the metadata line never reaches the body
         EXPECT_TRUE(m->globals.empty());
@@ -209,19 +194,17 @@ TEST(StubAnalyzer, BodyKeepsLinesAndDropsBlankOnes) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->source, "//! marker line\n  // comment line\n\tx = a ? b\nlast\n");
     // The continuation line that starts with a colon is taken for metadata.
-    EXPECT_EQ(
-        LevelsAndTexts(log),
-        std::vector<std::string>{"2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 7: unknown metadata type 'c'."});
+    EXPECT_EQ(log.LevelsAndTexts(),
+              std::vector<std::string>{LeveledLine(ShadersMessages::UnknownMetadataType, 7, "c")});
 }
 
 TEST(StubAnalyzer, LineFeedOnlyTextReportsLineOne) {
     LogCapture log;
     auto m = StubAnalyzer::FromText(":name \"s\"\nbody\n\n:foo\n:param float\n");
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(LevelsAndTexts(log),
-              (std::vector<std::string>{
-                  "2 [StubAnalyzer::AnalyzeMetadataLine():62]: line 1: unknown metadata type 'foo'.",
-                  "2 [StubAnalyzer::AnalyzeParam():89]: line 1: Wrong syntax, use ':param <type> <name>'"}));
+    EXPECT_EQ(log.LevelsAndTexts(),
+              (std::vector<std::string>{LeveledLine(ShadersMessages::UnknownMetadataType, 1, "foo"),
+                                        LeveledLine(ShadersMessages::ParamSyntax, 1)}));
 }
 
 // Duplicates are not the analyzer's business: both records are kept, in order.

@@ -17,6 +17,13 @@ std::vector<std::string> LogCapture::Texts() const {
     return out;
 }
 
+std::vector<std::string> LogCapture::LevelsAndTexts() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        out.push_back(std::to_string(l.level) + " " + l.utf8);
+    return out;
+}
+
 int LogCapture::Count(LogLevel level) const {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.level == level; }));
 }
@@ -24,3 +31,5 @@ int LogCapture::Count(LogLevel level) const {
 bool LogCapture::Has(const std::string& line) const {
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.utf8 == line; });
 }
+
+std::string LineUpTo(const std::string& line, const std::string& open) { return line.substr(0, line.find(open)); }

@@ -3,12 +3,14 @@
 
 #include "tools/live/LiveSession.h"
 
+#include "LogCapture.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
 #include "platform/ShowClock.h"
 #include "platform/Window.h"
 #include "player/TimelinePart.h"
+#include "tools/live/LiveMessages.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -106,9 +108,17 @@ protected:
         while (!seen && ShowClock::MonotonicSeconds() < end) {
             picture = Frame();
             for (auto it = session->Log().From(from); it != session->Log().Lines().end(); ++it)
-                seen = seen || it->text.find(line) != std::string::npos;
+                seen = seen || it->text == line;
         }
         return Frame();
+    }
+
+    // The lines a reload of a file in the data folder ends with.
+    std::string Reloaded(const char* file) const {
+        return MessageLine(LiveMessages::Reloaded, (dir / file).string().c_str());
+    }
+    std::string Kept(const char* file) const {
+        return MessageLine(LiveMessages::KeptLastGoodVersion, (dir / file).string().c_str());
     }
 
     fs::path dir;
@@ -134,14 +144,14 @@ TEST_F(LiveSessionTest, ASavedDocumentReplacesThePictureAndABrokenOneKeepsIt) {
 
     SaveByRename(dir / "julia.vyn", WithOrbitRadius(original, "0.3"));
     bool seen = false;
-    const std::vector<unsigned char> changed = FramesUntil("Reloaded " + (dir / "julia.vyn").string(), seen);
+    const std::vector<unsigned char> changed = FramesUntil(Reloaded("julia.vyn"), seen);
     EXPECT_TRUE(seen) << "no reload";
     EXPECT_NE(changed, before);
     EXPECT_DOUBLE_EQ(session->GetTransport().Time(), 65.0) << "the show went on where it was";
 
     // Cut off mid-way, as a crashed editor would leave it.
     SaveByRename(dir / "julia.vyn", original.substr(0, original.size() / 2));
-    const std::vector<unsigned char> kept = FramesUntil(": kept the last good version", seen);
+    const std::vector<unsigned char> kept = FramesUntil(Kept("julia.vyn"), seen);
     EXPECT_TRUE(seen);
     EXPECT_EQ(kept, changed);
     EXPECT_FALSE(session->Parts().ReloadError().empty());
@@ -150,11 +160,11 @@ TEST_F(LiveSessionTest, ASavedDocumentReplacesThePictureAndABrokenOneKeepsIt) {
     std::string renamed = WithOrbitRadius(original, "0.3");
     renamed.replace(renamed.find("\"name\":\"scene\""), 14, "\"name\":\"stage\"");
     SaveByRename(dir / "julia.vyn", renamed);
-    EXPECT_EQ(FramesUntil(": kept the last good version", seen), changed);
+    EXPECT_EQ(FramesUntil(Kept("julia.vyn"), seen), changed);
     EXPECT_TRUE(seen);
 
     SaveByRename(dir / "julia.vyn", original);
-    const std::vector<unsigned char> recovered = FramesUntil("Reloaded", seen);
+    const std::vector<unsigned char> recovered = FramesUntil(Reloaded("julia.vyn"), seen);
     EXPECT_TRUE(seen);
     EXPECT_EQ(recovered, before);
     EXPECT_TRUE(session->Parts().ReloadError().empty());
@@ -175,8 +185,8 @@ TEST_F(LiveSessionTest, ASavedTimelineRetimesAddsAndRemovesPartsAndABrokenOneIsK
         EXPECT_DOUBLE_EQ(session->GetTransport().Time(), 65.0) << "the show went on where it was";
         return picture;
     };
-    const std::string reloaded = "Reloaded " + (dir / "timeline.json").string();
-    const std::string kept = (dir / "timeline.json").string() + ": kept the last good version";
+    const std::string reloaded = Reloaded("timeline.json");
+    const std::string kept = Kept("timeline.json");
     const std::string retimed = R"({"name": "julia", "document": "julia.vyn", "window": [66, 80]})";
     const std::string late = R"({"name": "late", "document": "julia.vyn", "window": [60, 66]})";
 

@@ -2,8 +2,11 @@
 // and a data folder whose name is not ASCII (or not even UTF-8) in the plain
 // "C" locale.
 
+#include "LogCapture.h"
 #include "VynProcess.h"
+#include "base/BaseMessages.h"
 #include "base/Utf8.h"
+#include "drawing/DrawingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +44,7 @@ TEST_F(CaptureEnvironment, EveryPartDrawsWithoutAnOpenGLErrorInDebugMode) {
     EXPECT_EQ(run.status, 0) << run.err;
     int on = 0;
     for (const std::string& line : Lines(run.err)) {
-        if (line.rfind("[GLDebug::Checked():", 0) == 0)
+        if (line.rfind(MessagePrefix(DrawingMessages::GLDebugModeOn), 0) == 0)
             ++on;
         else
             EXPECT_EQ(line.rfind("[GLDebug::", 0), std::string::npos) << line;
@@ -60,7 +63,8 @@ TEST_F(CaptureEnvironment, ADataFolderNameOutsideAsciiOpensInTheCLocale) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(dir / "frames" / "frame-000000.png"));
     EXPECT_EQ(FindInvalidUtf8(run.err), std::string::npos);
-    EXPECT_NE(run.err.find("Reading file done: " + (dir / "d\xC3\xA4t\xC3\xA4-\\xFF").string() + "/julia.vyn"),
-              std::string::npos)
+    // The byte that is not UTF-8 is shown escaped.
+    const std::string shown = (dir / "d\xC3\xA4t\xC3\xA4-\\xFF" / "julia.vyn").string();
+    EXPECT_NE(run.err.find(MessageLine(BaseMessages::ReadingFileDone, shown.c_str()) + "\n"), std::string::npos)
         << run.err;
 }

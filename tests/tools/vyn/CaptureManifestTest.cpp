@@ -2,6 +2,8 @@
 // --verify passing on the same show and naming the first frame that differs.
 
 #include "CaptureFixture.h"
+#include "LogCapture.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +81,9 @@ TEST_F(VynCapture, VerifyPassesOnTheSameShowAndNamesTheFirstFrameThatDiffers) {
         EXPECT_EQ(run.status, 2) << text;
         EXPECT_NE(run.err.find((dir / "bad.txt").string()), std::string::npos) << run.err;
     }
-    EXPECT_NE(Capture("--verify " + Quoted("none.txt")).err.find("Cannot read the manifest"), std::string::npos);
+    EXPECT_NE(Capture("--verify " + Quoted("none.txt"))
+                  .err.find(MessageLine(VynMessages::CannotReadManifest, (dir / "none.txt").string().c_str()) + "\n"),
+              std::string::npos);
 }
 
 }  // namespace

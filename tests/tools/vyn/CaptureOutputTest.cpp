@@ -4,14 +4,18 @@
 // failure.
 
 #include "CaptureFixture.h"
+#include "LogCapture.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -63,7 +67,7 @@ TEST_F(VynCapture, AFolderWithEarlierFramesIsRefusedUnlessForced) {
 
     ToolRun run = Capture("--fps 1 --from 40 --to 41 --size 32x18 --out " + frames);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("frames already holds 2 frame-*.png files of an earlier capture; give --force"),
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::FolderHoldsFrames, (dir / "frames").string().c_str(), 2) + "\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(Slurp(dir / "frames" / "frame-000001.png"), before);
@@ -105,7 +109,9 @@ TEST_F(VynCapture, SigintStopsAFolderCaptureWithinAFrameAndKeepsItsFrames) {
     for (const std::string& file : files)
         EXPECT_EQ(ReadPng(dir / "frames" / file).width, 32) << file;
     const std::string err = Slurp(dir / "stderr.txt");
-    EXPECT_NE(err.find("]: Stopped by SIGINT after " + std::to_string(files.size()) + " of 6720 frames; "),
+    EXPECT_NE(err.find(MessageLine(VynMessages::CaptureStoppedKept, "SIGINT", static_cast<int>(files.size()), 6720,
+                                   (dir / "frames").string().c_str()) +
+                       "\n"),
               std::string::npos)
         << err;
 }
@@ -133,7 +139,9 @@ TEST_F(VynCapture, AFailedWriteStopsTheCaptureAndNamesTheFile) {
     // A full disk under the manifest.
     ToolRun run = Capture("--fps 2 --from 30 --to 31 --size 32x18 --out " + Quoted("f") + " --manifest /dev/full");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("]: Cannot write /dev/full: No space left on device\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::CannotWriteOutput, "/dev/full", std::strerror(ENOSPC)) + "\n"),
+              std::string::npos)
+        << run.err;
 
     // An encoder that reads nothing and goes: the pipe closes under the frames.
     fs::create_directories(dir / "bin");
@@ -143,7 +151,8 @@ TEST_F(VynCapture, AFailedWriteStopsTheCaptureAndNamesTheFile) {
     run = Capture("--fps 30 --from 30 --to 31 --size 64x36 --out '" + video.string() + "'",
                   "PATH='" + (dir / "bin").string() + ":/usr/bin:/bin'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("]: ffmpeg stopped reading the frames of " + video.string() + ": Broken pipe\n"),
+    EXPECT_NE(run.err.find(
+                  MessageLine(VynMessages::FfmpegStoppedReading, video.string().c_str(), std::strerror(EPIPE)) + "\n"),
               std::string::npos)
         << run.err;
 }

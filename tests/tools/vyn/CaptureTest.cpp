@@ -2,8 +2,10 @@
 // progress line.
 
 #include "CaptureFixture.h"
+#include "LogCapture.h"
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/ProgressBar.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +134,7 @@ TEST_F(VynCapture, WithoutFfmpegAnMp4IsRefusedClearly) {
     const ToolRun run = Capture("--fps 10 --from 0 --to 1 --size 64x36 --out '" + (dir / "show.mp4").string() + "'",
                                 "PATH=/nonexistent");
     EXPECT_EQ(run.status, ExitFailed);
-    EXPECT_NE(run.err.find("]: ffmpeg was not found on PATH: install it (Debian package \"ffmpeg\")"),
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::FfmpegNotFound, (dir / "show.mp4").string().c_str()) + "\n"),
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(dir / "show.mp4"));

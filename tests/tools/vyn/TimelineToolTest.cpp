@@ -2,16 +2,22 @@
 // timeline, rendering a document as its part is drawn in the show, and the
 // table and plot.
 
+#include "LogCapture.h"
 #include "VynProcess.h"
+#include "player/PlayerMessages.h"
 #include "tools/vyn/Command.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
@@ -66,8 +72,13 @@ std::string OneSpaced(const std::string& text) {
     return out;
 }
 
-bool HasLine(const std::string& err, const std::string& message) {
-    return err.find("]: " + message + "\n") != std::string::npos;
+bool HasLine(const std::string& err, const std::string& line) {
+    const std::vector<std::string> lines = Lines(err);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string NotUsed(const char* part, const std::string& why) {
+    return MessageLine(PlayerMessages::PartNotUsed, part, why.c_str());
 }
 
 }  // namespace
@@ -84,11 +95,13 @@ TEST_F(VynTimeline, CheckNamesThePartAndTheTrackOfEachProblem) {
     run = Vyn("check '" + Data("timeline.json") + "'");
     EXPECT_EQ(run.status, ExitProblems);
     EXPECT_EQ(run.out, Data("timeline.json") + ": 3 errors, 1 warnings\n");
-    EXPECT_TRUE(HasLine(run.err, Data("timeline.json") + ": unknown key \"colour\" is ignored")) << run.err;
-    EXPECT_TRUE(HasLine(run.err, "Part \"quibo\" is not used: no node \"napstab\" in " + Data("quibo.vyn")));
-    EXPECT_TRUE(HasLine(run.err, "Part \"vodod\" is not used: stub \"vodod-stub\" in " + Data("vodod.vyn") +
-                                     " has no parameter \"Tim\""));
-    EXPECT_TRUE(HasLine(run.err, "Part \"julia\" is not used: its window [72, 60) ends before it starts"));
+    EXPECT_TRUE(HasLine(run.err, MessageLine(PlayerMessages::TimelineWarning, Data("timeline.json").c_str(), "",
+                                             "unknown key \"colour\" is ignored")))
+        << run.err;
+    EXPECT_TRUE(HasLine(run.err, NotUsed("quibo", "no node \"napstab\" in " + Data("quibo.vyn"))));
+    EXPECT_TRUE(HasLine(run.err,
+                        NotUsed("vodod", "stub \"vodod-stub\" in " + Data("vodod.vyn") + " has no parameter \"Tim\"")));
+    EXPECT_TRUE(HasLine(run.err, NotUsed("julia", "its window [72, 60) ends before it starts")));
 
     std::ofstream(Data("timeline.json"), std::ios::trunc) << "{\"version\": 1, \"parts\": [";
     run = Vyn("check '" + Data("timeline.json") + "'");
@@ -134,17 +147,14 @@ TEST_F(VynTimeline, AFlatPictureIsNeverSilent) {
     EXPECT_EQ(run.status, ExitOk) << run.err;
     run = Vyn("render '" + Data("greetings2.vyn") + "' --time 95 --bare --size 160x90 --out '" + shown.string() + "'");
     EXPECT_EQ(run.status, ExitProblems);
-    EXPECT_TRUE(
-        HasLine(run.err, "The picture is one flat colour, #000000: nothing was drawn over the clear colour at 95 s"))
-        << run.err;
+    EXPECT_TRUE(HasLine(run.err, MessageLine(VynMessages::FlatPicture, 0, 0, 0, 95.0))) << run.err;
     const Image flat = ReadPng(shown);
     ASSERT_EQ(flat.width, 160);
 
     // Outside its window a part is drawn all the same, with a warning.
     run = Vyn("render '" + Data("julia.vyn") + "' --time 30 --size 160x90 --out '" + shown.string() + "'");
     EXPECT_EQ(run.status, ExitProblems);
-    EXPECT_TRUE(HasLine(run.err, "30 s is outside part \"julia\"'s window [60, 72): the show does not draw it then"))
-        << run.err;
+    EXPECT_TRUE(HasLine(run.err, MessageLine(VynMessages::OutsidePartWindow, 30.0, "julia", 60.0, 72.0))) << run.err;
 }
 
 TEST_F(VynTimeline, PrintsTheTableAndPlotsTheCurves) {
@@ -171,5 +181,5 @@ TEST_F(VynTimeline, PrintsTheTableAndPlotsTheCurves) {
 
     run = Vyn("timeline '" + (dir / "none.json").string() + "'");
     EXPECT_EQ(run.status, ExitFailed);
-    EXPECT_TRUE(HasLine(run.err, "No timeline file " + (dir / "none.json").string() + ": there is no show to play"));
+    EXPECT_TRUE(HasLine(run.err, MessageLine(PlayerMessages::NoTimelineFile, (dir / "none.json").string().c_str())));
 }

@@ -6,14 +6,19 @@
 #include "VynProcess.h"
 #include "WorkedExample.h"
 #include "document/DocumentMessages.h"
+#include "drawing/DrawingMessages.h"
+#include "platform/PlatformMessages.h"
 #include "render/RenderMessages.h"
 #include "shaders/ShadersMessages.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,7 +75,7 @@ TEST_F(VynTool, CheckSummariesAndExitStatus) {
     run = Vyn("check '" + broken + "' '" + slot + "' '" + missing + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, broken + ": rejected\n" + slot + ": 1 errors, 0 warnings\n" + missing + ": unreadable\n");
-    EXPECT_NE(run.err.find("Node 2: unknown node class \"Floaty\"\n"), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownNodeClass, 2, "Floaty") + "\n"), std::string::npos);
 }
 
 TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
@@ -85,7 +90,8 @@ TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
     const ToolRun run = Vyn("check '" + misspelt + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, misspelt + ": 0 errors, 1 warnings\n");
-    EXPECT_NE(run.err.find("Node 3: \"Float\" nodes have no field \"nmae\"; the key is ignored\n"), std::string::npos)
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownFieldKey, 3, "Float", "nmae") + "\n"),
+              std::string::npos)
         << run.err;
 }
 
@@ -241,19 +247,23 @@ TEST_F(VynTool, RenderFailures) {
     const std::string png = (dir / "none.png").string();
     ToolRun run = Vyn("render '" + minimal + "' --time 0 --out '" + png + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("No \"Scene\" node named \"scene\""), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::NoSceneNode) + "\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(png));
 
     const std::string scene = Write("square.vyn", fixtures::SquareScene());
     const std::string lost = (dir / "no-such-dir" / "x.png").string();
     run = Vyn("render '" + scene + "' --time 0 --out '" + lost + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("]: Cannot write " + lost + ": No such file or directory\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::CannotCreateOutput, lost.c_str(), std::strerror(ENOENT)) + "\n"),
+              std::string::npos)
+        << run.err;
 
     // A full disk: the file opens, the write fails.
     run = Vyn("render '" + scene + "' --time 0 --size 64x36 --out /dev/full");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("]: Cannot write /dev/full: No space left on device\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::CannotWriteOutput, "/dev/full", std::strerror(ENOSPC)) + "\n"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
@@ -264,7 +274,7 @@ TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
     EXPECT_EQ(run.out, file + ": ok\n");
     // Nothing but log lines: no false "Cannot initialize OpenGL.", no stray
     // line from a display library looking for a server.
-    EXPECT_EQ(run.err.find("Cannot initialize OpenGL."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(MessageLine(DrawingMessages::CannotInitializeOpenGL)), std::string::npos) << run.err;
     for (std::size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1)
         EXPECT_EQ(run.err[start], '[') << run.err.substr(start, run.err.find('\n', start) - start);
 
@@ -280,7 +290,9 @@ TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
     run = RunVyn("check '" + file + "'", dir, noDisplay + " SDL_VIDEODRIVER=x11");
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("]: Cannot open a display: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(LineUpTo(MessageLine(PlatformMessages::CannotOpenDisplay, "<SDL>"), "<SDL>")),
+              std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("\nvyn: no OpenGL context could be opened"), std::string::npos) << run.err;
 }
 
