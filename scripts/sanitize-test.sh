@@ -2,30 +2,38 @@
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang, build-sanitize/ or $VYN_SANITIZE_BUILD_DIR) and runs under them,
 # with leak checking on and every report fatal:
-#   - the test suite, but for the author program's own tests and the
-#     real-time play of the whole show (the golden frames and the capture
-#     below draw every part, and the ordinary build runs them all);
+#   - the unit tests of the engine's folders and the player's parts, OpenGL
+#     ones included, on the real driver;
 #   - `vyn check` of the show's documents and a short capture of every part.
+# The tools' process tests, the golden frames and the author program's tests
+# run in the ordinary build only, to keep CI within its time; `ctest` in the
+# sanitized build folder runs them too (slowly: the author's tests and the
+# real-time play of the show take minutes there).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VYN_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 "$root/scripts/sanitize-build.sh" "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+tests=(base/test_base nodes/test_nodes document/test_document shaders/test_shaders shaders/test_shaders_gl
+  drawing/test_drawing drawing/test_drawing_gl render/test_render platform/test_platform player/test_player
+  player/test_player_parts)
+targets=(vyn vyn_data)
+for t in "${tests[@]}"; do targets+=("$(basename "$t")"); done
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
 . "$root/scripts/sanitizer-env.sh"
 vyn_sanitize_opengl
-
+run() { "$root/tests/drawing/with-display.sh" "$@"; }
 cd "$build"
-echo "== test suite (sanitized)"
-skipped='^(AuthorBase64|AuthorDocumentBuilder|AuthorMeshes|AuthorFont|ShowDocuments|AuthorShow|Soundtrack)\.'
-skipped+='|^author_writes_identical_bytes_twice$|^player_program_full-show$'
-xvfb-run -a -s "-screen 0 1280x720x24" ctest -j"$(nproc)" -E "$skipped" --output-on-failure --timeout 600
+for t in "${tests[@]}"; do
+  echo "== $t (sanitized)"
+  run "tests/$t" --gtest_brief=1
+done
 
 echo "== vyn check, capture (sanitized)"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # Quiet unless it fails; then its whole output.
-quiet() { "$root/tests/drawing/with-display.sh" "$@" >"$out/log" 2>&1 || { cat "$out/log"; return 1; }; }
+quiet() { run "$@" >"$out/log" 2>&1 || { cat "$out/log"; return 1; }; }
 quiet ./tools/vyn/vyn check data/*.vyn
 quiet ./tools/vyn/vyn capture --data data --out "$out/frames" --fps 1 --size 160x90
 echo "sanitized tests and capture: clean"

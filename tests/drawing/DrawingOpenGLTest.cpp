@@ -41,7 +41,8 @@ TEST_F(DeviceConstruction, ReportsTheVersionAndIssuesTheStartState) {
 
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogInfo);
-    const std::wstring version(ExpectedVersionName().begin(), ExpectedVersionName().end());
+    const std::string versionName = ExpectedVersionName();
+    const std::wstring version(versionName.begin(), versionName.end());
     EXPECT_EQ(log.Texts()[0], MessageLine(DrawingMessages::OpenGLVersionFound, version.c_str()));
     EXPECT_EQ(GLCallLog::Calls(), StartStateCalls());
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
