@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VYN_BASE64_SSSE3 1
@@ -111,6 +113,25 @@ bool HasSsse3() {
 }
 #endif
 
+// A large output is usually fresh memory (a texture's new pixel buffer), and
+// the first write to each of its pages traps into the kernel: on a virtual
+// machine that cost more than the decoding itself. Every byte is about to be
+// written, so one call maps all the pages at once. Kernels before 5.14 refuse
+// the advice, and the pages then fault in one by one as before.
+void MapForWriting(unsigned char* out, std::size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    constexpr std::size_t Threshold = std::size_t{1} << 20;
+    constexpr std::uintptr_t Page = 4096;
+    if (bytes < Threshold)
+        return;
+    const auto address = reinterpret_cast<std::uintptr_t>(out);
+    const std::uintptr_t begin = (address + Page - 1) & ~(Page - 1);
+    const std::uintptr_t end = (address + bytes) & ~(Page - 1);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
 
 std::size_t DecodeBase64Into(std::string_view text, unsigned char* out) {
@@ -118,6 +139,7 @@ std::size_t DecodeBase64Into(std::string_view text, unsigned char* out) {
     const std::size_t length = text.size();
     unsigned char* o = out;
     std::size_t i = 0;
+    MapForWriting(out, length / 4 * 3);
 #ifdef VYN_BASE64_SSSE3
     if (HasSsse3())
         i = DecodeBlocks(in, length, o);

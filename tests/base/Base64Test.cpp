@@ -120,3 +120,25 @@ TEST(Base64, DecodingIntoABufferStaysInsideItsRoom) {
         EXPECT_EQ(buffer.substr(room), std::string(8, '\x5A')) << "written past the room at length " << length;
     }
 }
+
+// Large outputs have their pages mapped before the decoding: that must not
+// touch a byte outside what is written, before or after it, even when the
+// text stops early and the buffer starts in the middle of a page.
+TEST(Base64, ALargeDecodeChangesOnlyTheBytesItWrites) {
+    std::string text;
+    for (int i = 0; i < (3 << 20) / 28; ++i)
+        text += "QWxhZGRpbjpvcGVuIHNlc2FtZQ+/";
+    const std::size_t stopAt = text.size() / 2 + 1;
+    text[stopAt] = '=';
+    const std::string expected = BitByBit(text.substr(0, stopAt));
+    const std::size_t room = MaxDecodedBase64Size(text.size());
+    constexpr std::size_t Offset = 123;
+    std::string buffer(Offset + room + 8, '\x5A');
+    const std::size_t written =
+        DecodeBase64Into(text, reinterpret_cast<unsigned char*>(buffer.data() + Offset));
+    ASSERT_EQ(written, expected.size());
+    EXPECT_EQ(buffer.substr(0, Offset), std::string(Offset, '\x5A'));
+    EXPECT_TRUE(buffer.compare(Offset, written, expected) == 0) << "the decoded bytes";
+    EXPECT_EQ(buffer.find_first_not_of('\x5A', Offset + written), std::string::npos)
+        << "a byte past what was written changed";
+}
