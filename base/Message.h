@@ -166,7 +166,18 @@ constexpr bool Takes(const char* format, const Kind* kinds, std::size_t count) {
         const Kind k = kinds[used++];
         return conversion == '*' ? k == wanted : Reads(conversion, length, k);
     };
-    for (const char* p = format; *p != 0; ++p) {
+    const char* p = format;
+    // A width or a precision: "*" reads an int argument, digits read none.
+    auto number = [&] {
+        if (*p != '*') {
+            while (IsDigit(*p))
+                ++p;
+            return true;
+        }
+        ++p;
+        return take(Kind::Int, '*', Length::None);
+    };
+    for (; *p != 0; ++p) {
         if (*p != '%')
             continue;
         ++p;
@@ -174,24 +185,12 @@ constexpr bool Takes(const char* format, const Kind* kinds, std::size_t count) {
             continue;
         while (IsFlag(*p))
             ++p;
-        if (*p == '*') {
-            if (!take(Kind::Int, '*', Length::None))
-                return false;
-            ++p;
-        } else {
-            while (IsDigit(*p))
-                ++p;
-        }
+        if (!number())
+            return false;
         if (*p == '.') {
             ++p;
-            if (*p == '*') {
-                if (!take(Kind::Int, '*', Length::None))
-                    return false;
-                ++p;
-            } else {
-                while (IsDigit(*p))
-                    ++p;
-            }
+            if (!number())
+                return false;
         }
         Length length = Length::None;
         if (p[0] == 'h' && p[1] == 'h') {

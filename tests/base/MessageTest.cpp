@@ -33,6 +33,7 @@ static_assert(Accepts<char*>("%15s"));
 static_assert(Accepts<const wchar_t*>("OpenGL version %ls found."));
 static_assert(Accepts<char, bool>("%c%d"));  // promoted to int
 static_assert(Accepts<int, const char*>("%.*s"));
+static_assert(Accepts<int, int, double>("%-*.*f|"));  // a width and a precision read before the value
 static_assert(Accepts<const Probe*>("%p"));
 static_assert(Accepts<std::int32_t, const char*>("Node %d: \"%s\""));
 
@@ -54,6 +55,8 @@ static_assert(!Accepts<long double>("%g"));
 static_assert(!Accepts<int*>("%n"));  // never a write through the format
 static_assert(!Accepts<int>("trailing %"));
 static_assert(!Accepts<int>("%.*s"));  // the precision, but no text
+static_assert(!Accepts<double, double>("%*f"));  // a width given a double
+static_assert(!Accepts<int, double>("%*.*f"));   // the precision's argument missing
 
 constexpr Message Plain{LogError, "Slot::Connect()", 37, "Slot and operator type mismatch"};
 constexpr Message Formatted{LogInfo, "WinMain()", 84, "dev %d: %s\n"};
