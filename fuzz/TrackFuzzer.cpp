@@ -1,8 +1,8 @@
 // Keyframe tracks over any keys and times. The input is read as a count of
 // keys, then (time, value, linear) per key, then times to evaluate, floats in
 // native byte order. Invariants: keys that are not finite are refused and the
-// rest stay in time order; a value never depends on the cursor (a fresh track
-// agrees with one evaluated in another order); before the first key and at or
+// rest stay in time order; a value never depends on the cursor (a second
+// track evaluated in the opposite order agrees); before the first key and at or
 // after the last the curve holds the end values; a NaN time reads as before
 // the first key; a straight segment stays between its end values; finite
 // keys never give NaN.
@@ -76,12 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_EXPECT(k->next == nullptr || k->time <= k->next->time);
     FUZZ_EXPECT(linked == finite);
 
+    KeyframeTrack other;
+    Build(other, keys);
+    std::vector<float> backwards(times.size());
+    for (std::size_t i = times.size(); i-- > 0;)
+        backwards[i] = other.Evaluate(times[i]);
+
     for (std::size_t i = 0; i < times.size(); ++i) {
         const float t = times[i];
         const float got = track.Evaluate(t);
-        KeyframeTrack fresh;
-        Build(fresh, keys);
-        FUZZ_EXPECT(Same(got, fresh.Evaluate(t)));
+        FUZZ_EXPECT(Same(got, backwards[i]));
         if (track.First() == nullptr) {
             FUZZ_EXPECT(got == 0.0f);
             continue;

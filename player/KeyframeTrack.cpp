@@ -16,7 +16,16 @@ void ApplySlopeRule(Keyframe& key) {
     if (key.prev != nullptr && key.next != nullptr) {
         const float dt = key.next->time - key.prev->time;
         const float dv = key.next->value - key.prev->value;
-        slope = dt > 0.0001f ? dv / dt : dv;
+        if (std::isfinite(dt) && std::isfinite(dv)) {
+            slope = dt > 0.0001f ? dv / dt : dv;
+        } else {
+            // Neighbours near both ends of the float range: both differences
+            // overflow, and infinity over infinity is NaN. Double holds them.
+            const double wide = static_cast<double>(key.next->time) - key.prev->time;
+            const double rise = static_cast<double>(key.next->value) - key.prev->value;
+            const double exact = wide > 0.0001 ? rise / wide : rise;
+            slope = static_cast<float>(std::clamp(exact, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        }
     }
     // Finite, so a segment never meets infinity times zero (dv overflows for
     // values near the ends of the float range).

@@ -191,8 +191,9 @@ TEST(KeyframeTrack, KeysThatAreNotFiniteNumbersAreRefused) {
 }
 
 // Finite keys at the ends of the float range, or a denormal apart: float
-// arithmetic gave NaN (infinity minus infinity) or left the segment
-// (products underflowing to zero).
+// arithmetic gave NaN (infinity minus infinity, or a slope of infinity over
+// infinity between far neighbours) or left the segment (products
+// underflowing to zero).
 TEST(KeyframeTrack, ExtremeKeysGiveValuesOnTheirSegment) {
     const float big = std::numeric_limits<float>::max();
     const float tiny = std::numeric_limits<float>::denorm_min();
@@ -205,6 +206,7 @@ TEST(KeyframeTrack, ExtremeKeysGiveValuesOnTheirSegment) {
     const Case cases[] = {
         {"far times and values, straight", {{-big, -big}, {big, big}, {big, big}}, true, 0.0f},
         {"far times and values, smooth", {{-big, -big}, {0, big}, {big, -big}}, false, -1e38f},
+        {"neighbours far apart in time and value, smooth", {{-big, -big}, {0, 0}, {big, big}}, false, -1e38f},
         {"denormal times, straight", {{0, -2e-11f}, {1000 * tiny, -1e-11f}, {2000 * tiny, -3e-11f}}, true, 500 * tiny},
         {"denormal times, smooth", {{0, -2e-11f}, {1000 * tiny, big}, {2000 * tiny, -big}}, false, 1500 * tiny},
     };
