@@ -9,13 +9,16 @@ DocumentBuilder BuildGreetingsHatter(const Assets& assets) {
     DocumentBuilder doc;
     const NodeId camera = AddCamera(doc, "camera", 10.0f, vec3(0, 0, 0), 1.0471976f, 0.5f, 300.0f);
     const NodeId time = AddTime(doc, "time");
-    const NodeId noise = AddTexture(doc, assets.noise, "noise");
+    const NodeId coarse = AddTexture(doc, MakeGatheredImage(assets.noise, 1, 1), "coarse noise");
+    const NodeId fine = AddTexture(doc, MakeGatheredImage(assets.noise, 0, 0), "fine noise");
 
     const NodeId tunnelVertex = AddStub(doc, stubs::greetings_hatter_tunnel_vertex);
     doc.ConnectValue(tunnelVertex, "time", time, 0.0f);
-    const NodeId tunnelFragment = AddStub(doc, LitFragmentStub(stubs::greetings_hatter_tunnel_fragment));
+    const NodeId tunnelFragment =
+        AddStub(doc, LitFragmentStub(stubs::greetings_hatter_tunnel_fragment, stubs::style_gathered));
     doc.ConnectValue(tunnelFragment, "time", time, 0.0f);
-    doc.Connect(tunnelFragment, "noise", noise);
+    doc.Connect(tunnelFragment, "coarse", coarse);
+    doc.Connect(tunnelFragment, "fine", fine);
     const NodeId tunnel = AddDrawable(doc, "tunnel", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
                                       AddMaterial(doc, tunnelVertex, tunnelFragment, "tunnel"));
 

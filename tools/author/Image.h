@@ -20,4 +20,17 @@ struct Image {
 // (R finest ... A coarsest), each 0..1.
 Image MakeNoiseImage(int size, uint32_t seed);
 
+// One channel of a square, power-of-two `source` (0 R, 1 G, 2 B, 3 A), laid
+// out for bilinear filtering in the shader from a single texelFetch
+// (stGathered, stubs/style/gathered.glsl): texel (x, y) holds the channel at
+// (x, y), (x + 1, y), (x, y + 1) and (x + 1, y + 1) in R, G, B and A,
+// wrapping at the edges. The source is first halved `level` times by 2x2
+// averages, as OpenGL's mipmap generation does, so the result matches a
+// filtered lookup of that mipmap level.
+//
+// Why: llvmpipe filters a mipmapped texture about three times slower than it
+// fetches one texel, and a full-screen pass with two filtered lookups spent
+// most of its time in them.
+Image MakeGatheredImage(const Image& source, int channel, int level);
+
 }  // namespace author

@@ -13,7 +13,9 @@ namespace author {
 
 namespace {
 
-std::string Fragment(const char* stub) { return LitFragmentStub(stub, stubs::quibo_horizon); }
+std::string Fragment(const char* stub, const char* extraHelpers = "") {
+    return LitFragmentStub(stub, std::string(stubs::quibo_horizon) + extraHelpers);
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     DocumentBuilder doc;
     const NodeId camera = AddCamera(doc, "kamera", 42.0f, vec3(4.59f, 0.0f, 0.0f), 1.0f, 0.5f, 1000.0f);
     const NodeId time = AddTime(doc, "time");
-    const NodeId noise = AddTexture(doc, assets.noise, "noise");
+    // The ground's soft noise is the coarsest layer (alpha), smooth enough
+    // that its second mipmap level, filtered bilinearly, shows the same.
+    const NodeId noise = AddTexture(doc, MakeGatheredImage(assets.noise, 3, 2), "noise");
 
     const NodeId nap = AddStub(doc, stubs::quibo_nap, "napstub");
     doc.SetSlotDefault(nap, "Ratio", 0.0f);
@@ -39,7 +43,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     // Ground grid.
     const NodeId groundVertex = AddStub(doc, stubs::quibo_ground_vertex);
     doc.ConnectValue(groundVertex, "time", time, 0.0f);
-    const NodeId groundFragment = AddStub(doc, Fragment(stubs::quibo_ground_fragment));
+    const NodeId groundFragment = AddStub(doc, Fragment(stubs::quibo_ground_fragment, stubs::style_gathered));
     doc.ConnectValue(groundFragment, "sun", nap, 0.0f);
     doc.Connect(groundFragment, "noise", noise);
     const NodeId ground = AddDrawable(doc, "ground", AddMesh(doc, MakePlane(800.0f, 800.0f, 8, 1.0f, kPosition)),

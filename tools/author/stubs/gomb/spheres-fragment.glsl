@@ -16,7 +16,8 @@ SHADER {
   float gloss = big ? 1.0 : 0.6;
   vec3 c = stShade(base, n, vViewPos, gloss, 1.0);
   vec3 r = reflect(-v, n);
-  float fres = 0.25 + 0.75 * pow(1.0 - max(dot(n, v), 0.0), 2.0);
+  float facing = 1.0 - max(dot(n, v), 0.0);
+  float fres = 0.25 + 0.75 * facing * facing;
   c += gSky(r) * fres * (big ? 0.9 : 0.35);
   float stripe = big ? smoothstep(0.85, 1.0, sin(n.y * 30.0 + time * 4.0)) : 0.0;
   c += stripe * accent.rgb * accent.a;

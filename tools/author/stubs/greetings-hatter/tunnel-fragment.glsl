@@ -1,18 +1,20 @@
 :name "tunnel"
 :param float time
-:param sampler2D noise
-:input vec2 vUV
+:param sampler2D coarse
+:param sampler2D fine
+:input vec2 vQ
 :input vec4 vFrame
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
-  vec2 q = (vUV - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0) * 2.0;
-  q += vFrame.xy;
+  vec2 q = vQ;
   float r = length(q);
   float a = atan(q.y, q.x) / 6.2831853;
   float z = 0.4 / max(r, 0.03) + time * 1.1;
-  float n = textureLod(noise, vec2(a * 2.0 + time * 0.03, z * 0.2), 1.0).g;
-  float m = textureLod(noise, vec2(a * 4.0, z * 0.5 - time * 0.1), 0.0).r;
+  // The noise's coarse layer (green, at its first mipmap level) and its fine
+  // layer (red), each from one texel fetch.
+  float n = stGathered(coarse, vec2(a * 2.0 + time * 0.03, z * 0.2), 128);
+  float m = stGathered(fine, vec2(a * 4.0, z * 0.5 - time * 0.1), 256);
   vec3 c = mix(stPalette(0.08 + n * 0.45), stCool(0.3 + 0.4 * m), 0.25) * (0.22 + 0.75 * n * m);
   // The 14th power as products: pow() is a logarithm and an exponential.
   float ring = 1.0 - abs(fract(z * 0.5) - 0.5) * 2.0;

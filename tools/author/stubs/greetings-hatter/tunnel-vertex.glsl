@@ -2,14 +2,17 @@
 :param float time
 :input vec3 aPosition
 :input vec2 aTexCoord
-:output vec2 vUV
+:output vec2 vQ
 :output vec4 vFrame
+:global vec2 gRenderTargetSize
 SHADER {
   // The same for every pixel of a frame, so worked out per corner: xy the
   // sway of the tunnel's mouth, z the pulse on the beat, w the flash as the
   // section starts.
   vFrame = vec4(0.18 * vec2(sin(time * 0.7), cos(time * 0.53)), exp(-fract((time - ${greetings}) / ${beat}) * 5.0),
                 exp(-(time - ${greetings}) * 5.0));
-  vUV = aTexCoord;
+  // Where the pixel lies around the tunnel's swaying mouth, in units of half
+  // the screen's height: linear across the screen, so exact per corner.
+  vQ = (aTexCoord - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0) * 2.0 + vFrame.xy;
   gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
 }

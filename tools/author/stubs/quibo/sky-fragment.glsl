@@ -13,16 +13,22 @@ SHADER {
   vec3 cell = floor(d * 140.0);
   float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
   vec3 f = fract(d * 140.0) - 0.5;
-  float star = step(0.992, h) * smoothstep(0.3, 0.0, length(f)) * (0.6 + 0.4 * sin(time * 3.0 + h * 50.0));
-  c += star * (1.0 - sun) * smoothstep(0.0, 0.15, e) * vec3(0.9, 0.9, 1.0);
+  // One cell in 125 holds a star; the others skip its shape and twinkle.
+  if (h >= 0.992) {
+    float star = smoothstep(0.3, 0.0, length(f)) * (0.6 + 0.4 * sin(time * 3.0 + h * 50.0));
+    c += star * (1.0 - sun) * smoothstep(0.0, 0.15, e) * vec3(0.9, 0.9, 1.0);
+  }
   vec3 sd = vSun.xyz;
   float ang = acos(clamp(dot(d, sd), -1.0, 1.0));
   float radius = 0.13;
-  float disc = 1.0 - smoothstep(radius - 0.004, radius, ang);
-  float yy = (e - sd.y) / radius;
-  float gap = yy < 0.0 ? step(fract(yy * 5.0 + time * 0.4), -yy * 0.55) : 0.0;
-  vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(yy * 0.5 + 0.5, 0.0, 1.0));
-  c = mix(c, sunColor * 1.25, disc * (1.0 - gap));
+  // The striped disc covers a few thousand pixels; the rest of the sky skips it.
+  if (ang < radius) {
+    float disc = 1.0 - smoothstep(radius - 0.004, radius, ang);
+    float yy = (e - sd.y) / radius;
+    float gap = yy < 0.0 ? step(fract(yy * 5.0 + time * 0.4), -yy * 0.55) : 0.0;
+    vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(yy * 0.5 + 0.5, 0.0, 1.0));
+    c = mix(c, sunColor * 1.25, disc * (1.0 - gap));
+  }
   c += stPalette(0.6) * (exp(-ang * 9.0) * 0.55 + exp(-ang * 2.5) * 0.2) * (0.25 + 0.75 * sun);
   c += stPalette(0.8) * vSun.w * 0.6;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);

@@ -33,7 +33,8 @@ vec3 stShade(vec3 base, vec3 n, vec3 viewPos, float gloss, float rim) {
   float diffuse = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   float specular = pow(max(dot(n, h), 0.0), 8.0 + gloss * 72.0) * gloss;
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  float facing = 1.0 - max(dot(n, v), 0.0);
+  float fresnel = facing * facing * facing;
   vec3 ambient = mix(vec3(0.10, 0.05, 0.20), vec3(0.08, 0.20, 0.28), n.y * 0.5 + 0.5);
   vec3 key = vec3(1.00, 0.86, 0.70);
   return base * (ambient + diffuse * key) + specular * key + fresnel * rim * vec3(1.00, 0.25, 0.60);
