@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <rapidjson/document.h>
@@ -12,6 +13,7 @@
 #include "tools/author/Base64Encode.h"
 #include "tools/author/DocumentBuilder.h"
 #include "tools/author/FontAtlas.h"
+#include "tools/author/Image.h"
 #include "tools/author/MeshBuilder.h"
 #include "tools/author/Style.h"
 
@@ -232,4 +234,31 @@ TEST(AuthorFont, EveryCharacterOfTheSetHasAGlyphAndTextIsCentredQuads) {
     const Vertex& c = text.vertices[2];  // top-right corner
     EXPECT_GT(alphaAt((a.texCoord.x + c.texCoord.x) / 2, (a.texCoord.y + c.texCoord.y) / 2), 128);
     EXPECT_LT(alphaAt(a.texCoord.x + 0.001f, a.texCoord.y + 0.001f), 128);
+}
+
+// A gathered texel holds its channel and its right, upper and upper-right
+// neighbours (wrapping), in R, G, B, A; a level first halves the image by
+// 2x2 averages rounded to nearest, as the driver's mipmaps do.
+TEST(AuthorImage, GatheredTexelsHoldTheirNeighbours) {
+    Image source(4, 4);
+    auto byteAt = [](int x, int y) { return 10 * y + x; };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)  // green carries the pattern, the other channels something else
+            source.Set(x, y, 1.0f, float(byteAt(x, y)) / 255.0f, 0.0f, 0.5f);
+    auto rgba = [](const Image& image, int x, int y) {
+        const uint8_t* p = &image.bgra[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+        return std::array<int, 4>{p[2], p[1], p[0], p[3]};
+    };
+
+    const Image full = MakeGatheredImage(source, 1, 0);
+    ASSERT_EQ(full.width, 4);
+    EXPECT_EQ(rgba(full, 1, 2), (std::array<int, 4>{21, 22, 31, 32}));
+    EXPECT_EQ(rgba(full, 3, 3), (std::array<int, 4>{33, 30, 3, 0})) << "wraps at both edges";
+
+    const Image half = MakeGatheredImage(source, 1, 1);
+    ASSERT_EQ(half.width, 2);
+    // (0 + 1 + 10 + 11) / 4 = 5.5 rounds up; (2 + 3 + 12 + 13) / 4 = 7.5;
+    // (20 + 21 + 30 + 31) / 4 = 25.5; (22 + 23 + 32 + 33) / 4 = 27.5.
+    EXPECT_EQ(rgba(half, 0, 0), (std::array<int, 4>{6, 8, 26, 28}));
+    EXPECT_EQ(rgba(half, 1, 1), (std::array<int, 4>{28, 26, 8, 6}));
 }
