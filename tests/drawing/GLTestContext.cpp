@@ -21,7 +21,11 @@ NoCurrentContext::~NoCurrentContext() { SDL_GL_MakeCurrent(static_cast<SDL_Windo
 
 void GLTest::SetUp() {
     ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
-    ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    // The device's own rule: a context SDL made through EGL has no GLX, which
+    // glewInit reports after it has loaded every entry point.
+    const GLenum status = glewInit();
+    ASSERT_TRUE(status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY)
+        << reinterpret_cast<const char*>(glewGetErrorString(status));
     GLCallLog::Start();
     device = std::make_unique<DrawingOpenGL>(&GLCallLog::Table());
     GLCallLog::Clear();
