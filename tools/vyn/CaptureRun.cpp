@@ -92,7 +92,11 @@ int RunCapture(const CaptureOptions& o) {
         sink->Abandon();
         return ExitFailed;
     }
-    const bool finished = sink->Finish() & (manifest == nullptr || manifest->Close());
+    // Both are finished whatever the other says: a video without its end, or
+    // a manifest left open, would be a second fault on top of the first.
+    const bool sinkFinished = sink->Finish();
+    const bool manifestClosed = manifest == nullptr || manifest->Close();
+    const bool finished = sinkFinished && manifestClosed;
     if (interruption.Signal() != 0)
         return Interrupted(interruption.Signal(), *sink, finished, done, total);
     if (!finished)
