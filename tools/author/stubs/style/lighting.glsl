@@ -32,7 +32,17 @@ vec3 stShade(vec3 base, vec3 n, vec3 viewPos, float gloss, float rim) {
   vec3 l = normalize(vec3(-0.45, 0.65, 0.60));
   float diffuse = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), 8.0 + gloss * 72.0) * gloss;
+  // The highlight's power rounded to a whole number and taken by repeated
+  // squaring: pow() is a logarithm and an exponential a pixel on a software
+  // renderer. gloss is a constant at every call, so the loop folds away.
+  int power = int(8.0 + gloss * 72.0 + 0.5);
+  float square = max(dot(n, h), 0.0);
+  float specular = gloss;
+  for (int bit = 0; bit < 7; ++bit) {
+    if ((power & (1 << bit)) != 0)
+      specular *= square;
+    square *= square;
+  }
   float facing = 1.0 - max(dot(n, v), 0.0);
   float fresnel = facing * facing * facing;
   vec3 ambient = mix(vec3(0.10, 0.05, 0.20), vec3(0.08, 0.20, 0.28), n.y * 0.5 + 0.5);
