@@ -67,32 +67,32 @@ Image MakeNoiseImage(int size, uint32_t seed) {
 
 Image MakeGatheredImage(const Image& source, int channel, int level) {
     static constexpr int kByteOfChannel[4] = {2, 1, 0, 3};  // R, G, B, A in B, G, R, A bytes
-    int size = source.width;
-    std::vector<int> values(size_t(size) * size_t(size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            values[size_t(y) * size_t(size) + size_t(x)] =
-                source.bgra[(size_t(y) * size_t(size) + size_t(x)) * 4 + size_t(kByteOfChannel[channel])];
+    // One channel, square, read wrapping at the edges.
+    struct Plane {
+        int size;
+        std::vector<int> values;
+        int At(int x, int y) const { return values[size_t(y % size) * size_t(size) + size_t(x % size)]; }
+    };
+    Plane plane{source.width, {}};
+    for (size_t i = 0; i < size_t(plane.size) * size_t(plane.size); ++i)
+        plane.values.push_back(source.bgra[i * 4 + size_t(kByteOfChannel[channel])]);
     for (int l = 0; l < level; ++l) {
-        const int half = size / 2;
-        std::vector<int> smaller(size_t(half) * size_t(half));
-        auto at = [&](int x, int y) { return values[size_t(y) * size_t(size) + size_t(x)]; };
-        for (int y = 0; y < half; ++y)
-            for (int x = 0; x < half; ++x)
-                smaller[size_t(y) * size_t(half) + size_t(x)] =
-                    (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4;
-        values = std::move(smaller);
-        size = half;
+        Plane half{plane.size / 2, {}};
+        for (int y = 0; y < half.size; ++y)
+            for (int x = 0; x < half.size; ++x)
+                half.values.push_back((plane.At(2 * x, 2 * y) + plane.At(2 * x + 1, 2 * y) + plane.At(2 * x, 2 * y + 1) +
+                                       plane.At(2 * x + 1, 2 * y + 1) + 2) /
+                                      4);
+        plane = std::move(half);
     }
-    Image gathered(size, size);
-    auto at = [&](int x, int y) { return uint8_t(values[size_t(y % size) * size_t(size) + size_t(x % size)]); };
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            uint8_t* p = &gathered.bgra[(size_t(y) * size_t(size) + size_t(x)) * 4];
-            p[2] = at(x, y);
-            p[1] = at(x + 1, y);
-            p[0] = at(x, y + 1);
-            p[3] = at(x + 1, y + 1);
+    Image gathered(plane.size, plane.size);
+    for (int y = 0; y < plane.size; ++y)
+        for (int x = 0; x < plane.size; ++x) {
+            uint8_t* p = &gathered.bgra[(size_t(y) * size_t(plane.size) + size_t(x)) * 4];
+            p[2] = uint8_t(plane.At(x, y));
+            p[1] = uint8_t(plane.At(x + 1, y));
+            p[0] = uint8_t(plane.At(x, y + 1));
+            p[3] = uint8_t(plane.At(x + 1, y + 1));
         }
     return gathered;
 }
