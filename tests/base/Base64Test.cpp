@@ -134,8 +134,7 @@ TEST(Base64, ALargeDecodeChangesOnlyTheBytesItWrites) {
     const std::size_t room = MaxDecodedBase64Size(text.size());
     constexpr std::size_t Offset = 123;
     std::string buffer(Offset + room + 8, '\x5A');
-    const std::size_t written =
-        DecodeBase64Into(text, reinterpret_cast<unsigned char*>(buffer.data() + Offset));
+    const std::size_t written = DecodeBase64Into(text, reinterpret_cast<unsigned char*>(buffer.data() + Offset));
     ASSERT_EQ(written, expected.size());
     EXPECT_EQ(buffer.substr(0, Offset), std::string(Offset, '\x5A'));
     EXPECT_TRUE(buffer.compare(Offset, written, expected) == 0) << "the decoded bytes";

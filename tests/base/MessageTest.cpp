@@ -54,7 +54,7 @@ static_assert(!Accepts<int>("%g instances"));
 static_assert(!Accepts<long double>("%g"));
 static_assert(!Accepts<int*>("%n"));  // never a write through the format
 static_assert(!Accepts<int>("trailing %"));
-static_assert(!Accepts<int>("%.*s"));  // the precision, but no text
+static_assert(!Accepts<int>("%.*s"));            // the precision, but no text
 static_assert(!Accepts<double, double>("%*f"));  // a width given a double
 static_assert(!Accepts<int, double>("%*.*f"));   // the precision's argument missing
 

@@ -80,8 +80,8 @@ Image MakeGatheredImage(const Image& source, int channel, int level) {
         Plane half{plane.size / 2, {}};
         for (int y = 0; y < half.size; ++y)
             for (int x = 0; x < half.size; ++x)
-                half.values.push_back((plane.At(2 * x, 2 * y) + plane.At(2 * x + 1, 2 * y) + plane.At(2 * x, 2 * y + 1) +
-                                       plane.At(2 * x + 1, 2 * y + 1) + 2) /
+                half.values.push_back((plane.At(2 * x, 2 * y) + plane.At(2 * x + 1, 2 * y) +
+                                       plane.At(2 * x, 2 * y + 1) + plane.At(2 * x + 1, 2 * y + 1) + 2) /
                                       4);
         plane = std::move(half);
     }
