@@ -69,25 +69,33 @@ void StoreFour(unsigned char* out, std::uint32_t bits) {
 }
 
 #ifdef VYN_BASE64_SSSE3
+// Classification and translation by nibble look-ups, after Wojciech Mula's
+// method. Per low and high nibble, bits whose AND is non-zero exactly for
+// bytes outside the alphabet.
+alignas(16) constexpr std::int8_t LowClasses[16] = {0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                                    0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A};
+alignas(16) constexpr std::int8_t HighClasses[16] = {0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                                     0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10};
+// Added to a character, by its high nibble ('/' one below its own), to give
+// its 6-bit value.
+alignas(16) constexpr std::int8_t Offsets[16] = {0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0};
+// The three bytes of each 32-bit group, in order, packed into the low twelve.
+alignas(16) constexpr std::int8_t Pack[16] = {2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1};
+
+__attribute__((target("ssse3"))) __m128i Load16(const std::int8_t* table) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
+}
+
 // Sixteen characters to twelve bytes at a time while at least 24 characters
 // are left, so the four spare bytes of each 16-byte store stay inside the
 // room; stops before the first block holding a character outside the
-// alphabet, which the byte-wise code then finds. The classification by
-// nibble look-ups follows Wojciech Mula's method. Returns the characters read.
+// alphabet, which the byte-wise code then finds. Returns the characters read.
 __attribute__((target("ssse3"))) std::size_t DecodeBlocks(const unsigned char* in, std::size_t length,
                                                           unsigned char*& o) {
-    // Per low and high nibble, bits whose AND is non-zero exactly for bytes
-    // outside the alphabet.
-    const __m128i lowClasses =
-        _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
-    const __m128i highClasses =
-        _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-    // Added to a character, by its high nibble ('/' one below its own), to
-    // give its 6-bit value.
-    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i lowClasses = Load16(LowClasses), highClasses = Load16(HighClasses);
+    const __m128i offsets = Load16(Offsets), pack = Load16(Pack);
     const __m128i slash = _mm_set1_epi8(0x2F);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     std::size_t i = 0;
     for (; i + 24 <= length; i += 16) {
         __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -107,8 +115,48 @@ __attribute__((target("ssse3"))) std::size_t DecodeBlocks(const unsigned char* i
     return i;
 }
 
+__attribute__((target("avx2"))) __m256i Load16Twice(const std::int8_t* table) {
+    return _mm256_broadcastsi128_si256(Load16(table));
+}
+
+// The same steps on 32 characters at a time, each 128-bit lane as above; the
+// two lanes' twelve bytes are then moved together and stored as 16 + 8, so
+// nothing is written past the 24 bytes decoded.
+__attribute__((target("avx2"))) std::size_t DecodeBlocksAvx2(const unsigned char* in, std::size_t length,
+                                                             unsigned char*& o) {
+    const __m256i lowClasses = Load16Twice(LowClasses), highClasses = Load16Twice(HighClasses);
+    const __m256i offsets = Load16Twice(Offsets), pack = Load16Twice(Pack);
+    const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    const __m256i slash = _mm256_set1_epi8(0x2F);
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(chars, 4), slash);
+        const __m256i low = _mm256_and_si256(chars, slash);
+        const __m256i classes =
+            _mm256_and_si256(_mm256_shuffle_epi8(lowClasses, low), _mm256_shuffle_epi8(highClasses, high));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(classes, zero)) != -1)
+            break;
+        const __m256i isSlash = _mm256_cmpeq_epi8(chars, slash);
+        chars = _mm256_add_epi8(chars, _mm256_shuffle_epi8(offsets, _mm256_add_epi8(isSlash, high)));
+        const __m256i pairs = _mm256_maddubs_epi16(chars, _mm256_set1_epi32(0x01400140));
+        const __m256i groups = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(groups, pack), together);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 16), _mm256_extracti128_si256(bytes, 1));
+        o += 24;
+    }
+    return i;
+}
+
 bool HasSsse3() {
     static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #endif
@@ -141,8 +189,10 @@ std::size_t DecodeBase64Into(std::string_view text, unsigned char* out) {
     std::size_t i = 0;
     MapForWriting(out, length / 4 * 3);
 #ifdef VYN_BASE64_SSSE3
+    if (HasAvx2())
+        i = DecodeBlocksAvx2(in, length, o);
     if (HasSsse3())
-        i = DecodeBlocks(in, length, o);
+        i += DecodeBlocks(in + i, length - i, o);
 #endif
 
     // Two groups at a time while another whole group follows, so the spare
