@@ -23,10 +23,11 @@ DocumentBuilder BuildGomb(const Assets&) {
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeSphere(500.0f, 32, 16, kPosition)),
                                    AddMaterial(doc, AddStub(doc, stubs::style_sky_vertex), skyFragment, "sky"));
 
+    const NodeId floorVertex = AddStub(doc, stubs::gomb_floor_vertex);
+    doc.ConnectValue(floorVertex, "time", time, 0.0f);
     const NodeId floorFragment = AddStub(doc, LitFragmentStub(stubs::gomb_floor_fragment, stubs::gomb_environment));
-    doc.ConnectValue(floorFragment, "time", time, 0.0f);
     const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakePlane(900.0f, 900.0f, 8, 1.0f, kPosition)),
-                                      AddMaterial(doc, AddStub(doc, stubs::gomb_floor_vertex), floorFragment, "floor"));
+                                      AddMaterial(doc, floorVertex, floorFragment, "floor"));
 
     // One fragment stub shades both, made twice: the big sphere's program
     // and the orbiters' (vIndex 1..36) each leave out the other's work.

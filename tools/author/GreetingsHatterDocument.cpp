@@ -15,7 +15,8 @@ DocumentBuilder BuildGreetingsHatter(const Assets& assets) {
     const NodeId tunnelVertex = AddStub(doc, stubs::greetings_hatter_tunnel_vertex);
     doc.ConnectValue(tunnelVertex, "time", time, 0.0f);
     const NodeId tunnelFragment =
-        AddStub(doc, LitFragmentStub(stubs::greetings_hatter_tunnel_fragment, stubs::style_gathered));
+        AddStub(doc, LitFragmentStub(stubs::greetings_hatter_tunnel_fragment,
+                                     std::string(stubs::style_gathered) + stubs::style_turns));
     doc.ConnectValue(tunnelFragment, "time", time, 0.0f);
     doc.Connect(tunnelFragment, "coarse", coarse);
     doc.Connect(tunnelFragment, "fine", fine);

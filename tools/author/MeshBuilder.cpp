@@ -160,7 +160,7 @@ Mesh MakePlane(float sizeX, float sizeZ, int divisions, float uvScale, int mask)
     return m;
 }
 
-Mesh MakeScreenQuad(int mask) {
+Mesh MakeScreenQuad(int mask, float bottom, float top) {
     Mesh m;
     m.mask = mask;
     auto at = [](float x, float y) {
@@ -170,7 +170,7 @@ Mesh MakeScreenQuad(int mask) {
         vx.normal = vec3(0, 0, 1);
         return vx;
     };
-    AddQuad(m, at(-1, -1), at(1, -1), at(1, 1), at(-1, 1));
+    AddQuad(m, at(-1, bottom), at(1, bottom), at(1, top), at(-1, top));
     return m;
 }
 

@@ -50,9 +50,10 @@ Mesh MakeRoundedBox(const vec3& halfSize, float radius, int divisions, int mask)
 // Grid in the XZ plane (y = 0) facing +Y; texCoord is the world XZ divided by
 // uvScale.
 Mesh MakePlane(float sizeX, float sizeZ, int divisions, float uvScale, int mask);
-// Two triangles covering x, y in -1..1 (z = 0); texCoord 0..1. Full-screen
-// passes place it straight into clip space.
-Mesh MakeScreenQuad(int mask);
+// Two triangles covering x in -1..1 and y in bottom..top (z = 0), texCoord
+// (x, y) * 0.5 + 0.5. Full-screen passes place it straight into clip space; a
+// band of the screen keeps the texCoord the whole screen would give it.
+Mesh MakeScreenQuad(int mask, float bottom = -1.0f, float top = 1.0f);
 // A cube of half-size 1 cut into n x n cells per face, flat triangles for
 // shaders that move each triangle on its own: normal = the cube face normal,
 // binormal = the triangle's centre, texCoord = barycentric corner (1,0),

@@ -77,7 +77,6 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.ConnectValue(quiboVertex, "time", time, 0.0f);
     const NodeId quiboFragment = AddStub(doc, Fragment(stubs::quibo_quibo_fragment));
     doc.ConnectValue(quiboFragment, "sun", nap, 0.0f);
-    doc.ConnectValue(quiboFragment, "time", time, 0.0f);
     const NodeId quibo = AddDrawable(doc, "quibo", AddMesh(doc, MakeShatterCube(6)),
                                      AddMaterial(doc, quiboVertex, quiboFragment, "quibo"));
     doc.SetSlotDefault(quibo, "Instances", 0.0f);

@@ -11,18 +11,25 @@ DocumentBuilder BuildSzavazz(const Assets& assets) {
     const NodeId camera = AddCamera(doc, "camera", 60.0f, vec3(0, 0, 0));
     const NodeId time = AddTime(doc, "time");
     const NodeId font = AddTexture(doc, assets.font.Texture(), "font");
-    const Mesh quad = MakeScreenQuad(kPosition | kTexCoord);
-    const NodeId quadMesh = AddMesh(doc, quad, "screen quad");
 
-    const NodeId backdropFragment = AddStub(doc, LitFragmentStub(stubs::szavazz_backdrop_fragment));
-    doc.ConnectValue(backdropFragment, "time", time, 0.0f);
+    // The sunset is two bands split at the horizon, 0.42 of the screen's
+    // height up, so that each pixel runs the sky's or the floor's shading and
+    // not both: a software renderer runs both sides of a branch.
+    constexpr float Horizon = 0.42f * 2.0f - 1.0f;  // clip-space y
+    const NodeId backdropVertex = AddStub(doc, stubs::szavazz_backdrop_vertex);
+    doc.ConnectValue(backdropVertex, "time", time, 0.0f);
+    const NodeId skyFragment = AddStub(doc, LitFragmentStub(stubs::szavazz_sky_fragment));
+    doc.ConnectValue(skyFragment, "time", time, 0.0f);
     // sunDisc = (x, y of the centre above the horizon, radius), in screen heights.
     const NodeId sunDisc = doc.AddNode("Vec3", "sun disc");
     doc.SetVec3(sunDisc, vec3(0.0f, 0.16f, 0.26f));
-    doc.ConnectValue(backdropFragment, "sunDisc", sunDisc, vec3(0, 0, 0));
-    const NodeId backdrop =
-        AddDrawable(doc, "sunset", quadMesh,
-                    AddMaterial(doc, AddStub(doc, ScreenQuadVertexStub(0.9999f)), backdropFragment, "sunset"));
+    doc.ConnectValue(skyFragment, "sunDisc", sunDisc, vec3(0, 0, 0));
+    const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord, Horizon, 1.0f)),
+                                   AddMaterial(doc, backdropVertex, skyFragment, "sky"));
+    const NodeId floorFragment = AddStub(doc, LitFragmentStub(stubs::szavazz_floor_fragment));
+    doc.ConnectValue(floorFragment, "time", time, 0.0f);
+    const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord, -1.0f, Horizon)),
+                                      AddMaterial(doc, backdropVertex, floorFragment, "floor"));
 
     const Mesh text = LayoutText(
         assets.font, {{"vyn", 22.0f, 4.0f}, {"thanks for watching", 5.5f, -6.0f}, {"now go and vote!", 4.0f, -13.0f}},
@@ -35,12 +42,12 @@ DocumentBuilder BuildSzavazz(const Assets& assets) {
     const NodeId message =
         AddDrawable(doc, "message", AddMesh(doc, text), AddMaterial(doc, textVertex, textFragment, "message"));
 
-    const NodeId fadeFragment = AddStub(doc, stubs::szavazz_fade_fragment);
-    doc.ConnectValue(fadeFragment, "time", time, 0.0f);
-    const NodeId fade = AddDrawable(doc, "fade", quadMesh,
-                                    AddMaterial(doc, AddStub(doc, stubs::szavazz_fade_vertex), fadeFragment, "fade"));
+    const NodeId fadeVertex = AddStub(doc, stubs::szavazz_fade_vertex);
+    doc.ConnectValue(fadeVertex, "time", time, 0.0f);
+    const NodeId fade = AddDrawable(doc, "fade", AddMesh(doc, MakeScreenQuad(kPosition), "screen quad"),
+                                    AddMaterial(doc, fadeVertex, AddStub(doc, stubs::szavazz_fade_fragment), "fade"));
 
-    AddScene(doc, camera, {backdrop, message, fade});
+    AddScene(doc, camera, {sky, ground, message, fade});
     return doc;
 }
 

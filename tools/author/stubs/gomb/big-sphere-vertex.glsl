@@ -5,6 +5,7 @@
 :output vec3 vNormal
 :output vec3 vViewPos
 :output float vIndex
+:output float vFlash
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -15,6 +16,8 @@ SHADER {
   vec4 wp = vec4(n * (7.0 * (1.0 + 0.06 * beat) + wob), 1.0);
   vNormal = (vec4(n, 0.0) * gView).xyz;
   vViewPos = (wp * gView).xyz;
+  // The flash as the section starts, the same for every pixel of a frame.
+  vFlash = exp(-t * 5.0);
   vIndex = 0.0;
   gl_Position = wp * gTransformation;
 }

@@ -1,8 +1,8 @@
 :name "floor"
-:param float time
 :input vec3 vWorld
 :input vec3 vViewPos
 :input vec3 vEye
+:input vec3 vFrame
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
@@ -10,9 +10,8 @@ SHADER {
   vec2 gd = abs(fract(g - 0.5) - 0.5) / fwidth(g);
   float line = 1.0 - min(min(gd.x, gd.y), 1.0);
   float r = length(vWorld.xz);
-  // The music's last bar (${greetings - bar} s on) has no drums: no pulse either.
-  float beat = exp(-fract((time - ${spheres}) / ${beat}) * 4.0) * step(time, ${greetings - bar});
-  float pulse = exp(-abs(r - fract((time - ${spheres}) / ${bar}) * 90.0) * 0.2);
+  float beat = vFrame.x;
+  float pulse = exp(-abs(r - vFrame.y) * 0.2);
   vec3 c = vec3(0.035, 0.025, 0.08) + line * mix(stCool(0.7), stPalette(0.5), pulse) * (0.45 + 0.4 * beat);
   c += stPalette(0.4) * exp(-r * 0.12) * 0.35;
   // The floor melts into the sky behind it well before its edge, so the
@@ -20,6 +19,6 @@ SHADER {
   float dist = length(vViewPos);
   vec3 behind = gSky(normalize(vWorld - vEye));
   c = mix(c, behind, max(1.0 - exp(-dist * 0.008), smoothstep(230.0, 420.0, dist)));
-  c += vec3(1.0, 0.92, 0.85) * exp(-(time - ${spheres}) * 5.0) * 0.8;
+  c += vec3(1.0, 0.92, 0.85) * vFrame.z * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

@@ -5,6 +5,7 @@
 :output vec3 vNormal
 :output vec3 vViewPos
 :output float vIndex
+:output float vFlash
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -21,6 +22,8 @@ SHADER {
   vec4 wp = vec4(centre + aNormal * (1.1 + 0.35 * k + 0.25 * beat), 1.0);
   vNormal = (vec4(aNormal, 0.0) * gView).xyz;
   vViewPos = (wp * gView).xyz;
+  // The flash as the section starts, the same for every pixel of a frame.
+  vFlash = exp(-t * 5.0);
   vIndex = i + 1.0;
   gl_Position = wp * gTransformation;
 }

@@ -4,6 +4,7 @@
 :input vec3 vNormal
 :input vec3 vViewPos
 :input float vIndex
+:input float vFlash
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
@@ -22,6 +23,6 @@ SHADER {
   float stripe = big ? smoothstep(0.85, 1.0, sin(n.y * 30.0 + time * 4.0)) : 0.0;
   c += stripe * accent.rgb * accent.a;
   c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.004);
-  c += vec3(1.0, 0.92, 0.85) * exp(-(time - ${spheres}) * 5.0) * 0.8;
+  c += vec3(1.0, 0.92, 0.85) * vFlash * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

@@ -4,6 +4,7 @@
 :input vec3 vViewPos
 :input vec2 vUV
 :input float vIndex
+:input float vFlash
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
@@ -13,6 +14,6 @@ SHADER {
   c += dash * stCool(0.85) * 0.8 * (1.0 - smoothstep(0.1, 0.2, abs(vUV.y - 0.5)));
   float fade = smoothstep(-90.0, -50.0, vViewPos.z);
   c = mix(stPalette(0.2) * 0.5, c, fade);
-  c += vec3(1.0, 0.92, 0.85) * exp(-(time - ${greetings}) * 5.0) * 0.8;
+  c += vec3(1.0, 0.92, 0.85) * vFlash * 0.8;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

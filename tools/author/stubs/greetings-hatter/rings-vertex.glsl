@@ -7,6 +7,7 @@
 :output vec3 vViewPos
 :output vec2 vUV
 :output float vIndex
+:output float vFlash
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -25,5 +26,7 @@ SHADER {
   vViewPos = (wp * gView).xyz;
   vUV = aTexCoord;
   vIndex = i;
+  // The flash as the section starts, the same for every pixel of a frame.
+  vFlash = exp(-(time - ${greetings}) * 5.0);
   gl_Position = wp * gTransformation;
 }

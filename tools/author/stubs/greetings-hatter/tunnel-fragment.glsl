@@ -9,7 +9,7 @@
 SHADER {
   vec2 q = vQ;
   float r = length(q);
-  float a = atan(q.y, q.x) / 6.2831853;
+  float a = stTurns(q);
   float z = 0.4 / max(r, 0.03) + time * 1.1;
   // The noise's coarse layer (green, at its first mipmap level) and its fine
   // layer (red), each from one texel fetch.

@@ -1,9 +1,9 @@
 :name "quibo"
 :param float sun
-:param float time
 :input vec3 vViewPos
 :input vec2 vBary
 :input float vPiece
+:input vec2 vFrame
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
@@ -12,9 +12,8 @@ SHADER {
   vec3 c = stShade(base, n, vViewPos, 0.9, 1.2);
   float e = min(min(vBary.x, vBary.y), 1.0 - vBary.x - vBary.y);
   float edge = 1.0 - smoothstep(0.015, 0.05 + 2.0 * fwidth(e), e);
-  float beat = exp(-fract((time - ${drop}) / ${beat}) * 4.0);
-  c += edge * stCool(0.85) * (0.6 + 0.8 * beat);
+  c += edge * stCool(0.85) * (0.6 + 0.8 * vFrame.x);
   c += sun * 0.3 * stPalette(0.7) * max(n.z, 0.0) / (length(n) + 1e-6);
-  c += stCool(0.95) * smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, time) * 1.2;
+  c += stCool(0.95) * vFrame.y * 1.2;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

@@ -7,6 +7,7 @@
 :output vec3 vViewPos
 :output vec2 vBary
 :output float vPiece
+:output vec2 vFrame
 :global mat4 gView
 :global mat4 gTransformation
 vec3 qShape(vec3 c, vec4 shape, float t) {
@@ -44,5 +45,9 @@ SHADER {
   vViewPos = (wp * gView).xyz;
   vBary = aTexCoord;
   vPiece = h;
+  // What every pixel of a frame shares: x the pulse on the beat, y the glow
+  // as quibo leaves.
+  vFrame = vec2(exp(-fract((time - ${drop}) / ${beat}) * 4.0),
+                smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, time));
   gl_Position = wp * gTransformation;
 }

@@ -5,15 +5,15 @@
 :input vec3 vViewPos
 :input vec2 vUV
 :input float vLayer
+:input float vBeat
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
   vec3 base = stPalette(0.30 + 0.08 * vLayer);
   vec3 c = stShade(base, vNormal, vViewPos, 0.8, 1.0);
   float dash = step(0.5, fract(vUV.x * 24.0 - time * (0.5 + vLayer * 0.3)));
-  float beat = exp(-fract((time - ${drop}) / ${beat}) * 5.0) * step(${drop}, time);
   float band = 1.0 - smoothstep(0.12, 0.2, abs(vUV.y - 0.5));
-  c += dash * band * stCool(0.8) * (0.35 + 0.9 * beat);
+  c += dash * band * stCool(0.8) * (0.35 + 0.9 * vBeat);
   c = stFog(c, vViewPos, qHorizon(sun), 0.004);
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

@@ -8,6 +8,7 @@
 :output vec3 vViewPos
 :output vec2 vUV
 :output float vLayer
+:output float vBeat
 :global mat4 gView
 :global mat4 gTransformation
 mat3 rRotX(float a) {
@@ -36,5 +37,7 @@ SHADER {
   vViewPos = (wp * gView).xyz;
   vUV = aTexCoord;
   vLayer = i + 1.5 * (1.0 - shape.y) + 1.5 * shape.z;
+  // The pulse on the beat, the same for every pixel of a frame.
+  vBeat = exp(-fract((time - ${drop}) / ${beat}) * 5.0) * step(${drop}, time);
   gl_Position = wp * gTransformation;
 }

@@ -19,7 +19,12 @@ SHADER {
     c += star * (1.0 - sun) * smoothstep(0.0, 0.15, e) * vec3(0.9, 0.9, 1.0);
   }
   vec3 sd = vSun.xyz;
-  float ang = acos(clamp(dot(d, sd), -1.0, 1.0));
+  // The angle to the sun: acos() from a polynomial (Abramowitz and Stegun
+  // 4.4.45, within 7e-5), several times cheaper on a software renderer.
+  float cosAng = clamp(dot(d, sd), -1.0, 1.0);
+  float x = abs(cosAng);
+  float ang = sqrt(1.0 - x) * (1.5707288 + x * (-0.2121144 + x * (0.0742610 - 0.0187293 * x)));
+  ang = cosAng < 0.0 ? 3.14159265 - ang : ang;
   float radius = 0.13;
   // The striped disc covers a few thousand pixels; the rest of the sky skips it.
   if (ang < radius) {
@@ -29,7 +34,13 @@ SHADER {
     vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(yy * 0.5 + 0.5, 0.0, 1.0));
     c = mix(c, sunColor * 1.25, disc * (1.0 - gap));
   }
-  c += stPalette(0.6) * (exp(-ang * 9.0) * 0.55 + exp(-ang * 2.5) * 0.2) * (0.25 + 0.75 * sun);
+  // Both glows from one exponential: exp(-2.5 ang) = g^5, exp(-9 ang) = g^18.
+  float g = exp(-ang * 0.5);
+  float g2 = g * g;
+  float g4 = g2 * g2;
+  float g16 = g4 * g4;
+  g16 *= g16;
+  c += stPalette(0.6) * (g16 * g2 * 0.55 + g4 * g * 0.2) * (0.25 + 0.75 * sun);
   c += stPalette(0.8) * vSun.w * 0.6;
   fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }

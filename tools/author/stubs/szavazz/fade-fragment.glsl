@@ -1,6 +1,6 @@
 :name "fade"
-:param float time
+:input float vAlpha
 :output vec4 fragColor
 SHADER {
-  fragColor = vec4(0.0, 0.0, 0.0, smoothstep(${fadeStart}, ${fadeEnd}, time));
+  fragColor = vec4(0.0, 0.0, 0.0, vAlpha);
 }

@@ -1,7 +1,8 @@
-:name "sunset"
+:name "sunset sky"
 :param float time
 :param vec3 sunDisc
 :input vec2 vUV
+:input float vFlash
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
@@ -15,13 +16,6 @@ SHADER {
   vec3 sunColor = mix(stPalette(0.42), stPalette(0.88), clamp(s.y / (2.0 * sunDisc.z) + 0.5, 0.0, 1.0));
   sky = mix(sky, sunColor * 1.2, (1.0 - smoothstep(0.98, 1.0, r)) * (1.0 - gap));
   sky += stPalette(0.6) * exp(-max(r - 1.0, 0.0) * 3.0) * 0.25;
-  float depth = 0.09 / max(-q.y, 0.002);
-  vec2 g = vec2(q.x * depth * 6.0, depth * 6.0 + t * 3.0);
-  vec2 gd = abs(fract(g - 0.5) - 0.5) / max(fwidth(g), vec2(1e-4));
-  float line = (1.0 - min(min(gd.x, gd.y), 1.0)) * smoothstep(0.0, 0.02, -q.y);
-  vec3 floorColor = vec3(0.04, 0.02, 0.09) + line * mix(stCool(0.8), stPalette(0.5), clamp(depth * 0.2, 0.0, 1.0));
-  floorColor = mix(floorColor, vec3(0.95, 0.36, 0.38), exp(min(q.y, 0.0) * 30.0) * 0.8);
-  vec3 c = q.y > 0.0 ? sky : floorColor;
-  c += vec3(1.0, 0.9, 0.8) * exp(-t * 5.0) * 0.8;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  sky += vec3(1.0, 0.9, 0.8) * vFlash * 0.8;
+  fragColor = vec4(stFinish(sky, gl_FragCoord.xy, gRenderTargetSize), 1.0);
 }
