@@ -32,7 +32,9 @@ SHADER {
     // sin(3 a + t * 1.5) for the angle a of z, without the angle: the
     // triple-angle formulas on z's direction, the turn from the vertices.
     vec2 u = z * inversesqrt(max(m, 1.0e-30));
-    float glint = 0.5;
+    float cos3a = u.x * (4.0 * u.x * u.x - 3.0);
+    float sin3a = u.y * (3.0 - 4.0 * u.y * u.y);
+    float glint = 0.5 + 0.5 * (sin3a * vGlint.x + cos3a * vGlint.y);
     col = mix(vec3(0.05, 0.035, 0.12), stCool(0.6), (0.12 + 0.3 * glint) * (0.7 + 0.3 * beat) + 0.4 * exp(-trap * 40.0));
   }
   col += stPalette(0.9) * beat * 0.06;
