@@ -13,7 +13,8 @@ SHADER {
   vec3 cell = floor(d * 140.0);
   float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
   vec3 f = fract(d * 140.0) - 0.5;
-  // One cell in 125 holds a star; the others skip its shape and twinkle.
+  // One cell in 125 holds a star. (A GPU skips the branch where no pixel of
+  // a group takes it; a software renderer runs both sides of every branch.)
   if (h >= 0.992) {
     float star = smoothstep(0.3, 0.0, length(f)) * (0.6 + 0.4 * sin(time * 3.0 + h * 50.0));
     c += star * (1.0 - sun) * smoothstep(0.0, 0.15, e) * vec3(0.9, 0.9, 1.0);
@@ -26,7 +27,7 @@ SHADER {
   float ang = sqrt(1.0 - x) * (1.5707288 + x * (-0.2121144 + x * (0.0742610 - 0.0187293 * x)));
   ang = cosAng < 0.0 ? 3.14159265 - ang : ang;
   float radius = 0.13;
-  // The striped disc covers a few thousand pixels; the rest of the sky skips it.
+  // The striped disc, a few thousand pixels.
   if (ang < radius) {
     float disc = 1.0 - smoothstep(radius - 0.004, radius, ang);
     float yy = (e - sd.y) / radius;
