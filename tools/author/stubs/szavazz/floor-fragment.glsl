@@ -1,13 +1,12 @@
 :name "sunset floor"
 :param float time
-:input vec2 vUV
+:input vec2 vQ
 :input float vFlash
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
   float t = time - ${closing};
-  float aspect = gRenderTargetSize.x / gRenderTargetSize.y;
-  vec2 q = vec2((vUV.x - 0.5) * aspect, vUV.y - 0.42);
+  vec2 q = vQ;
   float depth = 0.09 / max(-q.y, 0.002);
   vec2 g = vec2(q.x * depth * 6.0, depth * 6.0 + t * 3.0);
   vec2 gd = abs(fract(g - 0.5) - 0.5) / max(fwidth(g), vec2(1e-4));

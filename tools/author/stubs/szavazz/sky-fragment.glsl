@@ -1,14 +1,13 @@
 :name "sunset sky"
 :param float time
 :param vec3 sunDisc
-:input vec2 vUV
+:input vec2 vQ
 :input float vFlash
 :output vec4 fragColor
 :global vec2 gRenderTargetSize
 SHADER {
   float t = time - ${closing};
-  float aspect = gRenderTargetSize.x / gRenderTargetSize.y;
-  vec2 q = vec2((vUV.x - 0.5) * aspect, vUV.y - 0.42);
+  vec2 q = vQ;
   vec3 sky = mix(vec3(0.95, 0.36, 0.38), vec3(0.10, 0.05, 0.25), pow(clamp(q.y / 0.58, 0.0, 1.0), 0.6));
   vec2 s = q - sunDisc.xy;
   float r = length(s) / sunDisc.z;
