@@ -2,8 +2,6 @@
 
 #include "tools/author/ShowDescription.h"
 
-#include <cstdio>
-
 namespace author {
 
 NodeId AddStub(DocumentBuilder& doc, const std::string& source, const std::string& name) {
@@ -78,12 +76,6 @@ std::string WithHelpers(const std::string& stub, const std::string& helpers) {
 
 std::string LitFragmentStub(const std::string& stub, const std::string& extraHelpers) {
     return WithHelpers(stub, std::string(stubs::style_lighting) + stubs::style_text + extraHelpers);
-}
-
-std::string ScreenQuadVertexStub(float depth) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.4f", double(depth));
-    return StubSource(stubs::style_screen_quad_vertex, {{"depth", text}});
 }
 
 }  // namespace author

@@ -55,8 +55,4 @@ std::string WithHelpers(const std::string& stub, const std::string& helpers);
 // any extra helpers.
 std::string LitFragmentStub(const std::string& stub, const std::string& extraHelpers = {});
 
-// Vertex stub that puts a -1..1 quad straight into clip space at the given
-// depth (0.9999 for backgrounds), passing vUV (0..1) on.
-std::string ScreenQuadVertexStub(float depth);
-
 }  // namespace author
