@@ -19,7 +19,10 @@ void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen) {
                   "nodes and values. Exit status 0 when every file is ok, 1 when one logged errors or\n"
                   "warnings, 2 when one could not be read or was rejected.");
     check->add_option("FILE", *files, "documents (.vyn) or timeline files")->required();
-    check->callback([files, &chosen] { chosen.run = [files] { return RunCheck(*files, std::cout); }; });
+    check->callback([files, &chosen] {
+        chosen.freshShaderBuilds = true;
+        chosen.run = [files] { return RunCheck(*files, std::cout); };
+    });
 }
 
 int RunCheck(const std::vector<std::string>& files, std::ostream& out) {

@@ -23,6 +23,10 @@ enum : int {
 // callback once the line has been read.
 struct CommandAction {
     bool needsContext = true;  // the engine runs on an OpenGL context first
+    // The driver compiles every program afresh rather than from its disk
+    // cache: Mesa's cached programs come back without the compiler's
+    // warnings, so a document would warn on its first check and pass the next.
+    bool freshShaderBuilds = false;
     std::function<int()> run;  // returns the exit status
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "tools/vyn/Commands.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     if (!chosen.needsContext)
         return chosen.run();
 
+    if (chosen.freshShaderBuilds)
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
     if (window == nullptr)
         return NoContext();

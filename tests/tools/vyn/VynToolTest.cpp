@@ -95,6 +95,25 @@ TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
         << run.err;
 }
 
+TEST_F(VynTool, CheckHearsTheDriversWarningsEveryTime) {
+    // The fragment stub reads a varying that no vertex stub writes: the
+    // driver links it with a warning. A second check must hear it too, not
+    // take the program from the driver's cache without its log.
+    std::string unwritten = fixtures::SquareScene();
+    const std::string header = ":param float level\\n:output vec4 fragColor\\n";
+    const std::string body = "fragColor = vec4(1.0, level, 0.0, 1.0);";
+    ASSERT_NE(unwritten.find(header), std::string::npos);
+    unwritten.replace(unwritten.find(header), header.size(),
+                      ":param float level\\n:input float vUnwritten\\n:output vec4 fragColor\\n");
+    unwritten.replace(unwritten.find(body), body.size(), "fragColor = vec4(1.0, level, vUnwritten, 1.0);");
+    const std::string file = Write("unwritten.vyn", unwritten);
+    for (int pass = 0; pass < 2; ++pass) {
+        const ToolRun run = Vyn("check '" + file + "'");
+        EXPECT_EQ(run.status, 1) << "check " << pass + 1 << "\n" << run.err;
+        EXPECT_NE(run.out.find(" warnings\n"), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(VynTool, CheckCountsEvaluationErrorsOfItsOwnFileOnly) {
     // The pass's fragment stub does not compile: errors come from evaluation,
     // not from loading, and belong to that file alone.
