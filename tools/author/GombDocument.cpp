@@ -19,9 +19,10 @@ DocumentBuilder BuildGomb(const Assets&) {
     doc.SetSlotDefault(camera, "ShakeSpeed", 2.2f);
 
     const NodeId skyFragment = AddStub(doc, LitFragmentStub(stubs::gomb_sky_fragment, stubs::gomb_environment));
-    doc.ConnectValue(skyFragment, "time", time, 0.0f);
+    const NodeId skyVertex = AddStub(doc, stubs::gomb_sky_vertex);
+    doc.ConnectValue(skyVertex, "time", time, 0.0f);
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeSphere(500.0f, 32, 16, kPosition)),
-                                   AddMaterial(doc, AddStub(doc, stubs::style_sky_vertex), skyFragment, "sky"));
+                                   AddMaterial(doc, skyVertex, skyFragment, "sky"));
 
     const NodeId floorVertex = AddStub(doc, stubs::gomb_floor_vertex);
     doc.ConnectValue(floorVertex, "time", time, 0.0f);

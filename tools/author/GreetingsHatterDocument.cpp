@@ -17,7 +17,6 @@ DocumentBuilder BuildGreetingsHatter(const Assets& assets) {
     const NodeId tunnelFragment =
         AddStub(doc, LitFragmentStub(stubs::greetings_hatter_tunnel_fragment,
                                      std::string(stubs::style_gathered) + stubs::style_turns));
-    doc.ConnectValue(tunnelFragment, "time", time, 0.0f);
     doc.Connect(tunnelFragment, "coarse", coarse);
     doc.Connect(tunnelFragment, "fine", fine);
     const NodeId tunnel = AddDrawable(doc, "tunnel", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),
@@ -26,7 +25,6 @@ DocumentBuilder BuildGreetingsHatter(const Assets& assets) {
     const NodeId ringsVertex = AddStub(doc, stubs::greetings_hatter_rings_vertex);
     doc.ConnectValue(ringsVertex, "time", time, 0.0f);
     const NodeId ringsFragment = AddStub(doc, LitFragmentStub(stubs::greetings_hatter_rings_fragment));
-    doc.ConnectValue(ringsFragment, "time", time, 0.0f);
     const NodeId rings =
         AddDrawable(doc, "rings", AddMesh(doc, MakeTorus(7.0f, 0.18f, 64, 6, kPosition | kTexCoord | kNormal)),
                     AddMaterial(doc, ringsVertex, ringsFragment, "rings"));

@@ -1,6 +1,6 @@
 // The fractal section: a Julia set whose constant circles the main cardioid while the
 // view slowly turns and zooms. The document animates itself: a Time node and
-// two constants meet in a "Floats To Vec3" node that feeds the fractal stub.
+// two constants meet in a "Floats To Vec3" node that feeds the fractal's vertex stub.
 
 #include "tools/author/Documents.h"
 
@@ -19,7 +19,6 @@ DocumentBuilder BuildJulia(const Assets&) {
     doc.ConnectValue(orbit, "Z", speed, 0.0f);
 
     const NodeId fragment = AddStub(doc, LitFragmentStub(stubs::julia_julia_fragment));
-    doc.ConnectValue(fragment, "orbit", orbit, vec3(0, 0, 0));
     const NodeId vertex = AddStub(doc, stubs::julia_julia_vertex);
     doc.ConnectValue(vertex, "orbit", orbit, vec3(0, 0, 0));
     const NodeId fractal = AddDrawable(doc, "fractal", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord)),

@@ -35,16 +35,14 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.ConnectValue(skyVertex, "sun", nap, 0.0f);
     doc.ConnectValue(skyVertex, "time", time, 0.0f);
     const NodeId skyFragment = AddStub(doc, Fragment(stubs::quibo_sky_fragment));
-    doc.ConnectValue(skyFragment, "sun", nap, 0.0f);
-    doc.ConnectValue(skyFragment, "time", time, 0.0f);
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeSphere(500.0f, 32, 16, kPosition)),
                                    AddMaterial(doc, skyVertex, skyFragment, "sky"));
 
     // Ground grid.
     const NodeId groundVertex = AddStub(doc, stubs::quibo_ground_vertex);
+    doc.ConnectValue(groundVertex, "sun", nap, 0.0f);
     doc.ConnectValue(groundVertex, "time", time, 0.0f);
     const NodeId groundFragment = AddStub(doc, Fragment(stubs::quibo_ground_fragment, stubs::style_gathered));
-    doc.ConnectValue(groundFragment, "sun", nap, 0.0f);
     doc.Connect(groundFragment, "noise", noise);
     const NodeId ground = AddDrawable(doc, "ground", AddMesh(doc, MakePlane(800.0f, 800.0f, 8, 1.0f, kPosition)),
                                       AddMaterial(doc, groundVertex, groundFragment, "ground"));

@@ -19,7 +19,6 @@ DocumentBuilder BuildSzavazz(const Assets& assets) {
     const NodeId backdropVertex = AddStub(doc, stubs::szavazz_backdrop_vertex);
     doc.ConnectValue(backdropVertex, "time", time, 0.0f);
     const NodeId skyFragment = AddStub(doc, LitFragmentStub(stubs::szavazz_sky_fragment));
-    doc.ConnectValue(skyFragment, "time", time, 0.0f);
     // sunDisc = (x, y of the centre above the horizon, radius), in screen heights.
     const NodeId sunDisc = doc.AddNode("Vec3", "sun disc");
     doc.SetVec3(sunDisc, vec3(0.0f, 0.16f, 0.26f));
@@ -27,7 +26,6 @@ DocumentBuilder BuildSzavazz(const Assets& assets) {
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord, Horizon, 1.0f)),
                                    AddMaterial(doc, backdropVertex, skyFragment, "sky"));
     const NodeId floorFragment = AddStub(doc, LitFragmentStub(stubs::szavazz_floor_fragment));
-    doc.ConnectValue(floorFragment, "time", time, 0.0f);
     const NodeId ground = AddDrawable(doc, "floor", AddMesh(doc, MakeScreenQuad(kPosition | kTexCoord, -1.0f, Horizon)),
                                       AddMaterial(doc, backdropVertex, floorFragment, "floor"));
 

@@ -6,6 +6,7 @@
 :output vec3 vViewPos
 :output float vIndex
 :output float vFlash
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -20,4 +21,5 @@ SHADER {
   vFlash = exp(-t * 5.0);
   vIndex = 0.0;
   gl_Position = wp * gTransformation;
+  vClip = gl_Position.xyw;
 }

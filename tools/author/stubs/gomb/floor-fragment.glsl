@@ -3,8 +3,8 @@
 :input vec3 vViewPos
 :input vec3 vEye
 :input vec3 vFrame
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   vec2 g = vWorld.xz / 5.0;
   vec2 gd = abs(fract(g - 0.5) - 0.5) / fwidth(g);
@@ -20,5 +20,5 @@ SHADER {
   vec3 behind = gSky(normalize(vWorld - vEye));
   c = mix(c, behind, max(1.0 - exp(-dist * 0.008), smoothstep(230.0, 420.0, dist)));
   c += vec3(1.0, 0.92, 0.85) * vFrame.z * 0.8;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

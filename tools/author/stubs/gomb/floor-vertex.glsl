@@ -5,6 +5,7 @@
 :output vec3 vViewPos
 :output vec3 vEye
 :output vec3 vFrame
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -19,4 +20,5 @@ SHADER {
   vViewPos = (p * gView).xyz;
   vEye = (vec4(0.0, 0.0, 0.0, 1.0) * inverse(gView)).xyz;
   gl_Position = p * gTransformation;
+  vClip = gl_Position.xyw;
 }

@@ -6,6 +6,7 @@
 :output vec3 vViewPos
 :output float vIndex
 :output float vFlash
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -26,4 +27,5 @@ SHADER {
   vFlash = exp(-t * 5.0);
   vIndex = i + 1.0;
   gl_Position = wp * gTransformation;
+  vClip = gl_Position.xyw;
 }

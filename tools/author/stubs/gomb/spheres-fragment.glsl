@@ -5,8 +5,8 @@
 :input vec3 vViewPos
 :input float vIndex
 :input float vFlash
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   // Two programs from this one stub, the big sphere's and the
   // orbiters', each without the branches of the other.
@@ -24,5 +24,5 @@ SHADER {
   c += stripe * accent.rgb * accent.a;
   c = stFog(c, vViewPos, gSky(vec3(0.0, 0.0, -1.0)), 0.004);
   c += vec3(1.0, 0.92, 0.85) * vFlash * 0.8;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

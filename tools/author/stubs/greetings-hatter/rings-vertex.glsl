@@ -8,6 +8,8 @@
 :output vec2 vUV
 :output float vIndex
 :output float vFlash
+:output float vTime
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -28,5 +30,9 @@ SHADER {
   vIndex = i;
   // The flash as the section starts, the same for every pixel of a frame.
   vFlash = exp(-(time - ${greetings}) * 5.0);
+  // The time: a uniform read in the fragment stub costs a pixel more than a
+  // varying.
+  vTime = time;
   gl_Position = wp * gTransformation;
+  vClip = gl_Position.xyw;
 }

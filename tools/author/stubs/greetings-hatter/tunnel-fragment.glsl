@@ -1,12 +1,13 @@
 :name "tunnel"
-:param float time
 :param sampler2D coarse
 :param sampler2D fine
 :input vec2 vQ
 :input vec4 vFrame
+:input vec2 vPlace
+:input float vTime
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
+  float time = vTime;
   vec2 q = vQ;
   float r = length(q);
   float a = stTurns(q);
@@ -28,5 +29,5 @@ SHADER {
   c = mix(c, stPalette(0.28) * 0.6, exp(-r * 4.0));
   c *= smoothstep(0.0, 0.25, r) * 0.7 + 0.3;
   c += vec3(1.0, 0.92, 0.85) * vFrame.w * 0.8;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, vPlace), 1.0);
 }

@@ -4,6 +4,8 @@
 :input vec2 aTexCoord
 :output vec2 vQ
 :output vec4 vFrame
+:output vec2 vPlace
+:output float vTime
 :global vec2 gRenderTargetSize
 SHADER {
   // The same for every pixel of a frame, so worked out per corner: xy the
@@ -14,5 +16,9 @@ SHADER {
   // Where the pixel lies around the tunnel's swaying mouth, in units of half
   // the screen's height: linear across the screen, so exact per corner.
   vQ = (aTexCoord - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0) * 2.0 + vFrame.xy;
+  // The pixel's place from the screen's centre, and the time: varyings,
+  // since each uniform the fragment stub read would cost a pixel more.
+  vPlace = aPosition.xy * 0.5;
+  vTime = time;
   gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
 }

@@ -5,8 +5,8 @@
 :input float vAlpha
 :input float vAlong
 :input float vLine
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   float d = texture(font, vUV).a;
   float w = fwidth(d) * 0.75 + 0.004;
@@ -19,5 +19,5 @@ SHADER {
   vec3 c = mix(vec3(0.05, 0.03, 0.12), col, fill) + outline * stPalette(0.95) * 0.35;
   float alpha = max(fill * vAlpha, glow * 1.4 * vAlpha * vAlpha * vAlpha);
   if (alpha < 0.01) discard;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), alpha);
 }

@@ -8,6 +8,7 @@
 :output float vAlpha
 :output float vAlong
 :output float vLine
+:output vec3 vClip
 :global mat4 gTransformation
 SHADER {
   float f = ido - aBinormal.x;
@@ -34,4 +35,5 @@ SHADER {
   vLine = aBinormal.z;
   vec4 clip = vec4(p, 1.0) * gTransformation;
   gl_Position = (f >= 0.0 && f < 1.15) ? clip : vec4(0.0, 0.0, 2.0, 1.0);
+  vClip = gl_Position.xyw;
 }

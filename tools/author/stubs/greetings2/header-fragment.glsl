@@ -3,8 +3,8 @@
 :param sampler2D font
 :input vec2 vUV
 :input float vAlong
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   float d = texture(font, vUV).a;
   float w = fwidth(d) * 0.75 + 0.004;
@@ -13,5 +13,5 @@ SHADER {
   vec3 c = mix(stCool(0.7), stPalette(0.9), tick);
   float alpha = fill * (0.75 + 0.25 * tick) * smoothstep(0.0, 0.3, ido) * (1.0 - smoothstep(15.7, 16.0, ido));
   if (alpha < 0.01) discard;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), alpha);
 }

@@ -5,6 +5,7 @@
 :input vec3 aNormal
 :output vec2 vUV
 :output float vAlong
+:output vec3 vClip
 :global mat4 gTransformation
 SHADER {
   float tick = exp(-fract(ido) * 8.0);
@@ -13,4 +14,5 @@ SHADER {
   vUV = aTexCoord;
   vAlong = aNormal.z;
   gl_Position = vec4(p, 1.0) * gTransformation;
+  vClip = gl_Position.xyw;
 }

@@ -1,15 +1,15 @@
 :name "julia"
-:param vec3 orbit
 :input vec2 vUV
 :input vec4 vTurn
 :input vec3 vConstant
 :input vec2 vGlint
+:input float vAspect
+:input float vT
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
-  float t = orbit.x - ${fractal};
+  float t = vT;
   vec2 c = vConstant.xy;
-  vec2 q = (vUV - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0);
+  vec2 q = (vUV - 0.5) * vec2(vAspect, 1.0);
   vec2 z = mat2(vTurn.x, vTurn.y, -vTurn.y, vTurn.x) * q * vTurn.z;
   float trap = 1.0e3;
   float m = dot(z, z);
@@ -39,5 +39,5 @@ SHADER {
   }
   col += stPalette(0.9) * beat * 0.06;
   col += vec3(1.0, 0.92, 0.85) * vTurn.w * 0.8;
-  fragColor = vec4(stFinish(col, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(col, vUV - 0.5), 1.0);
 }

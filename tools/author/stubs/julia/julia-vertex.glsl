@@ -6,6 +6,9 @@
 :output vec4 vTurn
 :output vec3 vConstant
 :output vec2 vGlint
+:output float vAspect
+:output float vT
+:global vec2 gRenderTargetSize
 SHADER {
   // What is the same for every pixel of a frame is worked out here, once a
   // corner, not once a pixel: the view's turn, the constant, the pulses.
@@ -18,6 +21,10 @@ SHADER {
   vConstant = vec3(orbit.y * vec2(cos(ang), sin(ang)), exp(-fract(t / ${beat}) * 5.0));
   // The interior's glint turns with time: its cosine and sine.
   vGlint = vec2(cos(t * 1.5), sin(t * 1.5));
+  // The screen's aspect and the time, the same everywhere: a uniform read in
+  // the fragment stub would cost a pixel more than these varyings.
+  vAspect = gRenderTargetSize.x / gRenderTargetSize.y;
+  vT = t;
   vUV = aTexCoord;
   gl_Position = vec4(aPosition.xy, 0.5, 1.0);
 }

@@ -1,13 +1,14 @@
 :name "ground"
-:param float sun
 :param sampler2D noise
 :input vec3 vWorld
 :input vec3 vViewPos
 :input vec4 vFrame
 :input float vFlash
+:input float vSun
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
+  float sun = vSun;
   float drop = vFrame.x;
   vec2 g = vWorld.xz / 6.0 + vec2(0.0, vFrame.w);
   vec2 gd = abs(fract(g - 0.5) - 0.5) / fwidth(g);
@@ -27,5 +28,5 @@ SHADER {
     c += stPalette(0.65) * sun * 0.5 * exp(-abs(vWorld.x) * 0.02) * smoothstep(0.0, -300.0, vWorld.z);
   c = stFog(c, vViewPos, qHorizon(sun), 0.0055);
   c += stPalette(0.8) * vFlash * 0.6;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

@@ -1,10 +1,13 @@
 :name "ground vertex"
+:param float sun
 :param float time
 :input vec3 aPosition
 :output vec3 vWorld
 :output vec3 vViewPos
 :output vec4 vFrame
 :output float vFlash
+:output float vSun
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -15,7 +18,11 @@ SHADER {
   float drop = smoothstep(${drop - 0.05}, ${drop + 0.05}, time);
   vFrame = vec4(drop, fract((time - ${drop}) / ${bar}), smoothstep(0.0, ${drop}, time), time * (0.4 + 1.6 * drop));
   vFlash = exp(-(time - ${drop}) * 4.0) * step(${drop}, time);
+  // The sun's rise: a uniform read in the fragment stub costs a pixel more
+  // than a varying.
+  vSun = sun;
   vWorld = p.xyz;
   vViewPos = (p * gView).xyz;
   gl_Position = p * gTransformation;
+  vClip = gl_Position.xyw;
 }

@@ -4,8 +4,8 @@
 :input vec2 vBary
 :input float vPiece
 :input vec2 vFrame
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   vec3 n = cross(dFdx(vViewPos), dFdy(vViewPos));
   vec3 base = stPalette(0.30 + 0.32 * vPiece);
@@ -15,5 +15,5 @@ SHADER {
   c += edge * stCool(0.85) * (0.6 + 0.8 * vFrame.x);
   c += sun * 0.3 * stPalette(0.7) * max(n.z, 0.0) / (length(n) + 1e-6);
   c += stCool(0.95) * vFrame.y * 1.2;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

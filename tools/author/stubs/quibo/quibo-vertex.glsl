@@ -8,6 +8,7 @@
 :output vec2 vBary
 :output float vPiece
 :output vec2 vFrame
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 vec3 qShape(vec3 c, vec4 shape, float t) {
@@ -50,4 +51,5 @@ SHADER {
   vFrame = vec2(exp(-fract((time - ${drop}) / ${beat}) * 4.0),
                 smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, time));
   gl_Position = wp * gTransformation;
+  vClip = gl_Position.xyw;
 }

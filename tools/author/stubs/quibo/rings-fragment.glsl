@@ -6,8 +6,8 @@
 :input vec2 vUV
 :input float vLayer
 :input float vBeat
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   vec3 base = stPalette(0.30 + 0.08 * vLayer);
   vec3 c = stShade(base, vNormal, vViewPos, 0.8, 1.0);
@@ -15,5 +15,5 @@ SHADER {
   float band = 1.0 - smoothstep(0.12, 0.2, abs(vUV.y - 0.5));
   c += dash * band * stCool(0.8) * (0.35 + 0.9 * vBeat);
   c = stFog(c, vViewPos, qHorizon(sun), 0.004);
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

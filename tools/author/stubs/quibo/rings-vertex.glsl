@@ -9,6 +9,7 @@
 :output vec2 vUV
 :output float vLayer
 :output float vBeat
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 mat3 rRotX(float a) {
@@ -40,4 +41,5 @@ SHADER {
   // The pulse on the beat, the same for every pixel of a frame.
   vBeat = exp(-fract((time - ${drop}) / ${beat}) * 5.0) * step(${drop}, time);
   gl_Position = wp * gTransformation;
+  vClip = gl_Position.xyw;
 }

@@ -1,11 +1,12 @@
 :name "sky"
-:param float sun
-:param float time
 :input vec3 vDir
 :input vec4 vSun
+:input vec2 vFrame
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
+  float sun = vFrame.x;
+  float time = vFrame.y;
   vec3 d = normalize(vDir);
   float e = d.y;
   vec3 zenith = mix(vec3(0.015, 0.015, 0.06), vec3(0.16, 0.07, 0.32), sun);
@@ -43,5 +44,5 @@ SHADER {
   g16 *= g16;
   c += stPalette(0.6) * (g16 * g2 * 0.55 + g4 * g * 0.2) * (0.25 + 0.75 * sun);
   c += stPalette(0.8) * vSun.w * 0.6;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), 1.0);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

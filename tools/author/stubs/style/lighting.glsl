@@ -52,8 +52,14 @@ vec3 stShade(vec3 base, vec3 n, vec3 viewPos, float gloss, float rim) {
 vec3 stFog(vec3 c, vec3 viewPos, vec3 fogColor, float density) {
   return mix(fogColor, c, exp(-length(viewPos) * density));
 }
-vec3 stFinish(vec3 c, vec2 fragCoord, vec2 size) {
-  vec2 q = fragCoord / size - 0.5;
-  c *= 1.0 - dot(q, q) * 0.8;
+vec2 stPlace(vec3 clip) {
+  // The place stFinish takes, from a vertex's clip position passed on as xyw.
+  return clip.xy / clip.z * 0.5;
+}
+vec3 stFinish(vec3 c, vec2 place) {
+  // place: the pixel's place from the screen's centre, -0.5..0.5 across and
+  // up. It comes from a varying: on a software renderer, gl_FragCoord and
+  // every uniform a fragment stub reads cost a pixel more than one.
+  c *= 1.0 - dot(place, place) * 0.8;
   return c / (1.0 + 0.12 * max(max(c.r, c.g), c.b));
 }

@@ -4,6 +4,8 @@
 :input vec2 aTexCoord
 :output vec2 vQ
 :output float vFlash
+:output vec2 vPlace
+:output float vT
 :global vec2 gRenderTargetSize
 SHADER {
   // The flash as the section starts is the same for every pixel of a frame.
@@ -11,5 +13,10 @@ SHADER {
   // The pixel's place from the horizon's centre, in screen heights: linear
   // across the screen, so exact per corner.
   vQ = vec2((aTexCoord.x - 0.5) * gRenderTargetSize.x / gRenderTargetSize.y, aTexCoord.y - 0.42);
+  // The pixel's place from the screen's centre, and the section's time:
+  // varyings, since each uniform a fragment stub read would cost a pixel
+  // more.
+  vPlace = aPosition.xy * 0.5;
+  vT = time - ${closing};
   gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
 }

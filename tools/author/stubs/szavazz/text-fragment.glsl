@@ -5,8 +5,8 @@
 :input float vAlpha
 :input float vAlong
 :input float vLine
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   float d = texture(font, vUV).a;
   float w = fwidth(d) * 0.75 + 0.004;
@@ -17,5 +17,5 @@ SHADER {
   vec3 c = mix(vec3(0.05, 0.02, 0.1), col + sweep * 0.3, fill);
   float alpha = max(fill, shadow) * vAlpha;
   if (alpha < 0.01) discard;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), alpha);
 }

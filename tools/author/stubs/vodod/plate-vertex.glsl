@@ -4,6 +4,7 @@
 :input vec3 aNormal
 :output vec3 vNormal
 :output vec3 vViewPos
+:output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
 SHADER {
@@ -12,4 +13,5 @@ SHADER {
   vNormal = (vec4(aNormal, 0.0) * gView).xyz;
   vViewPos = (p * gView).xyz;
   gl_Position = p * gTransformation;
+  vClip = gl_Position.xyw;
 }

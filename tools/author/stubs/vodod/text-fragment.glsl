@@ -5,8 +5,8 @@
 :input float vAppear
 :input float vAlong
 :input float vLine
+:input vec3 vClip
 :output vec4 fragColor
-:global vec2 gRenderTargetSize
 SHADER {
   float d = texture(font, vUV).a;
   float w = fwidth(d) * 0.75 + 0.004;
@@ -17,5 +17,5 @@ SHADER {
   vec3 c = mix(stPalette(0.42) * glow, col + sweep * 0.7, fill);
   float alpha = max(fill, glow) * vAppear;
   if (alpha < 0.01) discard;
-  fragColor = vec4(stFinish(c, gl_FragCoord.xy, gRenderTargetSize), alpha);
+  fragColor = vec4(stFinish(c, stPlace(vClip)), alpha);
 }

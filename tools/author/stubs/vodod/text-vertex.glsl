@@ -8,6 +8,7 @@
 :output float vAppear
 :output float vAlong
 :output float vLine
+:output vec3 vClip
 :global mat4 gTransformation
 SHADER {
   float along = aNormal.z;
@@ -22,4 +23,5 @@ SHADER {
   vAlong = along;
   vLine = aBinormal.z;
   gl_Position = vec4(p, 1.0) * gTransformation;
+  vClip = gl_Position.xyw;
 }
