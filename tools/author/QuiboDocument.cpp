@@ -57,11 +57,10 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.ConnectValue(shape, "time", time, 0.0f);
 
     const NodeId ringsVertex = AddStub(doc, stubs::quibo_rings_vertex);
+    doc.ConnectValue(ringsVertex, "sun", nap, 0.0f);
     doc.ConnectValue(ringsVertex, "time", time, 0.0f);
     doc.ConnectValue(ringsVertex, "shape", shape, vec4(0, 1, 0, 0));
     const NodeId ringsFragment = AddStub(doc, Fragment(stubs::quibo_rings_fragment));
-    doc.ConnectValue(ringsFragment, "sun", nap, 0.0f);
-    doc.ConnectValue(ringsFragment, "time", time, 0.0f);
     const NodeId rings =
         AddDrawable(doc, "rings", AddMesh(doc, MakeTorus(9.5f, 0.26f, 96, 8, kPosition | kTexCoord | kNormal)),
                     AddMaterial(doc, ringsVertex, ringsFragment, "rings"));
@@ -73,8 +72,8 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     const NodeId quiboVertex = AddStub(doc, stubs::quibo_quibo_vertex);
     doc.ConnectValue(quiboVertex, "shape", shape, vec4(0, 1, 0, 0));
     doc.ConnectValue(quiboVertex, "time", time, 0.0f);
+    doc.ConnectValue(quiboVertex, "sun", nap, 0.0f);
     const NodeId quiboFragment = AddStub(doc, Fragment(stubs::quibo_quibo_fragment));
-    doc.ConnectValue(quiboFragment, "sun", nap, 0.0f);
     const NodeId quibo = AddDrawable(doc, "quibo", AddMesh(doc, MakeShatterCube(6)),
                                      AddMaterial(doc, quiboVertex, quiboFragment, "quibo"));
     doc.SetSlotDefault(quibo, "Instances", 0.0f);

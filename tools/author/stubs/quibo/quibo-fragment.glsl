@@ -1,9 +1,8 @@
 :name "quibo"
-:param float sun
 :input vec3 vViewPos
 :input vec2 vBary
 :input float vPiece
-:input vec2 vFrame
+:input vec3 vFrame
 :input vec3 vClip
 :output vec4 fragColor
 SHADER {
@@ -13,7 +12,7 @@ SHADER {
   float e = min(min(vBary.x, vBary.y), 1.0 - vBary.x - vBary.y);
   float edge = 1.0 - smoothstep(0.015, 0.05 + 2.0 * fwidth(e), e);
   c += edge * stCool(0.85) * (0.6 + 0.8 * vFrame.x);
-  c += sun * 0.3 * stPalette(0.7) * max(n.z, 0.0) / (length(n) + 1e-6);
+  c += vFrame.z * 0.3 * stPalette(0.7) * max(n.z, 0.0) / (length(n) + 1e-6);
   c += stCool(0.95) * vFrame.y * 1.2;
   fragColor = vec4(stFinish(c, stPlace(vClip)), 1.0);
 }

@@ -1,13 +1,14 @@
 :name "quibo vertex"
 :param vec4 shape
 :param float time
+:param float sun
 :input vec3 aPosition
 :input vec2 aTexCoord
 :input vec3 aBinormal
 :output vec3 vViewPos
 :output vec2 vBary
 :output float vPiece
-:output vec2 vFrame
+:output vec3 vFrame
 :output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
@@ -47,9 +48,9 @@ SHADER {
   vBary = aTexCoord;
   vPiece = h;
   // What every pixel of a frame shares: x the pulse on the beat, y the glow
-  // as quibo leaves.
-  vFrame = vec2(exp(-fract((time - ${drop}) / ${beat}) * 4.0),
-                smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, time));
+  // as quibo leaves, z the sun's rise.
+  vFrame = vec3(exp(-fract((time - ${drop}) / ${beat}) * 4.0),
+                smoothstep(${quiboLeaves - 0.65}, ${quiboLeaves - 0.02}, time), sun);
   gl_Position = wp * gTransformation;
   vClip = gl_Position.xyw;
 }

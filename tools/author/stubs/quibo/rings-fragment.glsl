@@ -1,14 +1,15 @@
 :name "rings"
-:param float sun
-:param float time
 :input vec3 vNormal
 :input vec3 vViewPos
 :input vec2 vUV
 :input float vLayer
 :input float vBeat
+:input vec2 vFrame
 :input vec3 vClip
 :output vec4 fragColor
 SHADER {
+  float sun = vFrame.x;
+  float time = vFrame.y;
   vec3 base = stPalette(0.30 + 0.08 * vLayer);
   vec3 c = stShade(base, vNormal, vViewPos, 0.8, 1.0);
   float dash = step(0.5, fract(vUV.x * 24.0 - time * (0.5 + vLayer * 0.3)));

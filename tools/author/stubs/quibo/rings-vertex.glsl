@@ -1,4 +1,5 @@
 :name "rings vertex"
+:param float sun
 :param float time
 :param vec4 shape
 :input vec3 aPosition
@@ -9,6 +10,7 @@
 :output vec2 vUV
 :output float vLayer
 :output float vBeat
+:output vec2 vFrame
 :output vec3 vClip
 :global mat4 gView
 :global mat4 gTransformation
@@ -40,6 +42,9 @@ SHADER {
   vLayer = i + 1.5 * (1.0 - shape.y) + 1.5 * shape.z;
   // The pulse on the beat, the same for every pixel of a frame.
   vBeat = exp(-fract((time - ${drop}) / ${beat}) * 5.0) * step(${drop}, time);
+  // The sun's rise and the time: a uniform read in the fragment stub costs a
+  // pixel more than a varying.
+  vFrame = vec2(sun, time);
   gl_Position = wp * gTransformation;
   vClip = gl_Position.xyw;
 }
