@@ -30,8 +30,8 @@ SHADER {
   vIndex = i;
   // The flash as the section starts, the same for every pixel of a frame.
   vFlash = exp(-(time - ${greetings}) * 5.0);
-  // The time: a uniform read in the fragment stub costs a pixel more than a
-  // varying.
+  // The time as a varying: cheaper a pixel than a uniform on a software
+  // renderer.
   vTime = time;
   gl_Position = wp * gTransformation;
   vClip = gl_Position.xyw;

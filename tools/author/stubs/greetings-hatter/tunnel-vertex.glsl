@@ -16,8 +16,8 @@ SHADER {
   // Where the pixel lies around the tunnel's swaying mouth, in units of half
   // the screen's height: linear across the screen, so exact per corner.
   vQ = (aTexCoord - 0.5) * vec2(gRenderTargetSize.x / gRenderTargetSize.y, 1.0) * 2.0 + vFrame.xy;
-  // The pixel's place from the screen's centre, and the time: varyings,
-  // since each uniform the fragment stub read would cost a pixel more.
+  // The pixel's place from the screen's centre for stFinish, and the time as
+  // a varying: cheaper a pixel than a uniform on a software renderer.
   vPlace = aPosition.xy * 0.5;
   vTime = time;
   gl_Position = vec4(aPosition.xy, 0.9999, 1.0);

@@ -21,8 +21,8 @@ SHADER {
   vConstant = vec3(orbit.y * vec2(cos(ang), sin(ang)), exp(-fract(t / ${beat}) * 5.0));
   // The interior's glint turns with time: its cosine and sine.
   vGlint = vec2(cos(t * 1.5), sin(t * 1.5));
-  // The screen's aspect and the time, the same everywhere: a uniform read in
-  // the fragment stub would cost a pixel more than these varyings.
+  // The screen's aspect and the time as varyings: cheaper a pixel than uniforms
+  // on a software renderer.
   vAspect = gRenderTargetSize.x / gRenderTargetSize.y;
   vT = t;
   vUV = aTexCoord;

@@ -18,8 +18,8 @@ SHADER {
   float drop = smoothstep(${drop - 0.05}, ${drop + 0.05}, time);
   vFrame = vec4(drop, fract((time - ${drop}) / ${bar}), smoothstep(0.0, ${drop}, time), time * (0.4 + 1.6 * drop));
   vFlash = exp(-(time - ${drop}) * 4.0) * step(${drop}, time);
-  // The sun's rise: a uniform read in the fragment stub costs a pixel more
-  // than a varying.
+  // The sun's rise as a varying: cheaper a pixel than a uniform on a software
+  // renderer.
   vSun = sun;
   vWorld = p.xyz;
   vViewPos = (p * gView).xyz;

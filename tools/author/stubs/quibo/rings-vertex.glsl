@@ -42,8 +42,8 @@ SHADER {
   vLayer = i + 1.5 * (1.0 - shape.y) + 1.5 * shape.z;
   // The pulse on the beat, the same for every pixel of a frame.
   vBeat = exp(-fract((time - ${drop}) / ${beat}) * 5.0) * step(${drop}, time);
-  // The sun's rise and the time: a uniform read in the fragment stub costs a
-  // pixel more than a varying.
+  // The sun's rise and the time as varyings: cheaper a pixel than uniforms on a
+  // software renderer.
   vFrame = vec2(sun, time);
   gl_Position = wp * gTransformation;
   vClip = gl_Position.xyw;

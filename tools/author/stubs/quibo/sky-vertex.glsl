@@ -13,8 +13,8 @@ SHADER {
   // direction, and in w the flash of the drop.
   float elev = mix(-0.25, 0.14, sun);
   vSun = vec4(0.0, sin(elev), -cos(elev), exp(-(time - ${drop}) * 4.0) * step(${drop}, time));
-  // The sun's rise and the time, for the same reason: a uniform read in the
-  // fragment stub costs a pixel more than a varying.
+  // The sun's rise and the time as varyings: cheaper a pixel than uniforms on a
+  // software renderer.
   vFrame = vec2(sun, time);
   gl_Position = vec4(aPosition, 1.0) * gTransformation;
   vClip = gl_Position.xyw;

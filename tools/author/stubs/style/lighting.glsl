@@ -58,8 +58,9 @@ vec2 stPlace(vec3 clip) {
 }
 vec3 stFinish(vec3 c, vec2 place) {
   // place: the pixel's place from the screen's centre, -0.5..0.5 across and
-  // up. It comes from a varying: on a software renderer, gl_FragCoord and
-  // every uniform a fragment stub reads cost a pixel more than one.
+  // up. It comes from a varying: on a software renderer, a fragment stub
+  // that reads gl_FragCoord or a uniform pays more a pixel than for an
+  // interpolated value.
   c *= 1.0 - dot(place, place) * 0.8;
   return c / (1.0 + 0.12 * max(max(c.r, c.g), c.b));
 }

@@ -13,9 +13,9 @@ SHADER {
   // The pixel's place from the horizon's centre, in screen heights: linear
   // across the screen, so exact per corner.
   vQ = vec2((aTexCoord.x - 0.5) * gRenderTargetSize.x / gRenderTargetSize.y, aTexCoord.y - 0.42);
-  // The pixel's place from the screen's centre, and the section's time:
-  // varyings, since each uniform a fragment stub read would cost a pixel
-  // more.
+  // The pixel's place from the screen's centre for stFinish, and the
+  // section's time as a varying: cheaper a pixel than a uniform on a
+  // software renderer.
   vPlace = aPosition.xy * 0.5;
   vT = time - ${closing};
   gl_Position = vec4(aPosition.xy, 0.9999, 1.0);
