@@ -2,12 +2,11 @@
 :param sampler2D coarse
 :param sampler2D fine
 :input vec2 vQ
-:input vec4 vFrame
+:input vec3 vFrame
 :input vec2 vPlace
-:input float vTime
 :output vec4 fragColor
 SHADER {
-  float time = vTime;
+  float time = vFrame.z;
   vec2 q = vQ;
   float r = length(q);
   float a = stTurns(q);
@@ -22,12 +21,12 @@ SHADER {
   float ring2 = ring * ring;
   float ring4 = ring2 * ring2;
   ring = ring4 * ring4 * ring4 * ring2;
-  float beat = vFrame.z;
+  float beat = vFrame.x;
   // A ring near the rim spans half the screen, so its beat pulse is kept
   // gentle there: a full-strength one would flash the whole frame.
   c += stCool(0.75) * ring * (0.35 + 0.5 * beat * (1.0 - 0.6 * smoothstep(0.6, 1.4, r)));
   c = mix(c, stPalette(0.28) * 0.6, exp(-r * 4.0));
   c *= smoothstep(0.0, 0.25, r) * 0.7 + 0.3;
-  c += vec3(1.0, 0.92, 0.85) * vFrame.w * 0.8;
+  c += vec3(1.0, 0.92, 0.85) * vFrame.y * 0.8;
   fragColor = vec4(stFinish(c, vPlace), 1.0);
 }
