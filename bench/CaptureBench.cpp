@@ -64,7 +64,7 @@ Stage* TheStage() {
     static Stage* stage = [] {
         auto* made = new Stage;
         made->window = PlatformWindow::Open({64, 64, false, true});
-        if (made->window == nullptr || !StartEngine())
+        if (made->window == nullptr || !StartEngine(&PlatformWindow::GLEntryPoint))
             return made;
         Device->ResetState();
         const fs::path data(VYN_DATA_DIR);

@@ -33,7 +33,7 @@ Stage* TheStage() {
         made->window = PlatformWindow::Open({64, 64, false, true});
         if (made->window == nullptr)
             return made;
-        StartEngine();
+        StartEngine(&PlatformWindow::GLEntryPoint);
         Device->ResetState();
         // Bound before the parts are made, as the player's own target is.
         made->target = Device->CreateRenderTarget(Stage::Width, Stage::Height, 1);

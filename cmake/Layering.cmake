@@ -1,15 +1,16 @@
 # The layering of the subsystem folders, checked when the build is
 # configured. VYN_SUBSYSTEMS lists the folders from the bottom up; a program
 # or library of a folder may link libraries of its own folder and of the
-# folders before it in that list, never of a folder after it. OpenGL (and
-# GLEW, which loads it) is linked by drawing/ alone, and by platform/, which
-# makes the context and presents the frames.
+# folders before it in that list, never of a folder after it. No program
+# links an OpenGL library: platform/ makes the context and hands its loader
+# (SDL's) to drawing/, which alone calls OpenGL, through the entry points it
+# loads. A program that links libGL would hide a call made around them.
 #
 # tests/ and bench/ stand outside the list: they may link anything.
 
-# Dear ImGui's OpenGL 3 backend draws vyn live's overlay around the device,
-# restoring what it changes (tools/live/Overlay.h).
-set(VYN_OPENGL_EXCEPTION_TARGETS vyn_imgui_backends)
+# The one exception: Dear ImGui's OpenGL 3 backend draws vyn live's overlay
+# around the device, restoring what it changes (tools/live/Overlay.h). It
+# opens libGL itself with dlopen, so no link shows it.
 
 # The subsystem folder of a target of this project, or "" for any other.
 function(vyn_folder_of target out)
@@ -62,9 +63,8 @@ function(vyn_check_layering)
       endforeach()
       list(REMOVE_DUPLICATES links)
       foreach(link IN LISTS links)
-        if(link MATCHES "^(OpenGL::|GLEW::)" AND NOT folder MATCHES "^(drawing|platform)$"
-           AND NOT target IN_LIST VYN_OPENGL_EXCEPTION_TARGETS)
-          list(APPEND problems "${target} (${folder}/) links ${link}: OpenGL is reached only through drawing/")
+        if(link MATCHES "^(OpenGL::|GLEW::)")
+          list(APPEND problems "${target} (${folder}/) links ${link}: OpenGL is reached only through drawing/'s loaded entry points")
         endif()
         vyn_folder_of("${link}" linked)
         if(NOT linked OR NOT linked IN_LIST VYN_SUBSYSTEMS)

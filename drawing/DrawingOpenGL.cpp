@@ -1,6 +1,7 @@
 #include "DrawingOpenGL.h"
 
 #include "drawing/DrawingMessages.h"
+#include "drawing/GLContextInfo.h"
 #include "drawing/GLDebug.h"
 
 #include <algorithm>
@@ -52,43 +53,39 @@ bool DrawingOpenGL::Unchanged(const CachedValue<T>& cache, const T& wanted) {
     return true;
 }
 
-DrawingOpenGL::DrawingOpenGL(const GLFunctions* calls) : gl(calls != nullptr ? calls : &loaded) {
-    // glewInit loads the context's entry points and then looks for GLX. A
-    // context made through EGL (no X display) has no GLX, which glewInit
-    // reports as GLEW_ERROR_NO_GLX_DISPLAY after every entry point the
-    // device uses has loaded; the device needs nothing from GLX.
-    const GLenum status = glewInit();
-    started = status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY;
+DrawingOpenGL::DrawingOpenGL(GLEntryLoader loader, const GLFunctions* calls)
+    : gl(calls != nullptr ? calls : &GLEntryPoints()) {
+    LoadGLEntryPoints(loader);
+    // Asked of the driver itself, not through `calls`: what a device issues
+    // starts with its start state.
+    const OpenGLVersion version = ContextVersion(GLEntryPoints());
+    started = version.known;
     if (!started) {
         Log(DrawingMessages::CannotInitializeOpenGL);
     } else {
         struct VersionRow {
             const wchar_t* name;
-            bool present;
+            int version;  // major * 10 + minor
         };
         const VersionRow versions[] = {
-            {L"1.1", GLEW_VERSION_1_1 != 0}, {L"1.2", GLEW_VERSION_1_2 != 0}, {L"1.2.1", GLEW_VERSION_1_2_1 != 0},
-            {L"1.3", GLEW_VERSION_1_3 != 0}, {L"1.4", GLEW_VERSION_1_4 != 0}, {L"1.5", GLEW_VERSION_1_5 != 0},
-            {L"2.0", GLEW_VERSION_2_0 != 0}, {L"2.1", GLEW_VERSION_2_1 != 0}, {L"3.0", GLEW_VERSION_3_0 != 0},
-            {L"3.1", GLEW_VERSION_3_1 != 0}, {L"3.2", GLEW_VERSION_3_2 != 0}, {L"3.3", GLEW_VERSION_3_3 != 0},
-            {L"4.0", GLEW_VERSION_4_0 != 0}, {L"4.1", GLEW_VERSION_4_1 != 0}, {L"4.2", GLEW_VERSION_4_2 != 0},
-            {L"4.3", GLEW_VERSION_4_3 != 0},
+            {L"1.1", 11}, {L"1.2", 12}, {L"1.2.1", 12}, {L"1.3", 13}, {L"1.4", 14}, {L"1.5", 15},
+            {L"2.0", 20}, {L"2.1", 21}, {L"3.0", 30}, {L"3.1", 31}, {L"3.2", 32}, {L"3.3", 33},
+            {L"4.0", 40}, {L"4.1", 41}, {L"4.2", 42}, {L"4.3", 43},
         };
         const wchar_t* found = nullptr;
         for (const VersionRow& row : versions)
-            if (row.present)
+            if (version.AtLeast(row.version))
                 found = row.name;
         if (found != nullptr)
             Log(DrawingMessages::OpenGLVersionFound, found);
         else
             Log(DrawingMessages::OpenGLNotFound);
-        if (!GLEW_VERSION_2_0)
+        if (!version.AtLeast(20))
             Log(DrawingMessages::OpenGL2Needed);
     }
 
-    loaded = LoadGLFunctions();
     if (GLDebug::Requested())
-        gl.Use(GLDebug::Checked(calls != nullptr ? *calls : loaded));
+        gl.Use(GLDebug::Checked(calls != nullptr ? *calls : GLEntryPoints()));
     IssueStartState();
 }
 

@@ -46,12 +46,13 @@ public:
     static constexpr int CachedTextureUnits = 48;
     static constexpr int TrackedAttributeLocations = 64;
 
-    // Starts GLEW, reports the OpenGL version and issues the start state.
-    // Every OpenGL call goes through `calls` when given (it must outlive the
-    // device), else through the entry points GLEW loaded.
-    explicit DrawingOpenGL(const GLFunctions* calls = nullptr);
+    // Fills the process's table of entry points from `loader` (given by
+    // whoever made the context), reports the OpenGL version and issues the
+    // start state. Every OpenGL call goes through `calls` when given (it must
+    // outlive the device), else through that table.
+    explicit DrawingOpenGL(GLEntryLoader loader, const GLFunctions* calls = nullptr);
 
-    // True when GLEW found a current context and loaded its entry points.
+    // True when a current context answered through the loaded entry points.
     bool Started() const { return started; }
 
     void ResetState() override;
@@ -92,9 +93,9 @@ public:
 
     // The one switch for debugging: false lets every call reach OpenGL.
     void SetStateCaching(bool on) { caching = on; }
-    // Sends every later call through `calls` (null: the entry points GLEW
-    // loaded), for tracing; the caches carry on unchanged.
-    void RouteCalls(const GLFunctions* calls) { gl.Use(calls != nullptr ? calls : &loaded); }
+    // Sends every later call through `calls` (null: the process's table of
+    // entry points), for tracing; the caches carry on unchanged.
+    void RouteCalls(const GLFunctions* calls) { gl.Use(calls != nullptr ? calls : &GLEntryPoints()); }
 
 private:
     struct Rectangle {
@@ -131,7 +132,6 @@ private:
     bool CompileAndAttachShader(unsigned int program, unsigned int stage, const char* source);
 
     bool started = false;
-    GLFunctions loaded;
     mutable CountedGLFunctions gl;  // mutable: a const query (MaxTextureSize) counts its call too
     bool caching = true;
     std::uint64_t filtered = 0;

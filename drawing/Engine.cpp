@@ -7,8 +7,8 @@
 DrawingAPI* Device = nullptr;
 ResourceManager* Resources = nullptr;
 
-bool StartEngine() {
-    auto* device = new DrawingOpenGL();
+bool StartEngine(GLEntryLoader loader) {
+    auto* device = new DrawingOpenGL(loader);
     Device = device;
     Resources = new ResourceManager();
     StartupHooks().Call();

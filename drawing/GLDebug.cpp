@@ -3,6 +3,7 @@
 #include "base/System.h"
 #include "base/Utf8.h"
 #include "drawing/DrawingMessages.h"
+#include "drawing/GLContextInfo.h"
 
 #include <string>
 #include <string_view>
@@ -37,14 +38,14 @@ const char* ErrorName(GLenum error) {
 
 void Before(const char* name) {
     // What calls outside the device left behind is theirs, not this call's.
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    for (GLenum error = GLEntryPoints().GetError(); error != GL_NO_ERROR; error = GLEntryPoints().GetError())
         Log(DrawingMessages::GLErrorBefore, ErrorName(error), name);
     running = name;
     describedByDriver = false;
 }
 
 void After() {
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    for (GLenum error = GLEntryPoints().GetError(); error != GL_NO_ERROR; error = GLEntryPoints().GetError())
         if (!describedByDriver)
             Log(DrawingMessages::GLErrorAfter, running, ErrorName(error));
     running = nullptr;
@@ -77,7 +78,7 @@ void GLAPIENTRY OnDriverMessage(GLenum, GLenum type, GLuint, GLenum severity, GL
 GLFunctions MakeTable() {
     GLFunctions table;
 #define VYN_CHECK(Name) table.Name = [](auto... args) { return Check("gl" #Name, passedOn.Name, args...); };
-    VYN_GL_FUNCTIONS(VYN_CHECK, VYN_CHECK)
+    VYN_GL_FUNCTIONS(VYN_CHECK)
 #undef VYN_CHECK
     return table;
 }
@@ -91,12 +92,13 @@ bool Requested() { return System::EnvironmentFlag("VYN_GL_DEBUG"); }
 const GLFunctions* Checked(const GLFunctions& calls) {
     static const GLFunctions table = MakeTable();
     passedOn = calls;
-    const bool driverMessages = GLEW_KHR_debug || GLEW_VERSION_4_3;
+    const GLFunctions& driver = GLEntryPoints();
+    const bool driverMessages = ContextVersion(driver).AtLeast(43) || HasExtension(driver, "GL_KHR_debug");
     if (driverMessages) {
-        glEnable(GL_DEBUG_OUTPUT);
-        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-        glDebugMessageCallback(&OnDriverMessage, nullptr);
-        glDebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
+        driver.Enable(GL_DEBUG_OUTPUT);
+        driver.Enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        driver.DebugMessageCallback(&OnDriverMessage, nullptr);
+        driver.DebugMessageControl(GL_DONT_CARE, GL_DONT_CARE, GL_DONT_CARE, 0, nullptr, GL_TRUE);
     }
     Log(DrawingMessages::GLDebugModeOn, driverMessages ? ", and the driver's messages (KHR_debug)" : "");
     return &table;

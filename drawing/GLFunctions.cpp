@@ -6,23 +6,31 @@ template <typename F>
 struct DoNothing;
 
 template <typename R, typename... A>
-struct DoNothing<R (*)(A...)> {
-    static R Call(A...) { return R(); }
+struct DoNothing<R(GLAPIENTRY*)(A...)> {
+    static R GLAPIENTRY Call(A...) { return R(); }
 };
 
 template <typename F>
-void FillOrStandIn(F& entry, F loaded) {
-    entry = loaded != nullptr ? loaded : &DoNothing<F>::Call;
+void FillOrStandIn(F& entry, GLEntryLoader loader, const char* name) {
+    void* address = loader != nullptr ? loader(name) : nullptr;
+    entry = address != nullptr ? reinterpret_cast<F>(address) : &DoNothing<F>::Call;
+}
+
+GLFunctions MakeTable(GLEntryLoader loader) {
+    GLFunctions gl;
+#define VYN_GL_LOAD(Name) FillOrStandIn(gl.Name, loader, "gl" #Name);
+    VYN_GL_FUNCTIONS(VYN_GL_LOAD)
+#undef VYN_GL_LOAD
+    return gl;
+}
+
+GLFunctions& Table() {
+    static GLFunctions table = MakeTable(nullptr);
+    return table;
 }
 
 }  // namespace
 
-GLFunctions LoadGLFunctions() {
-    GLFunctions gl;
-#define VYN_GL_CORE_LOAD(Name) FillOrStandIn(gl.Name, &::gl##Name);
-#define VYN_GL_EXT_LOAD(Name) FillOrStandIn(gl.Name, gl##Name);
-    VYN_GL_FUNCTIONS(VYN_GL_CORE_LOAD, VYN_GL_EXT_LOAD)
-#undef VYN_GL_CORE_LOAD
-#undef VYN_GL_EXT_LOAD
-    return gl;
-}
+void LoadGLEntryPoints(GLEntryLoader loader) { Table() = MakeTable(loader); }
+
+const GLFunctions& GLEntryPoints() { return Table(); }

@@ -3,19 +3,21 @@
 #include "drawing/DrawingMessages.h"
 #include "drawing/DrawingOpenGL.h"
 
-#include <GL/glew.h>
-
 #include <cstring>
 
 namespace {
 
+// The driver's own entry points: a target's calls are not the device's to
+// count or cache.
+const GLFunctions& GL() { return GLEntryPoints(); }
+
 // A framebuffer with the renderbuffers attached; false when incomplete.
 bool Assemble(unsigned int framebuffer, unsigned int colour, unsigned int depth) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    GL().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     if (depth != 0)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = GL().CheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         Log(DrawingMessages::FramebufferIncomplete, static_cast<unsigned>(status));
     return status == GL_FRAMEBUFFER_COMPLETE;
@@ -23,13 +25,13 @@ bool Assemble(unsigned int framebuffer, unsigned int colour, unsigned int depth)
 
 unsigned int MakeRenderbuffer(GLenum format, int width, int height, int samples) {
     GLuint name = 0;
-    glGenRenderbuffers(1, &name);
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    GL().GenRenderbuffers(1, &name);
+    GL().BindRenderbuffer(GL_RENDERBUFFER, name);
     if (samples > 1)
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        GL().RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     else
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        GL().RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    GL().BindRenderbuffer(GL_RENDERBUFFER, 0);
     return name;
 }
 
@@ -42,8 +44,8 @@ std::unique_ptr<RenderTarget> DrawingOpenGL::CreateRenderTarget(int width, int h
 std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int height, int samples) {
     GLint maxSide = 0;
     GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    GL().GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSide);
+    GL().GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (width < 1 || height < 1 || width > maxSide || height > maxSide) {
         Log(DrawingMessages::TargetTooLarge, width, height, static_cast<int>(maxSide));
         return nullptr;
@@ -53,16 +55,16 @@ std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int he
         return nullptr;
     }
     std::unique_ptr<RenderTargetOpenGL> target(new RenderTargetOpenGL(width, height, samples));
-    glGenFramebuffers(1, &target->drawn);
+    GL().GenFramebuffers(1, &target->drawn);
     target->colour = MakeRenderbuffer(GL_RGBA8, width, height, samples);
     target->depth = MakeRenderbuffer(GL_DEPTH_COMPONENT24, width, height, samples);
     bool complete = Assemble(target->drawn, target->colour, target->depth);
     if (complete && samples > 1) {
-        glGenFramebuffers(1, &target->resolved);
+        GL().GenFramebuffers(1, &target->resolved);
         target->resolvedColour = MakeRenderbuffer(GL_RGBA8, width, height, 1);
         complete = Assemble(target->resolved, target->resolvedColour, 0);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete)
         return nullptr;
     target->row.resize(static_cast<std::size_t>(width) * 3);
@@ -70,25 +72,25 @@ std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int he
 }
 
 RenderTargetOpenGL::~RenderTargetOpenGL() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
     const GLuint framebuffers[] = {drawn, resolved};
     const GLuint renderbuffers[] = {colour, depth, resolvedColour};
-    glDeleteFramebuffers(2, framebuffers);
-    glDeleteRenderbuffers(3, renderbuffers);
+    GL().DeleteFramebuffers(2, framebuffers);
+    GL().DeleteRenderbuffers(3, renderbuffers);
 }
 
 void RenderTargetOpenGL::Bind() {
-    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    GL().BindFramebuffer(GL_FRAMEBUFFER, drawn);
+    GL().DrawBuffer(GL_COLOR_ATTACHMENT0);
+    GL().ReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
 unsigned int RenderTargetOpenGL::Resolved() {
     if (resolved == 0)
         return drawn;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-    glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GL().BindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+    GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    GL().BlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return resolved;
 }
 
@@ -100,10 +102,10 @@ void RenderTargetOpenGL::Resolve() {
 void RenderTargetOpenGL::ReadRGB(std::vector<unsigned char>& rgb) {
     const std::size_t stride = static_cast<std::size_t>(Width()) * 3;
     rgb.resize(stride * static_cast<std::size_t>(Height()));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, Width(), Height(), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    GL().BindFramebuffer(GL_READ_FRAMEBUFFER, Resolved());
+    GL().ReadBuffer(GL_COLOR_ATTACHMENT0);
+    GL().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    GL().ReadPixels(0, 0, Width(), Height(), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     // OpenGL's first row is the bottom one; pictures start at the top.
     for (int y = 0; y < Height() / 2; ++y) {
         unsigned char* top = &rgb[stride * static_cast<std::size_t>(y)];
@@ -117,10 +119,10 @@ void RenderTargetOpenGL::ReadRGB(std::vector<unsigned char>& rgb) {
 
 void RenderTargetOpenGL::Present(int x, int y) {
     const unsigned int source = Resolved();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    GL().BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     static const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glClearBufferfv(GL_COLOR, 0, black);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBlitFramebuffer(0, 0, Width(), Height(), x, y, x + Width(), y + Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL().ClearBufferfv(GL_COLOR, 0, black);
+    GL().BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    GL().BlitFramebuffer(0, 0, Width(), Height(), x, y, x + Width(), y + Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
 }

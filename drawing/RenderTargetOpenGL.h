@@ -5,9 +5,10 @@
 // second, single-sampled framebuffer receives the resolve (a blit) before
 // reading.
 //
-// What this does NOT do: go through the device's state caches or its call
-// table. A framebuffer binding is state the caches do not hold, and reading
-// back is not a per-draw call worth counting.
+// What this does NOT do: go through the device's state caches or its
+// counted calls; it calls the process's entry points (GLFunctions.h)
+// straight. A framebuffer binding is state the caches do not hold, and
+// reading back is not a per-draw call worth counting.
 
 #include "drawing/RenderTarget.h"
 

@@ -75,7 +75,10 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         return nullptr;
     }
     int major = 0, minor = 0;
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    // Through SDL's loader, like every entry point: no program links libGL.
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* version = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_VERSION)) : nullptr;
     if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
         major * 10 + minor < MinimumGLVersion) {
         Log(PlatformMessages::OpenGLTooOld, version != nullptr ? version : "no version");
@@ -121,6 +124,8 @@ bool PlatformWindow::EscapePressed() {
     escapeSinceLastQuery = false;
     return pressed;
 }
+
+void* PlatformWindow::GLEntryPoint(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void PlatformWindow::Present() { SDL_GL_SwapWindow(window); }
 

@@ -51,6 +51,10 @@ public:
 
     int GLVersion() const { return glVersion; }
 
+    // The address of an OpenGL entry point ("glEnable"), or null: the loader
+    // the drawing device fills its table from. Needs an open window.
+    static void* GLEntryPoint(const char* name);
+
     // For code that drives the window itself (a live session's own event
     // loop and overlay).
     SDL_Window* Handle() const { return window; }

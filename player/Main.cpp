@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    StartEngine();
+    StartEngine(&PlatformWindow::GLEntryPoint);
     Device->ResetState();
     // The picture's target is bound before the parts are made, so that they
     // warm up on the framebuffer they will draw into.

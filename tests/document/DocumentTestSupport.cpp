@@ -5,8 +5,8 @@
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/NodeClass.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +29,7 @@ class EngineEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
-        StartEngine();
+        StartEngine(&PlatformWindow::GLEntryPoint);
         Device->ResetState();
     }
     void TearDown() override { StopEngine(); }

@@ -126,7 +126,7 @@ GLFunctions Table() {
 
 TEST_F(DeviceCaches, ForgetWhatIsDeletedSoAReusedNameIsBoundAgain) {
     const GLFunctions table = Recycling::Table();
-    DrawingOpenGL recycling(&table);
+    DrawingOpenGL recycling(&PlatformWindow::GLEntryPoint, &table);
 
     // A buffer pointed at by an array, deleted while bound, then another.
     unsigned int buffer = recycling.CreateVertexBuffer(64);

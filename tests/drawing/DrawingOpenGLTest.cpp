@@ -37,7 +37,7 @@ TEST_F(DeviceConstruction, ReportsTheVersionAndIssuesTheStartState) {
     glClearColor(1, 1, 1, 1);
     LogCapture log;
     GLCallLog::Clear();
-    DrawingOpenGL fresh(&GLCallLog::Table());
+    DrawingOpenGL fresh(&PlatformWindow::GLEntryPoint, &GLCallLog::Table());
 
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogInfo);
@@ -58,16 +58,37 @@ TEST_F(DeviceConstruction, WithoutAContextReportsTheFailureAndStillIssuesTheStar
     GLCallLog::Clear();
     {
         NoCurrentContext none;
-        DrawingOpenGL lost(&GLCallLog::Table());
+        DrawingOpenGL lost(&PlatformWindow::GLEntryPoint, &GLCallLog::Table());
         EXPECT_EQ(GLCallLog::Calls(), StartStateCalls());
         // Nothing may crash later on either: objects come back as 0.
-        DrawingOpenGL own;
+        DrawingOpenGL own(&PlatformWindow::GLEntryPoint);
         own.ResetState();
         own.Clear(true, true, 0x102030);
         EXPECT_EQ(own.MapVertexBuffer(own.CreateVertexBuffer(64)), nullptr);
     }
     ASSERT_GE(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogError);
+    EXPECT_EQ(log.Texts()[0], MessageLine(DrawingMessages::CannotInitializeOpenGL));
+}
+
+// A device whose maker had no loader reaches no driver at all: every entry
+// point is a stand-in that makes nothing.
+TEST_F(DeviceConstruction, WithoutALoaderReportsTheFailureAndReachesNoDriver) {
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    LogCapture log;
+    {
+        DrawingOpenGL none(nullptr);
+        EXPECT_FALSE(none.Started());
+        EXPECT_EQ(none.CreateVertexBuffer(64), 0u);
+        EXPECT_EQ(none.CreateTexture(4, 4, TextureFormatRGBA8), 0u);
+        none.Clear(true, true, 0x102030);
+    }
+    LoadGLEntryPoints(&PlatformWindow::GLEntryPoint);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.25f);
+    EXPECT_EQ(clear[2], 0.75f);
+    ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Texts()[0], MessageLine(DrawingMessages::CannotInitializeOpenGL));
 }
 

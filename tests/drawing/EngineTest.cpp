@@ -23,7 +23,7 @@ TEST(Engine, StartsDeviceThenResourcesThenRunsTheHooksAndStopsBoth) {
     HookProbe probe;
     auto hook = Delegate<>::Bind<&HookProbe::OnStartup>(&probe);
     StartupHooks().Add(hook);
-    EXPECT_TRUE(StartEngine());
+    EXPECT_TRUE(StartEngine(&PlatformWindow::GLEntryPoint));
     StartupHooks().Remove(hook);
     EXPECT_EQ(probe.calls, 1);
     EXPECT_TRUE(probe.sawBoth);
@@ -44,10 +44,10 @@ TEST(Engine, WithoutACurrentContextSaysItDidNotStart) {
     ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
     {
         NoCurrentContext none;
-        EXPECT_FALSE(StartEngine());
+        EXPECT_FALSE(StartEngine(&PlatformWindow::GLEntryPoint));
         EXPECT_NE(Device, nullptr);  // made all the same, for StopEngine
         StopEngine();
     }
-    EXPECT_TRUE(StartEngine());
+    EXPECT_TRUE(StartEngine(&PlatformWindow::GLEntryPoint));
     StopEngine();
 }

@@ -106,7 +106,7 @@ GLenum BufferBindingQuery(GLenum target) {
 GLFunctions MakeTable() {
     GLFunctions t;
 #define VYN_RECORD(Name) t.Name = [](auto... args) { return Forward(#Name, false, real.Name, args...); };
-    VYN_GL_FUNCTIONS(VYN_RECORD, VYN_RECORD)
+    VYN_GL_FUNCTIONS(VYN_RECORD)
 #undef VYN_RECORD
 
     t.Enable = [](GLenum cap) { Forward("Enable", HasEnable(cap, true), real.Enable, cap); };
@@ -180,7 +180,7 @@ const GLFunctions& Table() {
 }
 
 void Start() {
-    real = LoadGLFunctions();
+    real = GLEntryPoints();
     judging = false;
     Clear();
 }

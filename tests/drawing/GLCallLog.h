@@ -17,12 +17,12 @@
 
 namespace GLCallLog {
 
-// The recording table; its entries forward to the entry points GLEW has
-// loaded when Start is called.
+// The recording table; its entries forward to the process's entry points as
+// they are when Start is called.
 const GLFunctions& Table();
 
-// Loads the real entry points (after glewInit), forgets earlier calls and
-// stops judging.
+// Takes the process's entry points (after LoadGLEntryPoints), forgets
+// earlier calls and stops judging.
 void Start();
 
 // Forgets the calls written down so far (redundant ones included).

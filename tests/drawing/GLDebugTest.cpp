@@ -31,7 +31,7 @@ using GLDebugTest = GLTest;
 TEST_F(GLDebugTest, EveryRefusedCallIsReportedWithItsName) {
     DebugMode on("1");
     LogCapture log;
-    DrawingOpenGL checked;
+    DrawingOpenGL checked(&PlatformWindow::GLEntryPoint);
     EXPECT_TRUE(HasLineWith(log, LogInfo, "OpenGL debug mode on"));
     log.Clear();
 
@@ -56,7 +56,7 @@ TEST_F(GLDebugTest, OffUnlessAskedFor) {
     for (const char* value : {"", "0"}) {
         DebugMode off(value);
         LogCapture log;
-        DrawingOpenGL plain;
+        DrawingOpenGL plain(&PlatformWindow::GLEntryPoint);
         plain.DrawInstanced(-1, PrimitiveTriangles, 1);
         EXPECT_FALSE(HasLineWith(log, LogInfo, "OpenGL debug mode on"));
         EXPECT_EQ(log.Count(LogError), 0) << ::testing::PrintToString(log.Texts());

@@ -21,13 +21,9 @@ NoCurrentContext::~NoCurrentContext() { SDL_GL_MakeCurrent(static_cast<SDL_Windo
 
 void GLTest::SetUp() {
     ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
-    // The device's own rule: a context SDL made through EGL has no GLX, which
-    // glewInit reports after it has loaded every entry point.
-    const GLenum status = glewInit();
-    ASSERT_TRUE(status == GLEW_OK || status == GLEW_ERROR_NO_GLX_DISPLAY)
-        << reinterpret_cast<const char*>(glewGetErrorString(status));
+    LoadGLEntryPoints(&PlatformWindow::GLEntryPoint);
     GLCallLog::Start();
-    device = std::make_unique<DrawingOpenGL>(&GLCallLog::Table());
+    device = std::make_unique<DrawingOpenGL>(&PlatformWindow::GLEntryPoint, &GLCallLog::Table());
     GLCallLog::Clear();
 }
 

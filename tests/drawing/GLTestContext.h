@@ -3,6 +3,7 @@
 // and current for every test, and a fixture that gives each test a fresh
 // device whose calls are written to GLCallLog.
 
+#include "DriverGL.h"
 #include "GLCallLog.h"
 
 #include "drawing/DrawingOpenGL.h"

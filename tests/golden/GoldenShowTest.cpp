@@ -36,7 +36,7 @@ class GoldenShow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window = PlatformWindow::Open({64, 64, false, true}).release();
-        if (window != nullptr && StartEngine())
+        if (window != nullptr && StartEngine(&PlatformWindow::GLEntryPoint))
             Device->ResetState();
     }
 

@@ -4,8 +4,8 @@
 #include "platform/Music.h"
 #include "platform/PlatformMessages.h"
 #include "platform/Window.h"
+#include "DriverGL.h"
 
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 

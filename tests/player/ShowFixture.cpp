@@ -18,7 +18,7 @@ PlatformWindow* OpenEngine() {
     static std::unique_ptr<PlatformWindow> window = [] {
         std::unique_ptr<PlatformWindow> opened = PlatformWindow::Open({64, 64, false, true});
         if (opened != nullptr) {
-            StartEngine();
+            StartEngine(&PlatformWindow::GLEntryPoint);
             Device->ResetState();
         }
         return opened;

@@ -5,8 +5,8 @@
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "player/ShowScreen.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 
 namespace {
 

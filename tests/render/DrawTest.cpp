@@ -8,8 +8,8 @@
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
 #include "render/RenderMessages.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>

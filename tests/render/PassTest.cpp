@@ -7,8 +7,8 @@
 #include "drawing/Engine.h"
 #include "render/RenderMessages.h"
 #include "shaders/ShadersMessages.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 
 #include <algorithm>
 #include <string>

@@ -4,8 +4,8 @@
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
 #include "platform/Window.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +17,7 @@ struct TestEngine {
         window = PlatformWindow::Open({64, 64, false, true});
         if (window == nullptr)
             return;
-        StartEngine();
+        StartEngine(&PlatformWindow::GLEntryPoint);
         real = Device;
         recorder = std::make_unique<RecordingDevice>(*real);
         Device = recorder.get();

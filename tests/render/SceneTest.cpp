@@ -5,8 +5,8 @@
 
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 
 namespace {
 

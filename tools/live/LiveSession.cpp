@@ -182,7 +182,7 @@ int RunLive(const LiveOptions& options) {
     if (window == nullptr)
         return 4;
     SDL_SetWindowTitle(window->Handle(), "vyn live");
-    StartEngine();
+    StartEngine(&PlatformWindow::GLEntryPoint);
     Device->ResetState();
     int status = 0;
     {

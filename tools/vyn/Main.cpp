@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open({64, 64, false, true});
     if (window == nullptr)
         return NoContext();
-    if (!StartEngine()) {
+    if (!StartEngine(&PlatformWindow::GLEntryPoint)) {
         StopEngine();
         return NoContext();
     }

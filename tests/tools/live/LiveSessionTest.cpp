@@ -11,8 +11,8 @@
 #include "platform/Window.h"
 #include "player/TimelinePart.h"
 #include "tools/live/LiveMessages.h"
+#include "DriverGL.h"
 
-#include <GL/glew.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -72,7 +72,7 @@ protected:
         std::ofstream(dir / "timeline.json") << TimelineText({JuliaRow});
         window = PlatformWindow::Open({Width, Height, false, true, true});
         ASSERT_NE(window, nullptr) << "no display: run under xvfb-run";
-        StartEngine();
+        StartEngine(&PlatformWindow::GLEntryPoint);
         Device->ResetState();
         LiveOptions options;
         options.dataDirectory = dir.string();
