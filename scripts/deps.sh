@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libgl-dev rapidjson-dev libstb-dev
-  libmp3lame-dev libfreetype-dev fonts-dejavu-core
+  libmp3lame-dev libfreetype-dev fonts-dejavu-core fontconfig
   libcli11-dev libxxhash-dev libspng-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri
   ffmpeg
