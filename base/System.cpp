@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace System {
@@ -83,6 +84,14 @@ char* ReadFile(const wchar_t* path, std::size_t* size) {
 bool EnvironmentFlag(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != 0 && std::strcmp(value, "0") != 0;
+}
+
+std::string ProgramDirectory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute())
+        return {};
+    return program.parent_path().string();
 }
 
 }  // namespace System

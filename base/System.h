@@ -5,6 +5,7 @@
 // files of 4 GiB or more, or read directories and other unseekable files.
 
 #include <cstddef>
+#include <string>
 
 namespace System {
 
@@ -21,5 +22,10 @@ char* ReadFile(const wchar_t* path, std::size_t* size = nullptr);
 
 // True when the environment variable is set to anything but "" or "0".
 bool EnvironmentFlag(const char* name);
+
+// The folder that holds the running program's file, as its bytes, from
+// /proc/self/exe (so it follows a moved or copied program); "" when the
+// system does not say.
+std::string ProgramDirectory();
 
 }  // namespace System

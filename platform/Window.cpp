@@ -85,9 +85,9 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         return nullptr;
     }
     self->glVersion = major * 10 + minor;
-    // A live window keeps its cursor for the overlay.
-    if (!options.hidden && options.fullscreen && !options.resizable)
-        SDL_ShowCursor(SDL_DISABLE);
+    // A live window keeps its cursor for the overlay; a show has none. The
+    // setting is SDL's, for every window: each window sets it.
+    SDL_ShowCursor(options.hideCursor ? SDL_DISABLE : SDL_ENABLE);
     SDL_AddEventWatch(&PlatformWindow::WatchEvents, self.get());
     return self;
 }

@@ -22,7 +22,8 @@ struct WindowOptions {
     int height = 720;        // pixels; unused when fullscreen
     bool fullscreen = true;  // the whole screen, at the display's own resolution
     bool hidden = false;     // for programs that only render offscreen
-    bool resizable = false;  // a window the user may resize, with the mouse cursor shown
+    bool resizable = false;  // a window the user may resize
+    bool hideCursor = false;  // no mouse cursor over the window (a show's manners)
 };
 
 class PlatformWindow {

@@ -2,7 +2,10 @@
 // resolution (or in a window), then exits. `vyn-player --help` lists the
 // options and keys.
 //
-// It plays what data/timeline.json describes.
+// It plays what the timeline.json of the show's folder describes: the folder
+// named with --data, else the first found in ShowFolder's search order. It
+// writes nothing anywhere, so that it runs from read-only media: its log
+// goes to standard error, and the driver is asked to keep no shader cache.
 //
 // Exit status: 0 after the show ran to its end or was left with Escape or by
 // closing the window; 1 when the timeline file is missing or broken, when
@@ -10,6 +13,7 @@
 // (the log says why); 3 for an unusable command line.
 
 #include "base/LogListener.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Clock.h"
@@ -19,10 +23,12 @@
 #include "player/Demoparts.h"
 #include "player/PlayerMessages.h"
 #include "player/Show.h"
+#include "player/ShowFolder.h"
 #include "player/ShowScreen.h"
 #include "player/Timeline.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,11 +38,13 @@ namespace {
 
 constexpr const char* Description =
     "Plays the show with its music, fullscreen at the display's own resolution, the picture kept\n"
-    "at 16:9 with black bars where the screen has another shape. Plays what data/timeline.json\n"
-    "in the working directory describes: its documents and its soundtrack.";
+    "at 16:9 with black bars where the screen has another shape. Plays what the timeline.json of\n"
+    "the show's folder describes: its documents and its soundtrack. Without --data, the folder is\n"
+    "the first that holds a timeline.json of: data/ in the working directory, data/ beside the\n"
+    "program, and the installed example show (share/vyn/example). Writes nothing anywhere.";
 
 constexpr const char* Footer =
-    "Keys: Escape ends the show; so does closing the window.\n"
+    "Keys: Escape ends the show; so does closing the window. The mouse cursor is hidden.\n"
     "Without a sound card the show plays silently (one log line says so). Without a display it\n"
     "cannot play: run it under xvfb-run, or use `vyn capture` to make a video.\n"
     "Exit status: 0 the show ended; 1 no timeline, window, OpenGL context or demo part; 3\n"
@@ -85,15 +93,26 @@ int main(int argc, char** argv) {
     windowed->default_str("");
     int samples = 4;
     CommandLine::AddSamples(app, "--msaa", samples);
+    std::string named;
+    app.add_option("--data", named, "the show's folder: its timeline.json, documents and soundtrack")
+        ->type_name("DIR");
     const int early = CommandLine::Read(app, argc, argv);
     if (early >= 0)
         return early;
     windowOptions.fullscreen = windowed->count() == 0;
     windowOptions.resizable = !windowOptions.fullscreen;
+    windowOptions.hideCursor = true;
+    // Nothing is written: no shader cache in the home folder either (Mesa's,
+    // NVIDIA's). The show compiles its programs once, before it starts. A
+    // choice made in the environment stands.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("__GL_SHADER_DISK_CACHE", "0", 0);
 
-    const std::wstring dataDirectory = L"data";
-    const std::optional<Timeline> timeline =
-        ReadTimeline((std::filesystem::path(dataDirectory) / TimelineFileName).wstring());
+    const std::string folder = named.empty() ? ShowFolder::Find() : named;
+    if (folder.empty())
+        return 1;
+    const std::wstring dataDirectory = WidenPath(folder);
+    const std::optional<Timeline> timeline = ReadTimeline(JoinPath(dataDirectory, TimelineFileName));
     if (!timeline)
         return 1;
 
@@ -103,7 +122,8 @@ int main(int argc, char** argv) {
         Log(PlayerMessages::AudioDevice, static_cast<int>(i + 1), devices[i].c_str());
     if (!music.Start())
         Log(PlayerMessages::CannotInitializeBass);
-    music.OpenStream(("data/" + timeline->soundtrack).c_str());  // reports a soundtrack it cannot play
+    // Reports a soundtrack it cannot play.
+    music.OpenStream((std::filesystem::path(folder) / timeline->soundtrack).string().c_str());
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
     if (window == nullptr) {

@@ -16,7 +16,8 @@
     M(TimelineWarning, LogWarning, "ParseTimeline()", 38, "%s: %s%s") \
     M(TimelineNotJson, LogError, "ParseTimeline()", 264, "Timeline %s is not JSON: %s at %s") \
     M(TimelineRejected, LogError, "ParseTimeline()", 271, "Timeline %s %s") \
-    M(NoTimelineFile, LogError, "ReadTimeline()", 282, "No timeline file %s: there is no show to play")
+    M(NoTimelineFile, LogError, "ReadTimeline()", 282, "No timeline file %s: there is no show to play") \
+    M(NoShowFound, LogError, "ShowFolder::Find()", 31, "No show found: no %s in %s (name a show's folder with --data)")
 // clang-format on
 
 namespace PlayerMessages {

@@ -69,6 +69,17 @@ TEST(PlatformWindows, EscapePressedSinceTheLastQueryIsReportedOnce) {
     EXPECT_FALSE(window->EscapePressed());
 }
 
+// SDL keeps one cursor setting for all windows: each window sets its own.
+TEST(PlatformWindows, HideTheMouseCursorWhenAskedAndOnlyThen) {
+    for (bool hide : {true, false, true}) {
+        WindowOptions options{64, 64, false, false, true};
+        options.hideCursor = hide;
+        std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(options);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), hide ? SDL_DISABLE : SDL_ENABLE) << "hide " << hide;
+    }
+}
+
 TEST(PlatformClock, CountsMilliseconds) {
     std::uint32_t before = ClockMilliseconds();
     SDL_Delay(30);

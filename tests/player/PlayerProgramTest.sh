@@ -8,8 +8,9 @@
 #               by itself after 112 s, logging no warning or error but the
 #               audio one
 #   no-display: no display at all; the player says so and fails
-#   no-data   : no data folder; the player says in one error line that there
-#               is no timeline, so no show to play, and fails
+#   no-data   : no show in any folder it searches; the player names them all
+#               in one error line and fails; a folder named with --data that
+#               holds no timeline is named in one error line too
 #   no-music  : the documents but no soundtrack, on a silent audio device; the
 #               player names the missing file once and the show runs
 set -u
@@ -71,7 +72,14 @@ if [ "$case_name" = no-data ]; then
   SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" 2>"$log"
   status=$?
   [ "$status" -eq 1 ] || fail "exit status $status without data"
-  [ "$(cat "$log")" = "$(message_line PlayerMessages::NoTimelineFile data/timeline.json)" ] ||
+  place="$(dirname "$(readlink -f "$player")")"
+  [ "$(wc -l <"$log")" -eq 1 ] &&
+    has_line PlayerMessages::NoShowFound '/.+/share/vyn/example' timeline.json "data, $place/data, $open" <"$log" ||
+    fail "not one line naming the folders searched"
+  SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" --data "$work/elsewhere" 2>"$log"
+  status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status with an empty --data"
+  [ "$(cat "$log")" = "$(message_line PlayerMessages::NoTimelineFile "$work/elsewhere/timeline.json")" ] ||
     fail "not one line about the missing timeline"
   exit 0
 fi
