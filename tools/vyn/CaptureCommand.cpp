@@ -1,6 +1,7 @@
 #include "tools/vyn/CaptureCommand.h"
 
 #include "platform/CommandLine.h"
+#include "player/ShowFolder.h"
 #include "tools/vyn/FrameSink.h"
 #include "tools/vyn/VideoPipe.h"
 
@@ -67,11 +68,7 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
     CLI::Option* out =
         capture->add_option("--out", options->out, "a folder, or a video: .mp4, .mov, .mkv (H.264), .webm (VP9)")
             ->type_name("DIR|FILE");
-    capture
-        ->add_option("--data", options->dataDirectory,
-                     "the folder of the show's timeline.json, documents and soundtrack")
-        ->type_name("DIR")
-        ->capture_default_str();
+    CLI::Option* data = capture->add_option("--data", options->dataDirectory, ShowFolderHelp)->type_name("DIR");
     CLI::Option* fps = capture->add_option("--fps", options->fps, "frames a second, 1 to 1000")
                            ->type_name("N")
                            ->check(CLI::Range(1, 1000).description(""))
@@ -121,8 +118,12 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
         ->excludes(force)
         ->excludes(preset)
         ->excludes(crf);
-    capture->callback([options, &chosen] {
+    capture->callback([options, data, &chosen] {
         CheckTogether(*options);
-        chosen.run = [options] { return options->verify.empty() ? RunCapture(*options) : RunVerify(*options); };
+        chosen.run = [options, data] {
+            if (data->count() == 0 && (options->dataDirectory = ShowFolder::Find()).empty())
+                return static_cast<int>(ExitFailed);
+            return options->verify.empty() ? RunCapture(*options) : RunVerify(*options);
+        };
     });
 }

@@ -29,7 +29,7 @@
 
 struct CaptureOptions {
     std::string out;                     // folder or video file
-    std::string dataDirectory = "data";  // the show's timeline, documents and soundtrack
+    std::string dataDirectory;  // the show's timeline, documents and soundtrack
     int fps = 60;                        // frames a second
     double from = 0.0;                   // seconds
     double to = -1.0;                    // seconds; frames before this time; below 0: the show's length

@@ -1,6 +1,8 @@
 #include "tools/vyn/CheckCommand.h"
 
 #include "nodes/Graph.h"
+#include "player/ShowFolder.h"
+#include "player/Timeline.h"
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/TimelineFile.h"
@@ -8,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -17,11 +20,20 @@ void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen) {
     check->footer("Prints \"FILE: ok\", \"FILE: N errors, M warnings\", \"FILE: rejected\" or \"FILE: unreadable\"\n"
                   "per file. A timeline.json is checked with the documents it names: windows, key order,\n"
                   "nodes and values. Exit status 0 when every file is ok, 1 when one logged errors or\n"
-                  "warnings, 2 when one could not be read or was rejected.");
-    check->add_option("FILE", *files, "documents (.vyn) or timeline files")->required();
+                  "warnings, 2 when one could not be read or was rejected. Without FILE, checks the show's\n"
+                  "timeline.json as capture finds it: ./data, data/ beside vyn, the installed example show.");
+    check->add_option("FILE", *files, "documents (.vyn) or timeline files");
     check->callback([files, &chosen] {
         chosen.freshShaderBuilds = true;
-        chosen.run = [files] { return RunCheck(*files, std::cout); };
+        chosen.run = [files] {
+            if (files->empty()) {
+                const std::string folder = ShowFolder::Find();
+                if (folder.empty())
+                    return static_cast<int>(ExitFailed);
+                files->push_back((std::filesystem::path(folder) / TimelineFileName).string());
+            }
+            return RunCheck(*files, std::cout);
+        };
     });
 }
 

@@ -30,5 +30,11 @@ struct CommandAction {
     std::function<int()> run;  // returns the exit status
 };
 
+// The help of an option naming the show's folder, which is searched for
+// when the option is not given (player/ShowFolder.h).
+inline constexpr const char* ShowFolderHelp =
+    "the show's folder: timeline.json, documents, soundtrack (default: the first that has a timeline.json of "
+    "./data, data/ beside vyn, the installed example show)";
+
 // Adds one command to vyn; sets chosen.run when the command line names it.
 using CommandRegistration = void (*)(CLI::App& vyn, CommandAction& chosen);

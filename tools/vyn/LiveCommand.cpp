@@ -1,6 +1,7 @@
 #include "tools/vyn/LiveCommand.h"
 
 #include "platform/CommandLine.h"
+#include "player/ShowFolder.h"
 #include "tools/live/LiveSession.h"
 #include "tools/vyn/PngFile.h"
 
@@ -13,10 +14,7 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
         "Keys: Space pause, Left/Right seek 1 s (Shift 10 s), Page Up/Down previous or next part, Home the start,\n"
         "[ and ] loop start and end, \\ clear the loop, F fullscreen, Tab overlay, Escape quit. With --snapshot,\n"
         "each SIGUSR1 writes the next frame (the show without the overlay) to FILE.png.");
-    live->add_option("--data", options->dataDirectory,
-                     "the folder of the show's timeline.json, documents and soundtrack")
-        ->type_name("DIR")
-        ->capture_default_str();
+    CLI::Option* data = live->add_option("--data", options->dataDirectory, ShowFolderHelp)->type_name("DIR");
     // The show's length bounds it once the timeline is read.
     live->add_option("--from", options->from, "show time to start at, seconds")
         ->type_name("T")
@@ -28,9 +26,13 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
     live->add_flag("--overlay", options->overlay, "start with the overlay shown");
     live->add_flag("--paused", options->paused, "start paused");
     live->add_option("--snapshot", options->snapshot, "where SIGUSR1 writes the next frame")->type_name("FILE.png");
-    live->callback([options, &chosen] {
+    live->callback([options, data, &chosen] {
         options->writePicture = WritePngRGB;
         chosen.needsContext = false;
-        chosen.run = [options] { return RunLive(*options); };
+        chosen.run = [options, data] {
+            if (data->count() == 0 && (options->dataDirectory = ShowFolder::Find()).empty())
+                return static_cast<int>(ExitFailed);
+            return RunLive(*options);
+        };
     });
 }

@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "platform/CommandLine.h"
+#include "player/ShowFolder.h"
 #include "player/Timeline.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/TimelinePlot.h"
@@ -60,17 +61,26 @@ void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen) {
     auto options = std::make_shared<TimelineOptions>();
     CLI::App* timeline =
         vyn.add_subcommand("timeline", "Print a timeline file as a table of its sections, parts and tracks");
-    timeline->add_option("FILE", options->file, "the timeline")->capture_default_str();
+    CLI::Option* file = timeline->add_option(
+        "FILE", options->file, "the timeline (default: the timeline.json of the show's folder, found as capture finds it)");
     CLI::Option* time = timeline->add_option("--time", options->time, "also print each track's value at this show time")
                             ->type_name("T")
                             ->check(CommandLine::FiniteNumber());
     timeline->add_option("--plot", options->plot, "draw every track's curve over its part's window, sections marked")
         ->type_name("FILE.png");
     timeline->footer("Reads data only: needs no OpenGL.");
-    timeline->callback([options, time, &chosen] {
+    timeline->callback([options, time, file, &chosen] {
         options->timeGiven = time->count() > 0;
         chosen.needsContext = false;
-        chosen.run = [options] { return RunTimeline(*options, std::cout); };
+        chosen.run = [options, file] {
+            if (file->count() == 0) {
+                const std::string folder = ShowFolder::Find();
+                if (folder.empty())
+                    return static_cast<int>(ExitFailed);
+                options->file = (std::filesystem::path(folder) / TimelineFileName).string();
+            }
+            return RunTimeline(*options, std::cout);
+        };
     });
 }
 

@@ -44,7 +44,6 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         {"vyn", "render --help", 0, "Render the node named \"scene\" at a show time into a PNG picture", true},
         {"vyn", "capture --help", 0,
          "Render the show offscreen, frame by frame as the player draws it, into PNG frames or a video", true},
-        {"vyn", "check", 3, "vyn check: FILE is required", false},
         {"vyn", "check --bogus a.vyn", 3, "vyn check: The following argument was not expected: --bogus", false},
         {"vyn", "check -- -missing.vyn", 2, "-missing.vyn: unreadable", true},
         {"vyn", "shaders a b", 3, "vyn shaders: The following argument was not expected: b", false},
