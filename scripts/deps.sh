@@ -11,7 +11,7 @@ packages=(
   libcli11-dev libxxhash-dev libspng-dev libimgui-dev
   xvfb xauth libgl1-mesa-dri
   ffmpeg
-  help2man dpkg-dev
+  help2man dpkg-dev patchelf xdotool
   clang libclang-rt-14-dev
 )
 
