@@ -20,8 +20,10 @@ source_dir="$1"
 build="$2"
 vyn="$3"
 manifest="$4"
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+# Always on a screen of its own: the show goes fullscreen, and Escape goes
+# to it alone.
+if [ -z "${VYN_RELEASE_TEST_SCREEN:-}" ]; then
+  VYN_RELEASE_TEST_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
