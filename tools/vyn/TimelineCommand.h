@@ -1,6 +1,7 @@
 #pragma once
 // `vyn timeline [FILE] [--time T] [--plot FILE.png]`: prints a timeline file
-// (default data/timeline.json) as a table: its length and soundtrack, its
+// (default: the timeline.json of the show's folder, found as the player
+// finds it, player/ShowFolder.h) as a table: its length and soundtrack, its
 // sections, then one line per track of each part (a part without tracks gets
 // one line) with the part's window, its depth clear, the track's keys and,
 // with --time, the track's value at show time T for the parts on screen then.
@@ -14,7 +15,7 @@
 #include <string>
 
 struct TimelineOptions {
-    std::string file = "data/timeline.json";
+    std::string file;  // the command line's, or the found show's
     double time = 0.0;       // seconds, when timeGiven
     bool timeGiven = false;  // --time was given
     std::string plot;        // a PNG to draw the curves into, when not empty
