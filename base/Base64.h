@@ -23,3 +23,7 @@ std::size_t DecodeBase64Into(std::string_view text, unsigned char* out);
 
 // The decoded bytes in a new string.
 std::string DecodeBase64(std::string_view text);
+
+// Standard base64 with "=" padding, the form documents store texture pixels
+// in.
+std::string EncodeBase64(const unsigned char* bytes, std::size_t size);

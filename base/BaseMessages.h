@@ -9,7 +9,9 @@
 #define VYN_BASE_MESSAGES(M) \
     M(CannotOpenFileForRead, LogError, "System::ReadFile()", 9, "Cannot open file for read: %s") \
     M(CannotReadFile, LogError, "System::ReadFile()", 22, "Cannot read file: %s") \
-    M(ReadingFileDone, LogInfo, "System::ReadFile()", 27, "Reading file done: %s")
+    M(ReadingFileDone, LogInfo, "System::ReadFile()", 27, "Reading file done: %s") \
+    M(ErrorAtPlace, LogError, "", 0, "%s:%d:%d: error: %s") \
+    M(WarningAtPlace, LogWarning, "", 0, "%s:%d:%d: warning: %s")
 // clang-format on
 
 namespace BaseMessages {

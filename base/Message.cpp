@@ -16,8 +16,12 @@ void CopyAscii(wchar_t* out, std::size_t capacity, const char* text) {
 }
 
 // Without allocating: a line may be logged on a path that must not.
+// A message of no function ("") has no prefix: the lines an editor jumps to
+// start with the path.
 void WritePrefix(char (&out)[PrefixCapacity], const Message& message) {
-    if (std::snprintf(out, PrefixCapacity, "[%s:%d]: ", message.function, message.line) < 0)
+    if (message.function[0] == 0)
+        out[0] = 0;
+    else if (std::snprintf(out, PrefixCapacity, "[%s:%d]: ", message.function, message.line) < 0)
         out[0] = 0;
 }
 

@@ -5,7 +5,13 @@
 
 class Document;
 
+#include <string>
+
 struct DocumentLoadOptions {
+    // The document's file as the user opens it ("data/julia.vyn"): files it
+    // references are found in its folder, and messages about places in it
+    // name it. Empty for a text of its own, which may reference no file.
+    std::string path;
     // Warn, once per node class and key, about a key of a node object that
     // no field of its class has (the loader ignores such keys).
     bool warnUnknownKeys = false;

@@ -32,6 +32,7 @@
     M(LoadingDone, LogInfo, "JSONDeserializer::JSONDeserializer()", 23, "Loading done.") \
     M(CannotCreateNode, LogError, "JSONDeserializer::ReadNode()", 197, "Node %d: cannot create a \"%s\" node") \
     M(NoSuchSlot, LogError, "JSONDeserializer::ConnectSlots()", 122, "No such slot: %s") \
+    M(ReferenceRefused, LogError, "JsonFieldValues::ReadReference()", 140, "%s: node %d: \"%s\" %s; the node is left empty") \
     M(FieldNotOfType, LogError, "DocumentValidator::CheckNode()", 78, "%s: \"%s\" is %snot %s") \
     M(CycleInConnections, LogWarning, "JSONDeserializer::ConnectionOrder()", 285, NodesMessages::CycleInNotify.text)
 // clang-format on

@@ -30,7 +30,7 @@ std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength
 }  // namespace
 
 bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<FieldData>& data, bool& missesResources,
-                                   const DocumentLoadOptions& options) {
+                                   const DocumentLoadOptions& options, DocumentSource& source) {
     data.clear();
     data.resize(nodes.Size());
     missesResources = false;
@@ -39,7 +39,7 @@ bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<FieldData>& d
     std::vector<std::pair<const NodeClass*, std::string>> warned;
     for (rapidjson::SizeType i = 0; i < nodes.Size(); ++i) {
         const NodeClass* nodeClass = nullptr;
-        if (!CheckNode(nodes[i], i, data[i], nodeClass))
+        if (!CheckNode(nodes[i], i, data[i], nodeClass, source))
             return false;
         const std::int32_t id = nodes[i]["id"].GetInt();
         if (options.warnUnknownKeys)
@@ -70,7 +70,8 @@ void DocumentValidator::WarnUnknownKeys(const Value& n, const NodeClass& nodeCla
     }
 }
 
-bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass) {
+bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass,
+                                  DocumentSource& source) {
     if (!n.IsObject()) {
         Log(DocumentMessages::NodeNotAnObject, index);
         return false;
@@ -95,7 +96,7 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& 
         if (!JsonFieldValues::CheckField(n, field, who.c_str(), DocumentMessages::FieldNotOfType))
             return false;
     }
-    return nodeClass->CheckFields(JsonFieldValues(n, id, nodeClass->Fields()), data);
+    return nodeClass->CheckFields(JsonFieldValues(n, id, nodeClass->Fields(), source), data);
 }
 
 bool DocumentValidator::CheckSlotMember(const Value& member, SlotKind kind, std::int32_t nodeId, const char* slotName,

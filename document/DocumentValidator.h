@@ -23,6 +23,7 @@
 // (the loader reports and skips them).
 
 #include "document/DeserializeDocument.h"
+#include "document/DocumentSource.h"
 #include "nodes/NodeClass.h"
 
 #include "rapidjson/fwd.h"
@@ -62,7 +63,7 @@ public:
     // missesResources is set when some node makes textures or vertex buffers
     // while the engine is not started.
     static bool CheckNodes(const rapidjson::Value& nodes, std::vector<FieldData>& data, bool& missesResources,
-                           const DocumentLoadOptions& options);
+                           const DocumentLoadOptions& options, DocumentSource& source);
 
     // A member of node nodeId's "slots" that names a slot of this kind. Every
     // id it holds (an "id" number, truncated, or the ids of a node slot) must
@@ -75,7 +76,8 @@ private:
     // unless warned about for that class before.
     static void WarnUnknownKeys(const rapidjson::Value& n, const NodeClass& nodeClass, std::int32_t id,
                                 std::vector<std::pair<const NodeClass*, std::string>>& warned);
-    static bool CheckNode(const rapidjson::Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass);
+    static bool CheckNode(const rapidjson::Value& n, std::size_t index, FieldData& data, const NodeClass*& nodeClass,
+                          DocumentSource& source);
     static bool CheckNodeIds(const rapidjson::Value& member, std::int32_t nodeId, const char* slotName,
                              const NodeIdTable& ids);
 };

@@ -13,6 +13,7 @@
 #include <rapidjson/reader.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -28,16 +29,18 @@ std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength
 float ToFloat(double d) { return JsonFieldValues::ToFloat(d); }
 
 // Builds the DOM through the document's own handler, refusing to go deeper
-// than the limit. Used with Document::Populate.
+// than the limit. Used with Document::Populate. The text is parsed in place:
+// each string's bytes stay where its text stood, so its place in the file is
+// known (DocumentSource).
 class NestingLimitedParse {
 public:
-    explicit NestingLimitedParse(const char* text_) : text(text_) {}
+    explicit NestingLimitedParse(char* text_) : text(text_) {}
 
     bool operator()(rapidjson::Document& dom) {
         Handler handler{dom};
         rapidjson::Reader reader;
-        rapidjson::StringStream stream(text);
-        result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        rapidjson::InsituStringStream stream(text);
+        result = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(stream, handler);
         tooDeep = handler.tooDeep;
         return !result.IsError();
     }
@@ -77,7 +80,7 @@ private:
         }
     };
 
-    const char* text;
+    char* text;
 };
 
 // The first listed slot of the node with exactly this name.
@@ -125,17 +128,29 @@ bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options
         Log(DocumentMessages::NoDocumentText);
         return false;
     }
+    const std::size_t length = std::strlen(text);
+    std::unique_ptr<char[]> parsed(new char[length + 1]);
+    std::memcpy(parsed.get(), text, length + 1);
+    DocumentSource source(text, parsed.get(), options.path);
     rapidjson::Document dom;
-    NestingLimitedParse parse(text);
+    NestingLimitedParse parse(parsed.get());
     dom.Populate(parse);
     if (parse.tooDeep) {
         Log(DocumentMessages::DocumentNestsTooDeep, DocumentValidator::MaxNesting, parse.result.Offset());
+        if (!source.Path().empty())
+            LogAtPlace(LogError, source.Path(), source.PlaceOf(parse.result.Offset()),
+                       "Document nests deeper than " + std::to_string(DocumentValidator::MaxNesting) + " levels");
         return false;
     }
     if (parse.result.IsError()) {
-        Log(DocumentMessages::DocumentNotJson, rapidjson::GetParseError_En(parse.result.Code()), parse.result.Offset());
+        const char* error = rapidjson::GetParseError_En(parse.result.Code());
+        Log(DocumentMessages::DocumentNotJson, error, parse.result.Offset());
+        if (!source.Path().empty())
+            LogAtPlace(LogError, source.Path(), source.PlaceOf(parse.result.Offset()),
+                       std::string("Document is not valid JSON: ") + error);
         return false;
     }
+    documentSource = &source;
     const Value* nodesValue = nullptr;
     if (dom.IsObject()) {
         auto it = dom.FindMember("nodes");
@@ -151,7 +166,7 @@ bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options
     Log(DocumentMessages::LoadingNodes);
     std::vector<DocumentValidator::FieldData> data;
     bool missesResources = false;
-    if (!DocumentValidator::CheckNodes(nodes, data, missesResources, options))
+    if (!DocumentValidator::CheckNodes(nodes, data, missesResources, options, source))
         return false;
     if (missesResources) {
         Log(DocumentMessages::EngineNotStarted);
@@ -172,6 +187,7 @@ bool JSONDeserializer::Load(const char* text, const DocumentLoadOptions& options
         ConnectSlots(nodes[i]);
 
     Log(DocumentMessages::LoadingDone);
+    root->SetReferencedFiles(source.References().Asked());
     root->Adopt(std::move(created), std::move(held));
     created.clear();
     held.clear();
@@ -311,7 +327,7 @@ bool JSONDeserializer::ReadNode(const Value& n, DocumentValidator::FieldData& da
     // would not be a root.
     if (typeid(*node) == typeid(Document))
         root = static_cast<Document*>(node);
-    return nodeClass.ReadFields(*node, JsonFieldValues(n, id, nodeClass.Fields()), data, held);
+    return nodeClass.ReadFields(*node, JsonFieldValues(n, id, nodeClass.Fields(), *documentSource), data, held);
 }
 
 bool JSONDeserializer::CheckSlots(const Value& n) const {

@@ -75,4 +75,5 @@ private:
     Document* root = nullptr;
     std::vector<Node*> created;     // every node made, in creation order
     NodeClass::KeptResources held;  // what their classes made for them
+    DocumentSource* documentSource = nullptr;  // while Load runs
 };

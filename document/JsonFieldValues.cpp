@@ -1,5 +1,6 @@
 #include "document/JsonFieldValues.h"
 
+#include "base/Utf8.h"
 #include "document/DocumentMessages.h"
 
 #include <rapidjson/document.h>
@@ -70,9 +71,9 @@ bool JsonFieldValues::CheckField(const Value& node, const DocumentField& field, 
     return false;
 }
 
-bool JsonFieldValues::CheckTypes(const FieldMessage* message) const {
+bool JsonFieldValues::CheckTypesOf(std::span<const DocumentField> table, const FieldMessage* message) const {
     const std::string who = "Node " + std::to_string(id);
-    for (const DocumentField& field : fields) {
+    for (const DocumentField& field : table) {
         if (!CheckField(node, field, who.c_str(),
                         message != nullptr ? *message : FieldMessage(DocumentMessages::FieldNotOfType)))
             return false;
@@ -105,6 +106,42 @@ void JsonFieldValues::Numbers(std::string_view key, float* out, std::size_t coun
     const std::size_t given = std::min<std::size_t>(count, numbers.Size());
     for (std::size_t i = 0; i < given; ++i)
         out[i] = ToFloat(number[i].GetDouble());
+}
+
+std::optional<ReferencedFile> JsonFieldValues::ReadReference(std::string_view key) const {
+    const std::string_view reference = String(key);
+    std::string why;
+    // Named by its path when it has one, else as written.
+    const std::string path = source.References().PathOf(reference, {}, why);
+    if (path.empty()) {
+        RefuseReference(key, std::string(reference), why);
+        return std::nullopt;
+    }
+    std::optional<ReferencedFile> file = source.References().Read(reference, {}, why);
+    if (!file)
+        RefuseReference(key, path, why);
+    return file;
+}
+
+std::optional<std::string> JsonFieldValues::ReadNearReference(const std::string& reference, const std::string& from,
+                                                              std::string& why) const {
+    std::optional<ReferencedFile> file = source.References().Read(reference, from, why);
+    if (!file)
+        return std::nullopt;
+    return std::move(file->bytes);
+}
+
+void JsonFieldValues::RefuseReference(std::string_view key, const std::string& file, const std::string& why) const {
+    const std::string printable = Printable(file);
+    Log(DocumentMessages::ReferenceRefused, source.Name().c_str(), id, printable.c_str(), why.c_str());
+    const Value& value = Member(key);
+    if (std::optional<TextPlace> place = source.PlaceOfValue(value.GetString()))
+        LogAtPlace(LogError, source.Path(), *place,
+                   "node " + std::to_string(id) + ": \"" + printable + "\" " + why + "; the node is left empty");
+}
+
+std::optional<TextOrigin> JsonFieldValues::StringOrigin(std::string_view key) const {
+    return source.OriginOf(Member(key).GetString());
 }
 
 float JsonFieldValues::ToFloat(double d) {

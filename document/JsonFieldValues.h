@@ -6,6 +6,7 @@
 // Also the JSON shape checks that the validator shares: whether a value has
 // a field type, and the one error line for a field that has not.
 
+#include "document/DocumentSource.h"
 #include "nodes/DocumentField.h"
 
 #include "rapidjson/fwd.h"
@@ -15,11 +16,13 @@
 
 class JsonFieldValues : public FieldValues {
 public:
-    JsonFieldValues(const rapidjson::Value& object, std::int32_t nodeId, std::span<const DocumentField> table)
-        : node(object), id(nodeId), fields(table) {}
+    JsonFieldValues(const rapidjson::Value& object, std::int32_t nodeId, std::span<const DocumentField> table,
+                    DocumentSource& document)
+        : node(object), id(nodeId), fields(table), source(document) {}
 
     std::int32_t Id() const override { return id; }
-    bool CheckTypes(const FieldMessage* message = nullptr) const override;
+    bool CheckTypes(const FieldMessage* message = nullptr) const override { return CheckTypesOf(fields, message); }
+    bool CheckTypesOf(std::span<const DocumentField> table, const FieldMessage* message = nullptr) const override;
     bool Has(std::string_view key) const override;
     std::int32_t Integer(std::string_view key) const override;
     float Number(std::string_view key) const override;
@@ -28,6 +31,11 @@ public:
     vec4 Vec4(std::string_view key) const override;
     std::size_t Count(std::string_view key) const override;
     void Numbers(std::string_view key, float* out, std::size_t count) const override;
+    std::optional<ReferencedFile> ReadReference(std::string_view key) const override;
+    std::optional<std::string> ReadNearReference(const std::string& reference, const std::string& from,
+                                                 std::string& why) const override;
+    void RefuseReference(std::string_view key, const std::string& file, const std::string& why) const override;
+    std::optional<TextOrigin> StringOrigin(std::string_view key) const override;
 
     // True when value has the JSON shape of the type.
     static bool HasType(const rapidjson::Value& value, FieldType type);
@@ -51,4 +59,5 @@ private:
     const rapidjson::Value& node;
     std::int32_t id;
     std::span<const DocumentField> fields;
+    DocumentSource& source;
 };

@@ -22,6 +22,7 @@
 #include "nodes/TypedSlot.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     void Adopt(std::vector<Node*> nodes, std::vector<std::unique_ptr<Resource>> resources);
     std::size_t OwnedNodeCount() const { return owned.size(); }
 
+    // The files the document's nodes referenced when it was loaded, as the
+    // user opens them, refused ones included (what `vyn live` watches).
+    void SetReferencedFiles(std::vector<std::string> files) { referencedFiles = std::move(files); }
+    const std::vector<std::string>& ReferencedFiles() const { return referencedFiles; }
+
     // Disconnects every listed slot of the nodes without a notification,
     // then destroys them, the last one first.
     static void DestroyNodes(std::vector<Node*>& nodes);
@@ -52,4 +58,5 @@ private:
     TypedSlot<NodeTypes::Graph, Graph> graphs;
     std::vector<Node*> owned;
     std::vector<std::unique_ptr<Resource>> resources;
+    std::vector<std::string> referencedFiles;
 };

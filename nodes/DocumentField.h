@@ -14,12 +14,16 @@
 // What this does NOT do: describe slot settings (the "slots" object follows
 // the slots each node has), or keys of the document's top level.
 
+#include "base/FileReferences.h"
 #include "base/Math.h"
 #include "base/Message.h"
+#include "base/TextPlace.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // The JSON shape of a field's value.
@@ -75,6 +79,10 @@ public:
     // order. The first missing required field, or field of another type, is
     // one error line, this message (null: the validator's own), and false.
     virtual bool CheckTypes(const FieldMessage* message = nullptr) const = 0;
+    // The same against another table: a class whose nodes give their data
+    // in one of two forms (inline, or a referenced file) checks the form
+    // the node uses, with that form's fields required.
+    virtual bool CheckTypesOf(std::span<const DocumentField> table, const FieldMessage* message = nullptr) const = 0;
 
     virtual bool Has(std::string_view key) const = 0;
     virtual std::int32_t Integer(std::string_view key) const = 0;
@@ -87,4 +95,20 @@ public:
     // as floats.
     virtual std::size_t Count(std::string_view key) const = 0;
     virtual void Numbers(std::string_view key, float* out, std::size_t count) const = 0;
+
+    // Files named by a string field ("file", "image"), found in the
+    // document's folder (FileReferences). A refusal is one error line naming
+    // the document, the node and the file, and the line an editor jumps to;
+    // the node is then left empty and the load goes on.
+    virtual std::optional<ReferencedFile> ReadReference(std::string_view key) const = 0;
+    // A file that a referenced file names (a glTF buffer), relative to it;
+    // nullopt, with why, when refused (reported by the caller).
+    virtual std::optional<std::string> ReadNearReference(const std::string& reference, const std::string& from,
+                                                         std::string& why) const = 0;
+    // The same report for a referenced file that could be read but not used
+    // (a broken image): why in a few words, after the file's name.
+    virtual void RefuseReference(std::string_view key, const std::string& file, const std::string& why) const = 0;
+    // Where the text of the string field key stands in the document's file,
+    // for messages about places in it; nullopt without a file.
+    virtual std::optional<TextOrigin> StringOrigin(std::string_view key) const = 0;
 };

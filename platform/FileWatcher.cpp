@@ -8,20 +8,41 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+constexpr uint32_t WatchMask =
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR | IN_EXCL_UNLINK;
+
+}  // namespace
+
 std::unique_ptr<FileWatcher> FileWatcher::Watch(const std::string& directory, double settleSeconds) {
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) {
         Log(PlatformMessages::CannotWatchFiles, std::strerror(errno));
         return nullptr;
     }
-    const uint32_t mask =
-        IN_CLOSE_WRITE | IN_MOVED_TO | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR | IN_EXCL_UNLINK;
-    if (inotify_add_watch(fd, directory.c_str(), mask) < 0) {
+    const int watch = inotify_add_watch(fd, directory.c_str(), WatchMask);
+    if (watch < 0) {
         Log(PlatformMessages::CannotWatchDirectory, directory.c_str(), std::strerror(errno));
         close(fd);
         return nullptr;
     }
-    return std::unique_ptr<FileWatcher>(new FileWatcher(fd, directory, settleSeconds));
+    return std::unique_ptr<FileWatcher>(new FileWatcher(fd, watch, directory, settleSeconds));
+}
+
+bool FileWatcher::AddFolder(const std::string& folder) {
+    const std::string prefix = folder + "/";
+    for (const auto& [watch, known] : folders)
+        if (known == prefix)
+            return true;
+    const std::string path = directory + "/" + folder;
+    const int watch = inotify_add_watch(fd, path.c_str(), WatchMask);
+    if (watch < 0) {
+        Log(PlatformMessages::CannotWatchDirectory, path.c_str(), std::strerror(errno));
+        return false;
+    }
+    folders[watch] = prefix;
+    return true;
 }
 
 FileWatcher::~FileWatcher() {
@@ -44,7 +65,10 @@ void FileWatcher::ReadEvents(double now) {
             }
             if (event->len == 0 || (event->mask & IN_ISDIR))
                 continue;
-            const std::string name(event->name);
+            auto folder = folders.find(event->wd);
+            if (folder == folders.end())
+                continue;  // a folder watched no more
+            const std::string name = folder->second + event->name;
             if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
                 pending.erase(name);
                 continue;

@@ -11,7 +11,10 @@
 // open for writing is never reported. A name that is deleted or renamed away
 // before it is reported (an editor's temporary file) is not reported.
 //
-// What this does NOT do: watch subdirectories, follow the directory itself
+// Folders below the directory are watched when asked (AddFolder): a file
+// saved there is reported by its path from the directory ("stubs/a.glsl").
+//
+// What this does NOT do: watch folders below it unasked, follow the directory itself
 // when it is moved or deleted, or recover events lost when the kernel's
 // queue overflows (a warning says so).
 
@@ -37,6 +40,11 @@ public:
     // name order.
     std::vector<std::string> Poll(double now);
 
+    // Also watches the folder at this path relative to the directory
+    // ("stubs"); true when it is watched (again, or already). False, after
+    // one error line, when it cannot be.
+    bool AddFolder(const std::string& folder);
+
     const std::string& Directory() const { return directory; }
 
 private:
@@ -45,12 +53,15 @@ private:
         bool complete = false;    // closed after writing or renamed in, nothing since
     };
 
-    FileWatcher(int descriptor, std::string watched, double settle)
-        : fd(descriptor), directory(std::move(watched)), settleSeconds(settle) {}
+    FileWatcher(int descriptor, int watch, std::string watched, double settle)
+        : fd(descriptor), directory(std::move(watched)), settleSeconds(settle) {
+        folders[watch] = "";
+    }
     void ReadEvents(double now);
 
     int fd = -1;
     std::string directory;
     double settleSeconds;
     std::map<std::string, Pending> pending;
+    std::map<int, std::string> folders;  // by watch descriptor: the prefix of its names, "" or "stubs/"
 };

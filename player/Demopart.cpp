@@ -17,7 +17,9 @@ bool Demopart::LoadDocument(const wchar_t* path) {
         RecordMissing("cannot read " + documentName);
         return false;
     }
-    document.reset(DeserializeDocument(text.get(), size));
+    DocumentLoadOptions options;
+    NarrowPath(path, options.path);  // the folder its referenced files are found in
+    document.reset(DeserializeDocument(text.get(), size, options));
     text.reset();
     if (document == nullptr) {
         RecordMissing(documentName + " could not be loaded");

@@ -1,6 +1,7 @@
 #include "player/Timeline.h"
 
 #include "base/System.h"
+#include "base/TextPlace.h"
 #include "base/Utf8.h"
 #include "player/KeyframeTrack.h"
 #include "player/PlayerMessages.h"
@@ -223,14 +224,8 @@ private:
 
 // 1-based line and column of a byte offset.
 std::string Position(const char* text, std::size_t offset) {
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset && text[i] != '\0'; ++i)
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+    const TextPlace place = PlaceInText(text, offset);
+    return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
 }  // namespace
@@ -262,8 +257,9 @@ std::optional<Timeline> ParseTimeline(const char* text, const std::string& name)
     // Iterative: a stranger's deeply nested file must not exhaust the stack.
     json.Parse<rapidjson::kParseIterativeFlag>(text);
     if (json.HasParseError()) {
-        Log(PlayerMessages::TimelineNotJson, name.c_str(), rapidjson::GetParseError_En(json.GetParseError()),
-            Position(text, json.GetErrorOffset()).c_str());
+        const char* error = rapidjson::GetParseError_En(json.GetParseError());
+        Log(PlayerMessages::TimelineNotJson, name.c_str(), error, Position(text, json.GetErrorOffset()).c_str());
+        LogAtPlace(LogError, name, PlaceInText(text, json.GetErrorOffset()), std::string("Timeline is not JSON: ") + error);
         return std::nullopt;
     }
     try {

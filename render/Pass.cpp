@@ -189,6 +189,8 @@ void Pass::ReportDriverErrors(const ShaderFailure& failure) const {
         return;
     for (const std::string& line : Shaders::DescribeDriverErrors(*source, failure.log))
         Log(RenderMessages::DriverError, line.c_str());
+    for (const PlacedDriverError& error : Shaders::PlaceDriverErrors(*source, failure.log))
+        LogAtPlace(LogError, error.path, error.place, error.message);
 }
 
 void Pass::Apply(const GlobalUniformBlock& block) {

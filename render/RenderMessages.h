@@ -27,6 +27,8 @@
     M(TextureDataShort, LogError, "DocumentValidator::CheckTexture()", 148, "Node %d: texture needs %lld bytes but its base64 decodes to %zu") \
     M(UnknownTextureType, LogError, "JSONDeserializer::DeserializeTextureNode()", 175, "Unknown texture type: %s") \
     M(TextureBeyondDriverLimit, LogError, "JSONDeserializer::DeserializeTextureNode()", 330, "Node %d: texture of %d x %d pixels is larger than the driver's limit of %d x %d; it is left out") \
+    M(TextureImageOrPixels, LogError, "DocumentValidator::CheckTexture()", 148, "Node %d: a texture has \"image\" or \"width\", \"height\", \"type\" and \"base64\", not both") \
+    M(MeshFileOrVertices, LogError, "DocumentValidator::CheckMesh()", 189, "Node %d: a mesh has \"file\" or \"format\", \"vertexcount\" and \"vertices\", not both") \
     M(MeshFieldNotOfType, LogError, "DocumentValidator::CheckMesh()", 189, DocumentMessages::FieldNotOfType.text) \
     M(TextureFieldNotOfType, LogError, "DocumentValidator::CheckTexture()", 148, DocumentMessages::FieldNotOfType.text) \
     M(CycleInDrawables, LogWarning, "Drawable::Render()", 130, NodesMessages::CycleInNotify.text)

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgl-dev rapidjson-dev libstb-dev
   libmp3lame-dev libfreetype-dev fonts-dejavu-core fontconfig
   libcli11-dev libxxhash-dev libspng-dev libimgui-dev
+  libtinyobjloader-dev libtinygltf-dev nlohmann-json3-dev
   xvfb xauth libgl1-mesa-dri
   ffmpeg
   help2man dpkg-dev patchelf xdotool

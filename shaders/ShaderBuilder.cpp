@@ -272,7 +272,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
         }
         text += ")\n";
         stubLines.push_back({static_cast<std::int32_t>(std::count(text.begin(), text.end(), '\n')) + 1, metadata->name,
-                             metadata->sourceLines});
+                             metadata->sourceLines, metadata->origin});
         text += metadata->source;
         text += "#undef SHADER\n";
         for (const StubVariable& parameter : metadata->parameters) {

@@ -37,7 +37,7 @@ bool ParseLine(std::string_view text, DriverError& error) {
     } else {
         if (!ReadNumber(text, at, source))
             return false;
-        std::int32_t column = 0;
+        std::int32_t& column = error.column;
         if (Skip(text, at, ":")) {  // Mesa
             if (!ReadNumber(text, at, line) || !Skip(text, at, "(") || !ReadNumber(text, at, column) ||
                 !Skip(text, at, "):"))
@@ -93,6 +93,18 @@ std::vector<std::string> DescribeDriverErrors(const ShaderSource& source, std::s
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::vector<PlacedDriverError> PlaceDriverErrors(const ShaderSource& source, std::string_view log) {
+    std::vector<PlacedDriverError> placed;
+    for (const DriverError& error : ParseDriverLog(log)) {
+        const ShaderLineOrigin origin = source.OriginOf(error.line);
+        if (origin.file == nullptr)
+            continue;
+        placed.push_back({origin.file->Path(), origin.file->PlaceOf(origin.line, error.column > 0 ? error.column : 1),
+                          "stub \"" + *origin.stub + "\": " + error.message});
+    }
+    return placed;
 }
 
 }  // namespace Shaders

@@ -12,6 +12,7 @@
 // line when a driver reports one past the end of the text (it is reported as
 // a generated line).
 
+#include "base/TextPlace.h"
 #include "shaders/ShaderSource.h"
 
 #include <cstdint>
@@ -20,8 +21,16 @@
 #include <vector>
 
 struct DriverError {
-    std::int32_t line = 0;  // in the compiled text, counted from 1
-    std::string message;    // the driver's words after the position
+    std::int32_t line = 0;    // in the compiled text, counted from 1
+    std::int32_t column = 0;  // counted from 1; 0 when the driver gives none
+    std::string message;      // the driver's words after the position
+};
+
+// An error in a stub whose text stands in a file: the place an editor opens.
+struct PlacedDriverError {
+    std::string path;
+    TextPlace place;
+    std::string message;  // 'stub "NAME": ' and the driver's words
 };
 
 namespace Shaders {
@@ -31,5 +40,9 @@ std::vector<DriverError> ParseDriverLog(std::string_view log);
 // One line per error of the log: `stub "NAME" line N: MESSAGE`, or
 // `generated line N: MESSAGE` for a line no stub wrote.
 std::vector<std::string> DescribeDriverErrors(const ShaderSource& source, std::string_view log);
+
+// The errors of the log that lie in a stub whose origin is known, placed in
+// its file (a ".glsl" file, or the document line holding an inline stub).
+std::vector<PlacedDriverError> PlaceDriverErrors(const ShaderSource& source, std::string_view log);
 
 }  // namespace Shaders

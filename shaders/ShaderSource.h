@@ -5,6 +5,7 @@
 #include "shaders/StubMetadata.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ struct ShaderStubLines {
     std::int32_t firstLine = 0;             // its first line in the generated text, counted from 1
     std::string stub;                       // the stub's name
     std::vector<std::int32_t> sourceLines;  // for each line of the run, its line in the stub's text
+    std::shared_ptr<const TextOrigin> origin;  // where the stub's text stands in a file, or null
 };
 
 // Where one line of a generated text came from.
 struct ShaderLineOrigin {
     const std::string* stub = nullptr;  // null: written by the builder itself
     std::int32_t line = 0;              // in the stub's text, or in the generated text when stub is null
+    const TextOrigin* file = nullptr;   // where the stub's text stands, when known
 };
 
 struct ShaderSource {

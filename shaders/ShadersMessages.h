@@ -33,6 +33,7 @@
     M(GlobalUniformType, LogError, "StubAnalyzer::AnalyzeGlobal()", 132, "line %d: wrong type for global uniform '%s'.") \
     M(UnknownType, LogError, "StubAnalyzer::TokenToType()", 155, "line %d: Wrong type '%s'") \
     M(StubHasNulByte, LogWarning, "DocumentValidator::CheckStubText()", 232, "Node %d: stub source has a NUL byte at offset %zu; the text after it is ignored") \
+    M(StubNeedsSourceOrFile, LogError, "DocumentValidator::CheckStubText()", 232, "Node %d: a stub has its text in \"source\" or in \"file\", one of the two") \
     M(StubNotUtf8, LogWarning, "DocumentValidator::CheckStubText()", 232, "Node %d: stub source is not UTF-8 at offset %zu") \
     M(UnfinishedQuote, LogError, "Shaders::GetNextQuote()", 63, "Unfinished quotemark in line %d.", WideFormat) \
     M(CycleInStubs, LogWarning, "ShaderBuilder::CollectDependencies()", 118, NodesMessages::CycleInNotify.text)

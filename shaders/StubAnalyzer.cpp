@@ -1,5 +1,6 @@
 #include "shaders/StubAnalyzer.h"
 
+#include "base/LogListener.h"
 #include "base/Utf8.h"
 #include "shaders/GlobalUniforms.h"
 #include "shaders/ShadersMessages.h"
@@ -37,34 +38,42 @@ bool IsIdentifier(const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
+std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text, const TextOrigin* origin) {
     if (text == nullptr)
         text = "";
     StubAnalyzer analyzer;
+    analyzer.origin = origin;
     analyzer.body.reserve(std::strlen(text));
     {
         std::vector<SourceLine> lines = Shaders::SplitLines(text);
         const char* counted = text;
-        std::int32_t physicalLine = 1;
         for (const SourceLine& l : lines) {
             analyzer.line = l.number;
+            analyzer.current = &l;
+            analyzer.physicalLine += CountLineBreaks(counted, l.text.start);
+            counted = l.text.start;
             if (l.tokens.front().kind == Shaders::TokenColon) {
                 analyzer.AnalyzeMetadataLine(l);
             } else {
-                physicalLine += CountLineBreaks(counted, l.text.start);
-                counted = l.text.start;
                 analyzer.body.append(l.text.start, static_cast<std::size_t>(l.text.length));
                 analyzer.body.push_back('\n');
-                analyzer.bodyLines.push_back(physicalLine);
+                analyzer.bodyLines.push_back(analyzer.physicalLine);
             }
         }
+        analyzer.current = nullptr;
     }
 
     if (!analyzer.name) {
         Log(ShadersMessages::StubHasNoName);
         Log(ShadersMessages::StubSource, text);
+        if (origin != nullptr) {
+            analyzer.problems.push_back({TextPlace{}, "Shader stub has no name."});
+            analyzer.GivePlaces({});
+        }
         return nullptr;
     }
+    if (origin != nullptr)
+        analyzer.GivePlaces(*analyzer.name);
 
     auto metadata = std::make_unique<StubMetadata>();
     metadata->name = std::move(*analyzer.name);
@@ -80,9 +89,32 @@ std::unique_ptr<StubMetadata> StubAnalyzer::FromText(const char* text) {
     return metadata;
 }
 
+template <class... Args>
+void StubAnalyzer::Report(const Token* at, MessageFor<std::int32_t, std::type_identity_t<Args>...> message,
+                          Args... args) {
+    Log(message, line, args...);
+    if (origin == nullptr || current == nullptr)
+        return;
+    // The logged text after its prefix and "line N: ", whose number counts
+    // carriage returns only; the editor's line gives the real place instead.
+    std::string text = LineToUtf8(FormatMessage(message, line, args...).c_str());
+    text.erase(0, MessagePrefix(message.Get()).size());
+    if (const std::size_t colon = text.find(": "); text.compare(0, 5, "line ") == 0 && colon != std::string::npos)
+        text.erase(0, colon + 2);
+    const char* column = at != nullptr ? at->start : current->tokens.front().start;
+    problems.push_back({{physicalLine, static_cast<std::int32_t>(column - current->text.start) + 1}, std::move(text)});
+}
+
+void StubAnalyzer::GivePlaces(const std::string& stubName) const {
+    const std::string who = stubName.empty() && !name ? "stub" : "stub \"" + Printable(stubName) + "\"";
+    for (const Problem& problem : problems)
+        LogAtPlace(LogError, origin->Path(), origin->PlaceOf(problem.place.line, problem.place.column),
+                   who + ": " + problem.text);
+}
+
 void StubAnalyzer::AnalyzeMetadataLine(const SourceLine& l) {
     if (l.tokens.size() <= 1) {
-        Log(ShadersMessages::EmptyMetadataLine, line);
+        Report(nullptr, ShadersMessages::EmptyMetadataLine);
         return;
     }
     switch (l.tokens[1].kind) {
@@ -105,7 +137,7 @@ void StubAnalyzer::AnalyzeMetadataLine(const SourceLine& l) {
         AnalyzeGlobal(l);
         break;
     default:
-        Log(ShadersMessages::UnknownMetadataType, line, l.tokens[1].Text().c_str());
+        Report(&l.tokens[1], ShadersMessages::UnknownMetadataType, l.tokens[1].Text().c_str());
         break;
     }
 }
@@ -115,7 +147,7 @@ void StubAnalyzer::AnalyzeName(const SourceLine& l) {
         name = l.tokens[2].Text();
         return;
     }
-    Log(ShadersMessages::NameSyntax, line);
+    Report(nullptr, ShadersMessages::NameSyntax);
 }
 
 void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
@@ -123,12 +155,12 @@ void StubAnalyzer::AnalyzeReturns(const SourceLine& l) {
         returnType = TokenToType(l.tokens[2]);
         return;
     }
-    Log(ShadersMessages::ReturnsSyntax, line);
+    Report(nullptr, ShadersMessages::ReturnsSyntax);
 }
 
 void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
     if (l.tokens.size() <= 3) {
-        Log(ShadersMessages::ParamSyntax, line);
+        Report(nullptr, ShadersMessages::ParamSyntax);
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
@@ -139,7 +171,7 @@ void StubAnalyzer::AnalyzeParam(const SourceLine& l) {
 
 void StubAnalyzer::AnalyzeVariable(const SourceLine& l, std::vector<StubVariable>& list) {
     if (l.tokens.size() <= 3) {
-        Log(ShadersMessages::VariableSyntax, line);
+        Report(nullptr, ShadersMessages::VariableSyntax);
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
@@ -152,25 +184,25 @@ bool StubAnalyzer::CheckName(const Token& token) {
     const std::string text = token.Text();
     if (IsIdentifier(text))
         return true;
-    Log(ShadersMessages::NotAName, line, Printable(text).c_str());
+    Report(&token, ShadersMessages::NotAName, Printable(text).c_str());
     return false;
 }
 
 void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {
     if (l.tokens.size() <= 3) {
-        Log(ShadersMessages::GlobalSyntax, line);
+        Report(nullptr, ShadersMessages::GlobalSyntax);
         return;
     }
     const Token& nameToken = l.tokens[3];
     std::int32_t index = Shaders::LookupName(Shaders::GlobalUniforms, nameToken.start, nameToken.length);
     if (index == -1) {
-        Log(ShadersMessages::UnknownGlobalUniform, line, nameToken.Text().c_str());
+        Report(&nameToken, ShadersMessages::UnknownGlobalUniform, nameToken.Text().c_str());
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
     std::string globalName = nameToken.Text();
     if (type != Shaders::GlobalUniformTypes[index]) {
-        Log(ShadersMessages::GlobalUniformType, line, globalName.c_str());
+        Report(&l.tokens[2], ShadersMessages::GlobalUniformType, globalName.c_str());
         return;
     }
     globals.push_back({type, std::move(globalName), index});
@@ -193,7 +225,7 @@ std::int32_t StubAnalyzer::TokenToType(const Token& token) {
     case Shaders::TokenVoid:
         return StubTypeVoid;
     default:
-        Log(ShadersMessages::UnknownType, line, token.Text().c_str());
+        Report(&token, ShadersMessages::UnknownType, token.Text().c_str());
         return StubTypeVoid;
     }
 }

@@ -8,6 +8,8 @@
 // get no slot (mat4, void), or look inside the GLSL body; the GLSL compiler
 // judges the body when the shader is compiled.
 
+#include "base/Message.h"
+#include "base/TextPlace.h"
 #include "shaders/StubMetadata.h"
 #include "shaders/Tokenizer.h"
 
@@ -20,8 +22,11 @@
 class StubAnalyzer {
 public:
     // The analysed stub, or null when the text has no valid name line. Every
-    // problem is logged; a null text counts as empty.
-    static std::unique_ptr<StubMetadata> FromText(const char* text);
+    // problem is logged; a null text counts as empty. With the text's origin,
+    // each problem is also given, once the analysis is done, as the line an
+    // editor jumps to: the metadata line's place in that file and the
+    // stub's name ('stub "ripple": Wrong type 'Float'').
+    static std::unique_ptr<StubMetadata> FromText(const char* text, const TextOrigin* origin = nullptr);
 
 private:
     StubAnalyzer() = default;
@@ -37,7 +42,23 @@ private:
     void AnalyzeGlobal(const Shaders::SourceLine& line);
     std::int32_t TokenToType(const Shaders::Token& token);
 
+    // Logs the message (its "line %d" filled with the current line) and keeps
+    // it for the editor's line, placed at the token (null: the line's start).
+    template <class... Args>
+    void Report(const Shaders::Token* at, MessageFor<std::int32_t, std::type_identity_t<Args>...> message,
+                Args... args);
+    void GivePlaces(const std::string& stubName) const;
+
+    struct Problem {
+        TextPlace place;   // in the stub's text
+        std::string text;  // the message without its prefix and "line N: "
+    };
+
     std::int32_t line = -1;  // of the line being analysed
+    const TextOrigin* origin = nullptr;
+    const Shaders::SourceLine* current = nullptr;  // the line being analysed
+    std::int32_t physicalLine = 1;                 // its line in the text, every line break counted
+    std::vector<Problem> problems;
     std::optional<std::string> name;
     std::int32_t returnType = StubTypeVoid;
     std::string body;

@@ -9,7 +9,10 @@
 // an address never changes while the metadata lives. The metadata is
 // immutable once built.
 
+#include "base/TextPlace.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,10 @@ struct StubMetadata {
     // (a line feed, a carriage return or the pair ends a line), so that a
     // compiler's complaint about the body can name the line the author wrote.
     std::vector<std::int32_t> sourceLines;
+    // Where the stub's text stands in the file the user edits, when known,
+    // so that a compiler's complaint can be given as the line an editor
+    // jumps to.
+    std::shared_ptr<const TextOrigin> origin;
     std::vector<StubVariable> parameters;
     std::vector<StubGlobal> globals;
     std::vector<StubVariable> inputs;

@@ -13,23 +13,51 @@ namespace {
 struct NodeClass_StubNode : NodeClassOf<StubNode> {
     NodeClass_StubNode() : NodeClassOf("Stub") {}
 
+    // The text is inline ("source") or in a file ("file"): either one is
+    // required, and a node checks the form it uses.
+    static constexpr DocumentField Source{"source", FieldType::String, true,
+                                          "UTF-8 text; required unless \"file\" is given",
+                                          "the stub: GLSL with its metadata lines; becomes the \"Source\" slot's value"};
+    static constexpr DocumentField File{
+        "file", FieldType::String, true, "a path relative to the document's folder, inside it",
+        "a file holding the stub's text (\".glsl\"), read when the document loads, in place of \"source\""};
+
     std::span<const DocumentField> Fields() const override {
-        static constexpr std::array<DocumentField, 1> fields{{
-            {"source", FieldType::String, true, "UTF-8 text",
-             "the stub: GLSL with its metadata lines; becomes the \"Source\" slot's value"},
+        static constexpr std::array<DocumentField, 2> fields{{
+            Source,  // the form a node without "file" uses
+            {File.key, File.type, false, File.range, File.meaning},
         }};
         return fields;
     }
 
     bool CheckFields(const FieldValues& values, std::unique_ptr<FieldData>&) const override {
-        if (!values.CheckTypes())
+        if (values.Has("source") && values.Has("file")) {
+            Log(ShadersMessages::StubNeedsSourceOrFile, values.Id());
             return false;
-        CheckStubText(values.String("source"), values.Id());
+        }
+        if (!values.CheckTypesOf({values.Has("file") ? &File : &Source, 1}))
+            return false;
+        if (values.Has("source"))
+            CheckStubText(values.String("source"), values.Id());
         return true;
     }
 
     bool ReadFields(Node& node, const FieldValues& values, std::unique_ptr<FieldData>&, KeptResources&) const override {
-        static_cast<StubNode&>(node).GetSourceSlot().GetDefault().SetValue(std::string(values.String("source")));
+        auto& stub = static_cast<StubNode&>(node);
+        if (values.Has("source")) {
+            std::optional<TextOrigin> origin = values.StringOrigin("source");
+            if (origin)
+                stub.SetSourceOrigin(std::make_shared<const TextOrigin>(std::move(*origin)));
+            stub.GetSourceSlot().GetDefault().SetValue(std::string(values.String("source")));
+            return true;
+        }
+        // A file that cannot be read leaves the stub empty: it builds nothing.
+        std::optional<ReferencedFile> file = values.ReadReference("file");
+        if (!file)
+            return true;
+        CheckStubText(file->bytes, values.Id());
+        stub.SetSourceOrigin(std::make_shared<const TextOrigin>(TextOrigin::WholeFile(file->path)));
+        stub.GetSourceSlot().GetDefault().SetValue(std::move(file->bytes));
         return true;
     }
 
@@ -131,9 +159,10 @@ void StubNode::Reanalyse() {
     ValueNode<NodeTypes::String>* textNode = sourceSlot.GetValueNode();
     const std::string empty;
     const std::string& text = textNode != nullptr ? textNode->GetValue() : empty;
-    std::unique_ptr<StubMetadata> fresh = StubAnalyzer::FromText(text.c_str());
+    std::unique_ptr<StubMetadata> fresh = StubAnalyzer::FromText(text.c_str(), sourceOrigin.get());
     if (!fresh)
         return;
+    fresh->origin = sourceOrigin;
 
     // The old table is keyed by the old metadata's records, so it goes first.
     paramSlots.clear();

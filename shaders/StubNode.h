@@ -43,6 +43,10 @@ public:
     void OnSlotEvent(NodeEvent event, Slot* slot, Node* node) override;
 
     ValueSlot<NodeTypes::String>& GetSourceSlot() { return sourceSlot; }
+    // Where the text about to be set stands in the file the user edits (a
+    // ".glsl" file, or the document's "source" string), so that problems in
+    // it are also given as places an editor jumps to; null for none.
+    void SetSourceOrigin(std::shared_ptr<const TextOrigin> origin) { sourceOrigin = std::move(origin); }
     static const SlotName& NameSource();
 
     // The current analysis, or null before the first successful one.
@@ -61,6 +65,7 @@ private:
     Slot* CreateParamSlot(const StubVariable& parameter);
 
     ValueSlot<NodeTypes::String> sourceSlot;
+    std::shared_ptr<const TextOrigin> sourceOrigin;
     std::unique_ptr<const StubMetadata> metadata;
     ParamSlotTable paramSlots;
     std::map<std::string, Slot*> paramSlotsByName;

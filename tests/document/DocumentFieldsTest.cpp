@@ -49,11 +49,12 @@ std::string ExampleValue(FieldType type) {
 }
 
 // A document of a root and node 2 of the class, with every field of its
-// table but the one left out.
+// table but the one left out, in its inline form: a referenced file ("file",
+// "image") stands in place of the inline fields, never beside them.
 std::string WithFields(const NodeClass& nodeClass, std::string_view leftOut) {
     std::string node = R"({"node": ")" + nodeClass.GetName() + R"(", "id": 2)";
     for (const DocumentField& field : nodeClass.Fields()) {
-        if (field.key != leftOut)
+        if (field.key != leftOut && field.key != "file" && field.key != "image")
             node += ", \"" + std::string(field.key) + "\": " + ExampleValue(field.type);
     }
     return R"({"nodes": [{"node": "Document", "id": 1}, )" + node + "}]}";
@@ -109,7 +110,9 @@ TEST(DocumentFields, KeysNoFieldHasAreIgnoredOrWarnedOncePerClassAndKey) {
         EXPECT_EQ(log.Texts(), (std::vector<std::string>{NodesLine, ConnectionsLine, DoneLine}));
     }
     LogCapture log;
-    std::unique_ptr<Document> root(DeserializeDocument(Misspelt, DocumentLoadOptions{.warnUnknownKeys = true}));
+    DocumentLoadOptions options;
+    options.warnUnknownKeys = true;
+    std::unique_ptr<Document> root(DeserializeDocument(Misspelt, options));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                NodesLine,

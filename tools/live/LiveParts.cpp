@@ -6,6 +6,7 @@
 #include "tools/live/LiveLog.h"
 #include "tools/live/LiveMessages.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -94,7 +95,7 @@ LiveParts::Outcome LiveParts::ReloadDocument(const std::string& fileName) {
     std::string shownName;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const TimelineRow& row = timeline.parts[i];
-        if (!SameFile(row.document, fileName))
+        if (!SameFile(row.document, fileName) && !References(slots[i], fileName))
             continue;
         shownName = slots[i].documentName;
         std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], WideDirectory());
@@ -111,6 +112,34 @@ LiveParts::Outcome LiveParts::ReloadDocument(const std::string& fileName) {
         for (auto& [i, part] : fresh)
             slots[i].part = std::move(part);
     return Finish(refused, firstLine, shownName);
+}
+
+bool LiveParts::References(const Slot& slot, const std::string& fileName) const {
+    if (slot.part == nullptr || slot.part->GetDocument() == nullptr)
+        return false;
+    const std::string path = PathOf(fileName);
+    for (const std::string& referenced : slot.part->GetDocument()->ReferencedFiles())
+        if (SameFile(referenced, path))
+            return true;
+    return false;
+}
+
+std::vector<std::string> LiveParts::ReferencedFolders() const {
+    std::vector<std::string> folders;
+    for (const Slot& slot : slots) {
+        if (slot.part == nullptr || slot.part->GetDocument() == nullptr)
+            continue;
+        for (const std::string& referenced : slot.part->GetDocument()->ReferencedFiles()) {
+            const std::string folder =
+                fs::path(referenced).lexically_normal().lexically_relative(dataDirectory.lexically_normal())
+                    .parent_path()
+                    .string();
+            if (folder.starts_with("..") || std::find(folders.begin(), folders.end(), folder) != folders.end())
+                continue;
+            folders.push_back(folder);
+        }
+    }
+    return folders;
 }
 
 bool LiveParts::HasPlayingPart(const std::string& document) const {

@@ -23,8 +23,7 @@
 //
 // What this does NOT do: carry state from an old part to its new one (a
 // part's state is its document and the show time, which the next frame
-// gives it), reload the music, or see documents in subfolders of the data
-// folder (the watcher does not look there).
+// gives it), or reload the music.
 
 #include "player/Show.h"
 #include "player/Timeline.h"
@@ -55,8 +54,14 @@ public:
     bool Create();
 
     // Remakes what uses the file (a name in the data directory): the
-    // timeline file, or the parts whose rows name the document.
+    // timeline file, or the parts whose rows name the document, or whose
+    // documents reference the file (a stub's ".glsl", an image, a mesh).
     Outcome Reload(const std::string& fileName);
+
+    // The folders, relative to the data directory, that hold files the
+    // documents reference ("stubs"), each once; "" stands for the data
+    // directory itself.
+    std::vector<std::string> ReferencedFolders() const;
 
     // What RenderShowFrame draws: the parts that exist, in timeline order.
     const PartList& List() const { return list; }
@@ -77,6 +82,8 @@ private:
     std::unique_ptr<TimelinePart> TakeOverDocument(const TimelineRow& row, const PartWindow& window,
                                                    std::vector<bool>& given, int& donor);
     bool HasPlayingPart(const std::string& document) const;
+    // True when the slot's document referenced the file when it was loaded.
+    bool References(const Slot& slot, const std::string& fileName) const;
     std::string PathOf(const std::string& fileName) const;
     Outcome Finish(bool refused, std::size_t firstLine, const std::string& shownName);
     void RebuildList();

@@ -40,6 +40,7 @@ bool LiveSession::Start() {
     watcher = FileWatcher::Watch(options.dataDirectory);
     if (watcher == nullptr)
         ::Log(LiveMessages::NoReloading);
+    WatchReferencedFolders();
     overlay = Overlay::Create(window.Handle(), window.Context());
     transport->SeekTo(options.from);
     clock.Start(transport->Time());
@@ -83,9 +84,19 @@ void LiveSession::ReloadSavedFiles() {
     if (watcher == nullptr)
         return;
     for (const std::string& file : watcher->Poll(ShowClock::MonotonicSeconds())) {
-        if (parts.Reload(file) == LiveParts::Outcome::Reloaded)
+        if (parts.Reload(file) == LiveParts::Outcome::Reloaded) {
             transport->SetShow(parts.PartStarts(), parts.GetTimeline().length);
+            WatchReferencedFolders();
+        }
     }
+}
+
+void LiveSession::WatchReferencedFolders() {
+    if (watcher == nullptr)
+        return;
+    for (const std::string& folder : parts.ReferencedFolders())
+        if (!folder.empty())
+            watcher->AddFolder(folder);
 }
 
 double LiveSession::DrawFrame() {

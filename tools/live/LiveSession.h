@@ -68,6 +68,9 @@ public:
     // The parts of Step, for tests that read the picture before it is shown.
     bool HandleEvents();
     void ReloadSavedFiles();
+    // Has the watcher follow the folders of the files the documents
+    // reference, besides the data folder.
+    void WatchReferencedFolders();
     double DrawFrame();  // returns the show time drawn
     void Present();
 

@@ -48,7 +48,9 @@ int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
         LogCounter counter;
         // Keys that no field of their node's class has are ignored by the
         // player; a document maker wants to hear of them ("nmae").
-        const LoadedDocument loaded = LoadDocumentFile(file, DocumentLoadOptions{.warnUnknownKeys = true});
+        DocumentLoadOptions options;
+        options.warnUnknownKeys = true;
+        const LoadedDocument loaded = LoadDocumentFile(file, options);
         if (loaded.status != LoadedDocument::Loaded) {
             out << file << (loaded.status == LoadedDocument::Rejected ? ": rejected\n" : ": unreadable\n");
             status = ExitFailed;

@@ -1,5 +1,6 @@
 #include "tools/vyn/Commands.h"
 
+#include "tools/vyn/BakeCommand.h"
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/LiveCommand.h"
@@ -11,7 +12,7 @@
 // A new command is one more line here.
 constexpr CommandRegistration Registrations[] = {
     &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand,   &RegisterCaptureCommand,
-    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterMessagesCommand,
+    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterBakeCommand,     &RegisterMessagesCommand,
 };
 
 void RegisterCommands(CLI::App& vyn, CommandAction& chosen) {

@@ -11,7 +11,9 @@ LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptio
     char* text = System::ReadFile(WidenPath(path).c_str(), &size);
     if (text == nullptr)
         return loaded;
-    loaded.root.reset(DeserializeDocument(text, size, options));
+    DocumentLoadOptions withPath = options;
+    withPath.path = path;
+    loaded.root.reset(DeserializeDocument(text, size, withPath));
     delete[] text;
     loaded.status = loaded.root != nullptr ? LoadedDocument::Loaded : LoadedDocument::Rejected;
     return loaded;

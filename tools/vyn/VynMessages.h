@@ -7,6 +7,13 @@
 
 // clang-format off
 #define VYN_VYN_MESSAGES(M) \
+    M(BakeNotJson, LogError, "BakeDocument()", 60, "%s is not valid JSON: %s") \
+    M(BakeNoNodes, LogError, "BakeDocument()", 60, "%s has no \"nodes\" array") \
+    M(BakeReferenceRefused, LogError, "BakeDocument()", 60, "%s: node %d: \"%s\" %s; nothing is written") \
+    M(BakeOutOfMemory, LogError, "BakeDocument()", 60, "%s: out of memory while baking") \
+    M(BakeOverSource, LogError, "RunBake()", 70, "bake: %s is the source itself; write the baked form elsewhere") \
+    M(BakeNameOutside, LogError, "RunBake()", 70, "bake: the timeline names \"%s\", which %s") \
+    M(BakeCannotCopy, LogError, "RunBake()", 70, "bake: cannot copy %s to %s: %s") \
     M(CaptureStoppedKept, LogWarning, "RunCapture()", 24, "Stopped by %s after %d of %d frames; %s keeps them") \
     M(CaptureStopped, LogWarning, "RunCapture()", 27, "Stopped by %s after %d of %d frames") \
     M(CaptureRangeInvalid, LogError, "RunCapture()", 48, "capture: needs 0 <= --from < --to <= %g, the show's length") \

@@ -1,0 +1,200 @@
+// Files referenced from documents: a stub's "file", a texture's "image", a
+// mesh's "file", found in the document's folder; each refusal is one error
+// line naming the document, the node and the file (and the line an editor
+// jumps to), and leaves its node empty while the rest of the document loads.
+
+#include "AssetFiles.h"
+#include "DocumentTestSupport.h"
+#include "LogCapture.h"
+
+#include "base/BaseMessages.h"
+#include "document/DeserializeDocument.h"
+#include "document/DocumentMessages.h"
+#include "drawing/Texture.h"
+#include "drawing/VertexBuffer.h"
+#include "drawing/VertexFormat.h"
+#include "nodes/Document.h"
+#include "nodes/Graph.h"
+#include "nodes/ValueNode.h"
+#include "render/MeshNode.h"
+#include "render/RenderMessages.h"
+#include "shaders/ShadersMessages.h"
+#include "shaders/StubNode.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Stub = ":name \"tint\"\n:returns vec4\n:param vec4 colour\nSHADER { return colour; }\n";
+
+class DocumentReferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("vyn-document-references-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        show = root / "show";
+        WriteFile(show / "stubs/tint.glsl", Stub);
+        WriteFile(show / "images/four.png", PngFile(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4}));
+        WriteFile(show / "meshes/tri.obj", TriangleObj());
+        WriteFile(show / "meshes/tri.glb", TriangleGlb());
+        WriteFile(show / "broken.png", "\x89PNG\r\n\x1a\n and nothing of a picture");
+        WriteFile(root / "outside.glsl", Stub);
+        fs::create_symlink(root / "outside.glsl", show / "stubs/link.glsl");
+        mkfifo((show / "stubs/fifo.glsl").c_str(), 0600);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string DocumentPath() const { return (show / "doc.vyn").string(); }
+
+    // A document whose node 3 is `node` (its class and fields), listed in the
+    // graph beside a Float node 4 that always loads.
+    std::unique_ptr<Document> Load(const std::string& node, const std::string& path) {
+        const std::string text = R"({"nodes": [
+{"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+{"node": "Graph", "id": 2, "slots": {"nodes": [3, 4]}},
+{"id": 3, )" + node + R"(},
+{"node": "Float", "id": 4, "name": "four", "value": 4}]})";
+        DocumentLoadOptions options;
+        options.path = path;
+        return std::unique_ptr<Document>(DeserializeDocument(text.c_str(), options));
+    }
+
+    Node* NodeOf(Document& document, int index) { return document.GetFirstGraph()->GetNodes()[index]; }
+
+    fs::path root;
+    fs::path show;
+};
+
+TEST_F(DocumentReferences, StubImageAndMeshFilesLoadAsTheirInlineForms) {
+    LogCapture log;
+    auto stub = Load(R"("node": "Stub", "file": "stubs/../stubs/tint.glsl")", DocumentPath());
+    ASSERT_NE(stub, nullptr);
+    const StubMetadata* metadata = static_cast<StubNode*>(NodeOf(*stub, 0))->GetMetadata();
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(metadata->name, "tint");
+    EXPECT_NE(static_cast<StubNode*>(NodeOf(*stub, 0))->GetParamSlot("colour"), nullptr);
+    EXPECT_EQ(stub->ReferencedFiles(), (std::vector<std::string>{(show / "stubs/tint.glsl").string()}));
+
+    auto image = Load(R"("node": "Texture", "image": "images/four.png")", DocumentPath());
+    ASSERT_NE(image, nullptr);
+    const Texture* texture = static_cast<StaticValueNode<NodeTypes::Texture>*>(NodeOf(*image, 0))->GetValue();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 2);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(texture->format, TextureFormatRGBA8);
+    // B, G, R, A, the bottom row first.
+    EXPECT_EQ(ReadGpuTextureBGRA8(texture->texture, 2, 2),
+              std::string("\xFF\x00\x00\xFF\x03\x02\x01\x04\x00\x00\xFF\xFF\x00\xFF\x00\xFF", 16));
+
+    for (const char* file : {"meshes/tri.obj", "meshes/tri.glb"}) {
+        auto mesh = Load(std::string(R"("node": "Static Mesh", "file": ")") + file + "\"", DocumentPath());
+        ASSERT_NE(mesh, nullptr);
+        VertexBuffer* buffer = static_cast<StaticMeshNode*>(NodeOf(*mesh, 0))->GetVertexBuffer();
+        ASSERT_NE(buffer, nullptr) << file;
+        EXPECT_EQ(buffer->VertexCount(), 3);
+        EXPECT_EQ(buffer->Format()->Mask(), std::string(file).ends_with("obj") ? 7 : 15);
+    }
+    const std::vector<float> expected = TriangleGltfVertices();
+    auto glb = Load(R"("node": "Static Mesh", "file": "meshes/tri.glb")", DocumentPath());
+    const std::string bytes =
+        ReadGpuBuffer(static_cast<StaticMeshNode*>(NodeOf(*glb, 0))->GetVertexBuffer()->GpuBuffer(), 3 * 44);
+    ASSERT_EQ(bytes.size(), expected.size() * 4);
+    std::vector<float> read(expected.size());
+    std::memcpy(read.data(), bytes.data(), bytes.size());
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(log.Count(LogError), 0);
+}
+
+TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
+    const std::string doc = DocumentPath();
+    const std::string in = show.string() + "/";
+    struct Case {
+        std::string node;     // class and reference
+        std::string file;     // as the line names it
+        std::string why;
+        int column;           // of the reference's text on line 4
+    } cases[] = {
+        {R"("node": "Stub", "file": "/etc/passwd")", "/etc/passwd", "is an absolute path", 36},
+        {R"("node": "Stub", "file": "../outside.glsl")", "../outside.glsl", "climbs out of the document's folder", 36},
+        {R"("node": "Stub", "file": "stubs/link.glsl")", in + "stubs/link.glsl",
+         "leads out of the document's folder through a link", 36},
+        {R"("node": "Stub", "file": "stubs/missing.glsl")", in + "stubs/missing.glsl", "does not exist", 36},
+        {R"("node": "Stub", "file": "stubs")", in + "stubs", "is not a regular file", 36},
+        {R"("node": "Stub", "file": "stubs/fifo.glsl")", in + "stubs/fifo.glsl", "is not a regular file", 36},
+        {R"("node": "Texture", "image": "broken.png")", in + "broken.png",
+         "is not a PNG image this can read: ", 40},
+        {R"("node": "Texture", "image": "meshes/tri.obj")", in + "meshes/tri.obj",
+         "is neither a PNG nor a JPEG image", 40},
+        {R"("node": "Static Mesh", "file": "images/four.png")", in + "images/four.png",
+         "is not named as an OBJ, glTF or GLB file (\".obj\", \".gltf\", \".glb\")", 43},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto document = Load(c.node, doc);
+        ASSERT_NE(document, nullptr) << c.node;
+        // The line is exact but for a decoder's own words at its end.
+        const std::string line = MessageLine(DocumentMessages::ReferenceRefused, doc.c_str(), 3, c.file.c_str(),
+                                             c.why.c_str());
+        const std::string place = doc + ":4:" + std::to_string(c.column) + ": error: node 3: \"" + c.file + "\" " +
+                                  c.why;
+        std::vector<std::string> errors;
+        for (const CapturedLine& l : log.Lines())
+            if (l.level == LogError)
+                errors.push_back(l.utf8);
+        ASSERT_EQ(errors.size(), 2u) << c.node;
+        EXPECT_EQ(errors[0].substr(0, line.find("; the node")), line.substr(0, line.find("; the node"))) << c.node;
+        EXPECT_TRUE(errors[0].ends_with("; the node is left empty"));
+        EXPECT_EQ(errors[1].substr(0, place.size()), place) << c.node;
+        // The node is empty, the rest of the document loaded.
+        Node* node = NodeOf(*document, 0);
+        if (auto* stub = dynamic_cast<StubNode*>(node))
+            EXPECT_EQ(stub->GetMetadata(), nullptr);
+        else if (auto* mesh = dynamic_cast<StaticMeshNode*>(node))
+            EXPECT_EQ(mesh->GetVertexBuffer(), nullptr);
+        else
+            EXPECT_EQ(static_cast<StaticValueNode<NodeTypes::Texture>*>(node)->GetValue(), nullptr);
+        EXPECT_NE(document->FindNode("four"), nullptr);
+    }
+}
+
+TEST_F(DocumentReferences, TextWithoutAFolderRefusesReferences) {
+    LogCapture log;
+    auto document = Load(R"("node": "Stub", "file": "stubs/tint.glsl")", "");
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(log.Has(MessageLine(DocumentMessages::ReferenceRefused, "the document text", 3, "stubs/tint.glsl",
+                                    "the document was loaded from text, with no folder to find files in")));
+    EXPECT_EQ(log.Count(LogError), 1);
+}
+
+TEST_F(DocumentReferences, AReferenceBesideItsInlineFormRefusesTheDocument) {
+    struct Case {
+        std::string node;
+        std::string line;
+    } cases[] = {
+        {R"("node": "Stub", "file": "stubs/tint.glsl", "source": ":name \"x\"")",
+         MessageLine(ShadersMessages::StubNeedsSourceOrFile, 3)},
+        {R"("node": "Stub")", MessageLine(DocumentMessages::FieldNotOfType, "Node 3", "source", "missing or ", "a string")},
+        {R"("node": "Texture", "image": "images/four.png", "width": 2)",
+         MessageLine(RenderMessages::TextureImageOrPixels, 3)},
+        {R"("node": "Static Mesh", "file": "meshes/tri.obj", "format": 1)",
+         MessageLine(RenderMessages::MeshFileOrVertices, 3)},
+        {R"("node": "Texture", "width": 2, "height": 2, "type": "RGBA8")",
+         MessageLine(RenderMessages::TextureFieldNotOfType, "Node 3", "base64", "missing or ", "a string")},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(Load(c.node, DocumentPath()), nullptr) << c.node;
+        EXPECT_TRUE(log.Has(c.line)) << c.line;
+    }
+}
+
+}  // namespace
