@@ -42,6 +42,7 @@ bool ParseLine(std::string_view text, DriverError& error) {
             if (!ReadNumber(text, at, line) || !Skip(text, at, "(") || !ReadNumber(text, at, column) ||
                 !Skip(text, at, "):"))
                 return false;
+            ++column;  // Mesa counts columns from 0
         } else if (Skip(text, at, "(")) {  // NVIDIA
             if (!ReadNumber(text, at, line) || !Skip(text, at, ")") || !Skip(text, at, " :"))
                 return false;
@@ -101,8 +102,12 @@ std::vector<PlacedDriverError> PlaceDriverErrors(const ShaderSource& source, std
         const ShaderLineOrigin origin = source.OriginOf(error.line);
         if (origin.file == nullptr)
             continue;
+        // The driver's words, less the "error: " the editor's line has already.
+        std::string_view message = error.message;
+        if (message.substr(0, 7) == "error: ")
+            message.remove_prefix(7);
         placed.push_back({origin.file->Path(), origin.file->PlaceOf(origin.line, error.column > 0 ? error.column : 1),
-                          "stub \"" + *origin.stub + "\": " + error.message});
+                          "stub \"" + *origin.stub + "\": " + std::string(message)});
     }
     return placed;
 }

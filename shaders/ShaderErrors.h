@@ -22,7 +22,7 @@
 
 struct DriverError {
     std::int32_t line = 0;    // in the compiled text, counted from 1
-    std::int32_t column = 0;  // counted from 1; 0 when the driver gives none
+    std::int32_t column = 0;  // counted from 1 (Mesa's, from 0, made so); 0 when the driver gives none
     std::string message;      // the driver's words after the position
 };
 

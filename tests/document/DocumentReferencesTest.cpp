@@ -198,3 +198,50 @@ TEST_F(DocumentReferences, AReferenceBesideItsInlineFormRefusesTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines an editor jumps to: a JSON error, a stub's metadata error and
+// driver errors, in a stub kept in a file and in an inline one.
+TEST_F(DocumentReferences, ProblemsAreGivenAtTheirPlacesInTheFilesTheUserEdits) {
+    WriteFile(show / "stubs/paint.glsl", ":name \"paint\"\n"
+                                         ":output vec4 fragColor\r\n"
+                                         ":global vec2 gTime\n"
+                                         "SHADER {\n"
+                                         "  fragColor = vec4(1.0, 0.0, 0.0, alpha);\n"
+                                         "}\n");
+    const std::string text = R"({"nodes": [
+{"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+{"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6, 7]}},
+{"node": "Stub", "id": 3, "source": ":name \"place\"\n:input vec3 aPosition\nSHADER {\n  gl_Position = vec4(aPositon, 1.0);\n}\n"},
+{"node": "Stub", "id": 4, "file": "stubs/paint.glsl"},
+{"node": "Stub", "id": 5, "source": ":name \"still\"\nSHADER { gl_Position = vec4(0.0); }\n"},
+{"node": "Pass", "id": 6, "slots": {"Vertex shader": 3, "Fragment shader": 4}},
+{"node": "Pass", "id": 7, "slots": {"Vertex shader": 5, "Fragment shader": 4}}]})";
+    const std::string doc = DocumentPath();
+    const std::string paint = (show / "stubs/paint.glsl").string();
+    DocumentLoadOptions options;
+    options.path = doc;
+    LogCapture log;
+    std::unique_ptr<Document> document(DeserializeDocument(text.c_str(), options));
+    ASSERT_NE(document, nullptr);
+    // The specified line keeps its "line 2" (the tokenizer counts carriage
+    // returns only); the editor's line has the real place and the stub.
+    EXPECT_TRUE(log.Has(MessageLine(ShadersMessages::GlobalUniformType, 2, "gTime")));
+    EXPECT_TRUE(log.Has(paint + ":3:9: error: stub \"paint\": wrong type for global uniform 'gTime'."));
+
+    log.Clear();
+    NodeOf(*document, 3)->Evaluate();  // each pass builds and compiles, stopping at its first stage
+    NodeOf(*document, 4)->Evaluate();  // that fails
+    // "aPositon" at line 4, column 22 of the inline stub: the document's line
+    // 4, 38 columns into it where the string starts, plus the 71 bytes of
+    // escaped text before it.
+    EXPECT_TRUE(log.Has(doc + ":4:109: error: stub \"place\": `aPositon' undeclared")) << log.Texts().size();
+    EXPECT_TRUE(log.Has(paint + ":5:35: error: stub \"paint\": `alpha' undeclared"));
+
+    log.Clear();
+    EXPECT_EQ(DeserializeDocument("{\"nodes\": [\n  {\"node\": \"Document\" \"id\": 1}]}", options), nullptr);
+    EXPECT_TRUE(log.Has(doc + ":2:23: error: Document is not valid JSON: Missing a comma or '}' after an object member."));
+}
+
+}  // namespace

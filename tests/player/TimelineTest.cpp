@@ -94,13 +94,21 @@ TEST(TimelineFile, TracksEvaluateAsThePlayerDoes) {
     EXPECT_EQ(RampValue(0.0f, 16.0f, 11.812f, 23.624f), 11.812f * 16.0f / 23.624f);
 }
 
+TEST(TimelineFile, AJsonErrorIsRejectedWithItsPlaceForAnEditorToo) {
+    LogCapture log;
+    EXPECT_FALSE(ParseTimeline("{\"version\": 1,\r\n  \"parts\": [}", "data/t.json").has_value());
+    EXPECT_EQ(log.LevelsAndTexts(),
+              (std::vector<std::string>{
+                  LeveledLine(PlayerMessages::TimelineNotJson, "data/t.json", "Invalid value.", "line 2, column 13"),
+                  "2 data/t.json:2:13: error: Timeline is not JSON: Invalid value."}));
+}
+
 TEST(TimelineFile, AWrongShapeIsRejectedWithOneLineSayingWhere) {
     struct Case {
         std::string text;
         std::string message;
     };
     const Case cases[] = {
-        {"{\"version\": 1,\n  \"parts\": [}", "Timeline t.json is not JSON: Invalid value. at line 2, column 13"},
         {"[1]", "Timeline t.json is not a JSON object"},
         {R"({"soundtrack": "s", "length": 1, "parts": []})", "Timeline t.json has no whole-number \"version\""},
         {R"({"version": 2, "soundtrack": "s", "length": 1, "parts": []})",
