@@ -211,6 +211,54 @@ TEST_F(LiveProcessTest, ASaveChangesThePictureABrokenOneKeepsItAndTheNextGoodOne
     EXPECT_EQ(live.StopWith(SIGTERM), 0) << live.Log();
 }
 
+// A document whose stubs are kept in files: saving one reloads the document,
+// and a save the driver refuses keeps the last good version.
+TEST_F(LiveProcessTest, ASavedStubFileReloadsItsDocument) {
+    const fs::path show = scratch / "show";
+    fs::create_directories(show / "stubs/colours");
+    std::ofstream(show / "timeline.json") << R"({"version": 1, "soundtrack": "none.mp3", "length": 10,
+  "parts": [{"name": "picture", "document": "scene.vyn", "window": [0, 10]}]})";
+    std::ofstream(show / "stubs/place.glsl") << ":name \"place\"\n:input vec3 aPosition\n"
+                                                "SHADER { gl_Position = vec4(aPosition, 1.0); }\n";
+    const fs::path paint = show / "stubs/colours/paint.glsl";
+    const std::string red = ":name \"paint\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+    std::ofstream(paint) << red;
+    std::ofstream(show / "scene.vyn") << R"({"nodes": [
+  {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+  {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6, 7, 8, 9, 10]}},
+  {"node": "Static Mesh", "id": 3, "format": 1, "vertexcount": 3, "vertices": [-1, -1, 0, 3, -1, 0, -1, 3, 0]},
+  {"node": "Stub", "id": 4, "file": "stubs/place.glsl"},
+  {"node": "Stub", "id": 5, "file": "stubs/colours/paint.glsl"},
+  {"node": "Pass", "id": 6, "slots": {"Vertex shader": 4, "Fragment shader": 5}},
+  {"node": "Material", "id": 7, "slots": {"Solid Pass": 6}},
+  {"node": "Drawable", "id": 8, "slots": {"Mesh": 3, "Material": 7}},
+  {"node": "Camera", "id": 9},
+  {"node": "Scene", "id": 10, "name": "scene", "slots": {"Drawables": [8], "Camera": 9}}]})";
+    const fs::path shot = scratch / "shot.png";
+    const std::string document = (show / "scene.vyn").string();
+
+    LiveProcess live({"--data", show.string(), "--from", "1", "--paused", "--size", "64x36", "--snapshot", shot.string()},
+                     scratch / "log.txt");
+    ASSERT_TRUE(live.WaitForLine(MessageLine(LiveMessages::Playing, show.string().c_str(), 1.0, ", paused"), 1,
+                                 StartLimit))
+        << live.Log();
+    const Image before = live.Snapshot(shot);
+    ASSERT_EQ(before.width, 64) << live.Log();
+    EXPECT_EQ(before.At(32, 18)[0], 255);
+
+    SaveByRename(paint, ":name \"paint\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n");
+    EXPECT_TRUE(live.WaitForLine(MessageLine(LiveMessages::Reloaded, document.c_str()))) << live.Log();
+    const Image blue = live.Snapshot(shot);
+    ASSERT_EQ(blue.width, 64) << live.Log();
+    EXPECT_EQ(blue.At(32, 18)[0], 0);
+    EXPECT_EQ(blue.At(32, 18)[2], 255);
+
+    SaveByRename(paint, ":name \"paint\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(0.0, 0.0, 1.0); }\n");
+    EXPECT_TRUE(live.WaitForLine(MessageLine(LiveMessages::KeptLastGoodVersion, document.c_str()))) << live.Log();
+    EXPECT_EQ(live.Snapshot(shot).rgb, blue.rgb);
+    EXPECT_EQ(live.StopWith(SIGTERM), 0) << live.Log();
+}
+
 TEST_F(LiveProcessTest, CtrlCEndsItCleanly) {
     // One cheap part keeps the start short.
     std::ofstream(data / "timeline.json", std::ios::trunc)
