@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,10 +82,14 @@ struct NullEngine {
     ~NullEngine() { StopEngine(); }
 };
 
-// The bare parse the loader's is measured against: the same text, the same flags.
+// The bare parse the loader's is measured against: the same text, the same
+// flags, and, as the loader does, in place in a copy of it (so that each
+// string's place in the file is known).
 void ParseOnly(const std::string& text) {
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
     rapidjson::Document dom;
-    dom.Parse<rapidjson::kParseIterativeFlag>(text.c_str());
+    dom.ParseInsitu<rapidjson::kParseIterativeFlag>(copy.get());
     benchmark::DoNotOptimize(dom.HasParseError());
 }
 
