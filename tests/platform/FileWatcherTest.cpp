@@ -106,4 +106,17 @@ TEST_F(FileWatcherTest, EachSavedFileIsReportedAndSubdirectoriesAreNot) {
     EXPECT_EQ(watcher->Poll(now), (Names{"a.vyn", "b.vyn"}));
 }
 
+TEST_F(FileWatcherTest, AFolderAskedForIsReportedByItsPathFromTheDirectory) {
+    fs::create_directories(dir / "stubs/style");
+    ASSERT_TRUE(watcher->AddFolder("stubs/style"));
+    ASSERT_TRUE(watcher->AddFolder("stubs/style"));  // once is enough
+    EXPECT_FALSE(watcher->AddFolder("missing"));
+    std::ofstream((dir / "stubs/style/turns.glsl").string()) << "3";
+    std::ofstream((dir / "stubs/tunnel.glsl").string()) << "4";  // its folder not asked for
+    Save("a.vyn", "1");
+    EXPECT_EQ(watcher->Poll(now), Names{});
+    now += JustPast;
+    EXPECT_EQ(watcher->Poll(now), (Names{"a.vyn", "stubs/style/turns.glsl"}));
+}
+
 TEST(FileWatcher, AMissingDirectoryCannotBeWatched) { EXPECT_EQ(FileWatcher::Watch("/no/such/directory"), nullptr); }
