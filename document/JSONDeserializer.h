@@ -1,7 +1,9 @@
 #pragma once
 // JSONDeserializer: loads one document text into live, connected nodes, for
-// one load only. The text is parsed once (iteratively, so nesting cannot
-// exhaust the stack; deeper than DocumentValidator::MaxNesting is refused),
+// one load only. The text is parsed once, in place in a copy of it (so every
+// string's place in the file is known for messages, DocumentSource), and
+// iteratively (so nesting cannot exhaust the stack; deeper than
+// DocumentValidator::MaxNesting is refused),
 // checked whole, and then turned into nodes in two passes over "nodes": the
 // first creates every node and stores its own values, the second applies the
 // slot settings and connects slots by id, so a node may name nodes that come
@@ -16,7 +18,8 @@
 //
 // Each node's own fields are checked and read by its class (NodeClass::
 // CheckFields, ReadFields), from the class's table of fields; the loader
-// itself knows only the keys every node has. The root owns the nodes of a
+// itself knows only the keys every node has, and finds the files that
+// fields reference in the document's folder (DocumentLoadOptions::path). The root owns the nodes of a
 // successful load and what their classes made for them, such as textures
 // (Document::Adopt).
 //
