@@ -87,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nodes = Node::LiveCount();
     const std::size_t timeListeners = TimeListeners().Size();
     {
-        static const DocumentLoadOptions options{(Folder() / "show/doc.vyn").string()};
+        static const DocumentLoadOptions options = [] {
+            DocumentLoadOptions made;
+            made.path = (Folder() / "show/doc.vyn").string();
+            return made;
+        }();
         std::unique_ptr<Document> root(DeserializeDocument(text.c_str(), size, options));
         if (root != nullptr) {
             BroadcastTime(1.5f);
