@@ -296,12 +296,11 @@ std::optional<DecodedMesh> DecodeGltf(std::string_view bytes, bool binary, const
         why = "is too large";
         return std::nullopt;
     }
-    const bool loaded =
-        binary ? loader.LoadBinaryFromMemory(&model, &error, &warning,
-                                             reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             static_cast<unsigned int>(bytes.size()), "")
-               : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
-                                            static_cast<unsigned int>(bytes.size()), "");
+    const bool loaded = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                                             reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                             static_cast<unsigned int>(bytes.size()), "")
+                               : loader.LoadASCIIFromString(&model, &error, &warning, bytes.data(),
+                                                            static_cast<unsigned int>(bytes.size()), "");
     if (!loaded) {
         if (!access.why.empty()) {
             why = "names the buffer " + access.why;
@@ -374,9 +373,9 @@ std::optional<DecodedMesh> DecodeGltf(std::string_view bytes, bool binary, const
                 const float* n = &part.normals[i * 3];
                 const float* t = &part.tangents[i * 4];
                 const float w = t[3] < 0.0f ? -1.0f : 1.0f;
-                mesh.vertices.insert(mesh.vertices.end(), {(n[1] * t[2] - n[2] * t[1]) * w,
-                                                           (n[2] * t[0] - n[0] * t[2]) * w,
-                                                           (n[0] * t[1] - n[1] * t[0]) * w});
+                mesh.vertices.insert(mesh.vertices.end(),
+                                     {(n[1] * t[2] - n[2] * t[1]) * w, (n[2] * t[0] - n[0] * t[2]) * w,
+                                      (n[0] * t[1] - n[1] * t[0]) * w});
             }
         }
     }

@@ -5,17 +5,30 @@
 #include <utility>
 
 DocumentSource::DocumentSource(const char* text_, const char* parsed_, std::string path)
-    : text(text_), parsed(parsed_), references(std::move(path)) {}
+    : text(text_), parsed(parsed_), length(std::strlen(text_)), references(std::move(path)) {}
 
 std::string DocumentSource::Name() const { return Path().empty() ? std::string("the document text") : Path(); }
 
 TextPlace DocumentSource::PlaceOf(std::size_t offset) const {
-    if (lineStarts.empty()) {
+    // Lines are counted only as far as asked, and places are asked in file
+    // order: a load scans the text once at most, up to its last inline stub,
+    // and not through the texture data that usually follows.
+    if (lineStarts.empty())
         lineStarts.push_back(0);
-        for (std::size_t i = 0; text[i] != 0; ++i) {
-            if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n'))
-                lineStarts.push_back(i + 1);
+    if (offset > scanned) {
+        const std::size_t end = std::min(offset, length);
+        const char* from = text + scanned;
+        const char* to = text + end;
+        if (std::memchr(from, '\r', static_cast<std::size_t>(to - from)) == nullptr) {
+            for (const char* p = from;
+                 (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(to - p)))) != nullptr;)
+                lineStarts.push_back(static_cast<std::size_t>(++p - text));
+        } else {
+            for (const char* p = from; p < to; ++p)
+                if (*p == '\n' || (*p == '\r' && p[1] != '\n'))
+                    lineStarts.push_back(static_cast<std::size_t>(p + 1 - text));
         }
+        scanned = end;
     }
     const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
     const std::size_t line = static_cast<std::size_t>(after - lineStarts.begin());  // at least 1

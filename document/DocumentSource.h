@@ -37,6 +37,8 @@ public:
 private:
     const char* text;
     const char* parsed;
+    std::size_t length;  // of text
     FileReferences references;
-    mutable std::vector<std::size_t> lineStarts;  // offsets, made on first use
+    mutable std::vector<std::size_t> lineStarts;  // offsets of the lines scanned so far
+    mutable std::size_t scanned = 0;              // bytes of text whose line breaks are in lineStarts
 };

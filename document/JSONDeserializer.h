@@ -76,7 +76,7 @@ private:
 
     NodeIdTable ids;
     Document* root = nullptr;
-    std::vector<Node*> created;     // every node made, in creation order
-    NodeClass::KeptResources held;  // what their classes made for them
+    std::vector<Node*> created;                // every node made, in creation order
+    NodeClass::KeptResources held;             // what their classes made for them
     DocumentSource* documentSource = nullptr;  // while Load runs
 };

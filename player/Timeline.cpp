@@ -259,7 +259,8 @@ std::optional<Timeline> ParseTimeline(const char* text, const std::string& name)
     if (json.HasParseError()) {
         const char* error = rapidjson::GetParseError_En(json.GetParseError());
         Log(PlayerMessages::TimelineNotJson, name.c_str(), error, Position(text, json.GetErrorOffset()).c_str());
-        LogAtPlace(LogError, name, PlaceInText(text, json.GetErrorOffset()), std::string("Timeline is not JSON: ") + error);
+        LogAtPlace(LogError, name, PlaceInText(text, json.GetErrorOffset()),
+                   std::string("Timeline is not JSON: ") + error);
         return std::nullopt;
     }
     try {

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::int64_t MaxBytes = std::numeric_limits<int>::max();  // sizes are held in int
 
-
 // The vertices of a mesh file, decoded while checking; none when the file
 // could not be used (the node then holds no buffer).
 struct FileVertices : NodeClass::FieldData {
@@ -115,8 +114,8 @@ struct NodeClass_StaticMeshNode : NodeClassOf<StaticMeshNode> {
             auto readNear = [&values, &path](const std::string& uri, std::string& nearWhy) {
                 return values.ReadNearReference(uri, path, nearWhy);
             };
-            vertices->mesh = DecodeMesh(file->bytes, path, readNear,
-                                        static_cast<std::size_t>(RenderBudget::FrameVertices), why);
+            vertices->mesh =
+                DecodeMesh(file->bytes, path, readNear, static_cast<std::size_t>(RenderBudget::FrameVertices), why);
             if (!vertices->mesh)
                 values.RefuseReference("file", path, why);
         }

@@ -50,7 +50,6 @@ struct Pixels : NodeClass::FieldData {
     bool refused = false;
 };
 
-
 // A texture the document keeps for its nodes: the record, its pixels and its
 // GPU texture go with the document.
 struct TextureResource : DocumentResource {
@@ -76,7 +75,8 @@ struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
          "the texture's width"},
         {"height", FieldType::Integer, true, "0 up to the driver's limit, pixels; required unless \"image\"",
          "the texture's height"},
-        {"type", FieldType::String, true, "\"RGBA8\", \"RGBA16\", \"RGBA16F\" or \"RGBA32F\"; required unless \"image\"",
+        {"type", FieldType::String, true,
+         "\"RGBA8\", \"RGBA16\", \"RGBA16F\" or \"RGBA32F\"; required unless \"image\"",
          "the pixel format: 4, 8, 8 or 16 bytes a pixel, channels B, G, R, A"},
         {"base64", FieldType::String, true,
          "standard base64 of at least width x height x pixel bytes; required unless \"image\"",
@@ -211,7 +211,8 @@ struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
         }
         keep.reserve(keep.size() + 1);
         auto resource = std::make_unique<TextureResource>();
-        resource->texture = Resources->CreateTexture(pixels.width, pixels.height, TextureFormatRGBA8, pixels.bytes.get());
+        resource->texture =
+            Resources->CreateTexture(pixels.width, pixels.height, TextureFormatRGBA8, pixels.bytes.get());
         pixels.bytes.release();
         Texture* texture = resource->texture;
         keep.push_back(std::move(resource));

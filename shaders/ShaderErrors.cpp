@@ -42,7 +42,7 @@ bool ParseLine(std::string_view text, DriverError& error) {
             if (!ReadNumber(text, at, line) || !Skip(text, at, "(") || !ReadNumber(text, at, column) ||
                 !Skip(text, at, "):"))
                 return false;
-            ++column;  // Mesa counts columns from 0
+            ++column;                      // Mesa counts columns from 0
         } else if (Skip(text, at, "(")) {  // NVIDIA
             if (!ReadNumber(text, at, line) || !Skip(text, at, ")") || !Skip(text, at, " :"))
                 return false;

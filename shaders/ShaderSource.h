@@ -20,9 +20,9 @@ struct ShaderUniform {
 
 // A run of lines of the generated text copied from one stub's body.
 struct ShaderStubLines {
-    std::int32_t firstLine = 0;             // its first line in the generated text, counted from 1
-    std::string stub;                       // the stub's name
-    std::vector<std::int32_t> sourceLines;  // for each line of the run, its line in the stub's text
+    std::int32_t firstLine = 0;                // its first line in the generated text, counted from 1
+    std::string stub;                          // the stub's name
+    std::vector<std::int32_t> sourceLines;     // for each line of the run, its line in the stub's text
     std::shared_ptr<const TextOrigin> origin;  // where the stub's text stands in a file, or null
 };
 

@@ -15,9 +15,9 @@ struct NodeClass_StubNode : NodeClassOf<StubNode> {
 
     // The text is inline ("source") or in a file ("file"): either one is
     // required, and a node checks the form it uses.
-    static constexpr DocumentField Source{"source", FieldType::String, true,
-                                          "UTF-8 text; required unless \"file\" is given",
-                                          "the stub: GLSL with its metadata lines; becomes the \"Source\" slot's value"};
+    static constexpr DocumentField Source{
+        "source", FieldType::String, true, "UTF-8 text; required unless \"file\" is given",
+        "the stub: GLSL with its metadata lines; becomes the \"Source\" slot's value"};
     static constexpr DocumentField File{
         "file", FieldType::String, true, "a path relative to the document's folder, inside it",
         "a file holding the stub's text (\".glsl\"), read when the document loads, in place of \"source\""};

@@ -11,8 +11,7 @@ namespace {
 
 // 2 x 2, top row red and green, bottom row blue and half-clear white.
 const std::vector<unsigned char> Rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-const std::vector<unsigned char> BgraFromBottom = {255, 0, 0, 255, 255, 255, 255, 128,
-                                                   0,   0, 255, 255, 0, 255, 0, 255};
+const std::vector<unsigned char> BgraFromBottom = {255, 0, 0, 255, 255, 255, 255, 128, 0, 0, 255, 255, 0, 255, 0, 255};
 
 TEST(ImageFile, PngBecomesBgraFromTheBottomRowUp) {
     std::string why;

@@ -50,8 +50,8 @@ TEST(MeshFile, GltfAndGlbGiveTheFirstMeshWithBinormals) {
     EXPECT_EQ(glb->format, 15);
     EXPECT_EQ(glb->vertexCount, 3);
     EXPECT_EQ(glb->vertices, TriangleGltfVertices());
-    std::optional<DecodedMesh> gltf = DecodeMesh(TriangleGltfJson("t.bin", buffer.size()), "t.gltf",
-                                                 Near({{"t.bin", Bytes(buffer)}}), 100, why);
+    std::optional<DecodedMesh> gltf =
+        DecodeMesh(TriangleGltfJson("t.bin", buffer.size()), "t.gltf", Near({{"t.bin", Bytes(buffer)}}), 100, why);
     ASSERT_TRUE(gltf) << why;
     EXPECT_EQ(gltf->vertices, TriangleGltfVertices());
 }
@@ -75,11 +75,21 @@ TEST(MeshFile, RefusesBrokenFilesAndTooManyVertices) {
         {"# nothing\n", "empty.obj", {}, 100, "has no faces"},
         {TriangleObj(), "tri.stl", {}, 100, "is not named as an OBJ, glTF or GLB file"},
         {"{not json", "t.gltf", {}, 100, "is a broken glTF file"},
-        {TriangleGltfJson("t.bin", buffer.size()), "t.gltf", {}, 100, "names the buffer \"t.bin\", which does not exist"},
+        {TriangleGltfJson("t.bin", buffer.size()),
+         "t.gltf",
+         {},
+         100,
+         "names the buffer \"t.bin\", which does not exist"},
         {TriangleGltfJson("t.bin", buffer.size()), "t.gltf", {{"t.bin", shortBuffer}}, 100, "is a broken glTF file"},
-        {pastView, "t.gltf", {{"t.bin", Bytes(buffer)}}, 100,
+        {pastView,
+         "t.gltf",
+         {{"t.bin", Bytes(buffer)}},
+         100,
          "is a broken glTF file: an accessor reaches past its buffer view"},
-        {TriangleGltfJson("t.bin", buffer.size()), "t.gltf", {{"t.bin", badIndex}}, 100,
+        {TriangleGltfJson("t.bin", buffer.size()),
+         "t.gltf",
+         {{"t.bin", badIndex}},
+         100,
          "is a broken glTF file: an index names a vertex the primitive does not have"},
     };
     for (const Case& c : cases) {

@@ -31,18 +31,17 @@ TEST(TextPlace, CountsLinesOfEveryBreakAndColumnsInBytes) {
 TEST(TextPlace, JsonStringLinesStandOnTheStringsLine) {
     // The value is ":name \"a\"" LF "x\ty" LF "é" LF "z", written with escapes;
     // its first byte stands at line 7, column 20 of the file.
-    const TextOrigin origin =
-        TextOrigin::JsonString("doc.vyn", R"(:name \"a\"\nx\ty\n\u00e9z\r\nw)", TextPlace{7, 20});
+    const TextOrigin origin = TextOrigin::JsonString("doc.vyn", R"(:name \"a\"\nx\ty\n\u00e9z\r\nw)", TextPlace{7, 20});
     EXPECT_EQ(origin.Path(), "doc.vyn");
     struct Case {
         int line, column, fileColumn;
     } cases[] = {
-        {1, 1, 20},   // the first byte
-        {1, 8, 28},   // after the escaped quote: "\"" takes two bytes of the file
-        {2, 1, 33},   // after ":name \"a\"" and "\n"
-        {2, 3, 36},   // "\t" is one byte of the value, two of the file
-        {3, 3, 45},   // "\u00e9" is two bytes of the value, six of the file
-        {4, 1, 50},   // "\r\n" is one line break
+        {1, 1, 20},  // the first byte
+        {1, 8, 28},  // after the escaped quote: "\"" takes two bytes of the file
+        {2, 1, 33},  // after ":name \"a\"" and "\n"
+        {2, 3, 36},  // "\t" is one byte of the value, two of the file
+        {3, 3, 45},  // "\u00e9" is two bytes of the value, six of the file
+        {4, 1, 50},  // "\r\n" is one line break
     };
     for (const Case& c : cases) {
         const TextPlace place = origin.PlaceOf(c.line, c.column);
@@ -58,8 +57,8 @@ TEST(TextPlace, EditorLinesHaveNoPrefix) {
     LogCapture log;
     LogAtPlace(LogError, "data/a.vyn", {3, 14}, "Document is not valid JSON: Missing a comma");
     LogAtPlace(LogWarning, "b.glsl", {1, 1}, "careful");
-    EXPECT_EQ(log.LevelsAndTexts(), (std::vector<std::string>{
-                                        "2 data/a.vyn:3:14: error: Document is not valid JSON: Missing a comma",
+    EXPECT_EQ(log.LevelsAndTexts(),
+              (std::vector<std::string>{"2 data/a.vyn:3:14: error: Document is not valid JSON: Missing a comma",
                                         "1 b.glsl:1:1: warning: careful"}));
 }
 

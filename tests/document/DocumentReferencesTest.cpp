@@ -43,7 +43,8 @@ protected:
         fs::remove_all(root);
         show = root / "show";
         WriteFile(show / "stubs/tint.glsl", Stub);
-        WriteFile(show / "images/four.png", PngFile(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4}));
+        WriteFile(show / "images/four.png",
+                  PngFile(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4}));
         WriteFile(show / "meshes/tri.obj", TriangleObj());
         WriteFile(show / "meshes/tri.glb", TriangleGlb());
         WriteFile(show / "broken.png", "\x89PNG\r\n\x1a\n and nothing of a picture");
@@ -118,10 +119,10 @@ TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
     const std::string doc = DocumentPath();
     const std::string in = show.string() + "/";
     struct Case {
-        std::string node;     // class and reference
-        std::string file;     // as the line names it
+        std::string node;  // class and reference
+        std::string file;  // as the line names it
         std::string why;
-        int column;           // of the reference's text on line 4
+        int column;  // of the reference's text on line 4
     } cases[] = {
         {R"("node": "Stub", "file": "/etc/passwd")", "/etc/passwd", "is an absolute path", 36},
         {R"("node": "Stub", "file": "../outside.glsl")", "../outside.glsl", "climbs out of the document's folder", 36},
@@ -130,10 +131,9 @@ TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
         {R"("node": "Stub", "file": "stubs/missing.glsl")", in + "stubs/missing.glsl", "does not exist", 36},
         {R"("node": "Stub", "file": "stubs")", in + "stubs", "is not a regular file", 36},
         {R"("node": "Stub", "file": "stubs/fifo.glsl")", in + "stubs/fifo.glsl", "is not a regular file", 36},
-        {R"("node": "Texture", "image": "broken.png")", in + "broken.png",
-         "is not a PNG image this can read: ", 40},
-        {R"("node": "Texture", "image": "meshes/tri.obj")", in + "meshes/tri.obj",
-         "is neither a PNG nor a JPEG image", 40},
+        {R"("node": "Texture", "image": "broken.png")", in + "broken.png", "is not a PNG image this can read: ", 40},
+        {R"("node": "Texture", "image": "meshes/tri.obj")", in + "meshes/tri.obj", "is neither a PNG nor a JPEG image",
+         40},
         {R"("node": "Static Mesh", "file": "images/four.png")", in + "images/four.png",
          "is not named as an OBJ, glTF or GLB file (\".obj\", \".gltf\", \".glb\")", 43},
     };
@@ -142,10 +142,10 @@ TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
         auto document = Load(c.node, doc);
         ASSERT_NE(document, nullptr) << c.node;
         // The line is exact but for a decoder's own words at its end.
-        const std::string line = MessageLine(DocumentMessages::ReferenceRefused, doc.c_str(), 3, c.file.c_str(),
-                                             c.why.c_str());
-        const std::string place = doc + ":4:" + std::to_string(c.column) + ": error: node 3: \"" + c.file + "\" " +
-                                  c.why;
+        const std::string line =
+            MessageLine(DocumentMessages::ReferenceRefused, doc.c_str(), 3, c.file.c_str(), c.why.c_str());
+        const std::string place =
+            doc + ":4:" + std::to_string(c.column) + ": error: node 3: \"" + c.file + "\" " + c.why;
         std::vector<std::string> errors;
         for (const CapturedLine& l : log.Lines())
             if (l.level == LogError)
@@ -182,7 +182,8 @@ TEST_F(DocumentReferences, AReferenceBesideItsInlineFormRefusesTheDocument) {
     } cases[] = {
         {R"("node": "Stub", "file": "stubs/tint.glsl", "source": ":name \"x\"")",
          MessageLine(ShadersMessages::StubNeedsSourceOrFile, 3)},
-        {R"("node": "Stub")", MessageLine(DocumentMessages::FieldNotOfType, "Node 3", "source", "missing or ", "a string")},
+        {R"("node": "Stub")",
+         MessageLine(DocumentMessages::FieldNotOfType, "Node 3", "source", "missing or ", "a string")},
         {R"("node": "Texture", "image": "images/four.png", "width": 2)",
          MessageLine(RenderMessages::TextureImageOrPixels, 3)},
         {R"("node": "Static Mesh", "file": "meshes/tri.obj", "format": 1)",
@@ -241,7 +242,8 @@ TEST_F(DocumentReferences, ProblemsAreGivenAtTheirPlacesInTheFilesTheUserEdits) 
 
     log.Clear();
     EXPECT_EQ(DeserializeDocument("{\"nodes\": [\n  {\"node\": \"Document\" \"id\": 1}]}", options), nullptr);
-    EXPECT_TRUE(log.Has(doc + ":2:23: error: Document is not valid JSON: Missing a comma or '}' after an object member."));
+    EXPECT_TRUE(
+        log.Has(doc + ":2:23: error: Document is not valid JSON: Missing a comma or '}' after an object member."));
 }
 
 }  // namespace

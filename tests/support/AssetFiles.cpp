@@ -59,9 +59,9 @@ std::vector<unsigned char> TriangleGltfBuffer() {
 }
 
 std::string TriangleGltfJson(const std::string& uri, std::size_t bufferLength) {
-    const std::string buffer = uri.empty() ? R"({"byteLength": )" + std::to_string(bufferLength) + "}"
-                                           : R"({"uri": ")" + uri + R"(", "byteLength": )" +
-                                                 std::to_string(bufferLength) + "}";
+    const std::string buffer = uri.empty()
+                                   ? R"({"byteLength": )" + std::to_string(bufferLength) + "}"
+                                   : R"({"uri": ")" + uri + R"(", "byteLength": )" + std::to_string(bufferLength) + "}";
     return R"({"asset": {"version": "2.0"}, "buffers": [)" + buffer + R"(],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 144},
                   {"buffer": 0, "byteOffset": 144, "byteLength": 6}],
@@ -96,8 +96,8 @@ std::vector<float> TriangleGltfVertices() {
     // Drawn by the indices 2, 1, 0; v = 1 - the file's v; binormal =
     // cross(normal, tangent) x the tangent's sign = cross(z, x) x -1 = -y.
     return {0, 1, 0, 0, 0.75f, 0, 0, 1, 0, -1, 0,  //
-            1, 0, 0, 1, 1, 0, 0, 1, 0, -1, 0,      //
-            0, 0, 0, 0, 1, 0, 0, 1, 0, -1, 0};
+            1, 0, 0, 1, 1,     0, 0, 1, 0, -1, 0,  //
+            0, 0, 0, 0, 1,     0, 0, 1, 0, -1, 0};
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

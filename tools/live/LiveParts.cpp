@@ -130,10 +130,11 @@ std::vector<std::string> LiveParts::ReferencedFolders() const {
         if (slot.part == nullptr || slot.part->GetDocument() == nullptr)
             continue;
         for (const std::string& referenced : slot.part->GetDocument()->ReferencedFiles()) {
-            const std::string folder =
-                fs::path(referenced).lexically_normal().lexically_relative(dataDirectory.lexically_normal())
-                    .parent_path()
-                    .string();
+            const std::string folder = fs::path(referenced)
+                                           .lexically_normal()
+                                           .lexically_relative(dataDirectory.lexically_normal())
+                                           .parent_path()
+                                           .string();
             if (folder.starts_with("..") || std::find(folders.begin(), folders.end(), folder) != folders.end())
                 continue;
             folders.push_back(folder);

@@ -109,8 +109,8 @@ private:
         std::string className;
         if (auto c = node.FindMember("node"); c != node.MemberEnd() && c->value.IsString())
             className = std::string(Text(c->value));
-        const char* key = className == "Stub" ? "file"
-                          : className == "Texture" ? "image"
+        const char* key = className == "Stub"          ? "file"
+                          : className == "Texture"     ? "image"
                           : className == "Static Mesh" ? "file"
                                                        : nullptr;
         rapidjson::StringBuffer buffer;

@@ -221,7 +221,8 @@ TEST_F(LiveProcessTest, ASavedStubFileReloadsItsDocument) {
     std::ofstream(show / "stubs/place.glsl") << ":name \"place\"\n:input vec3 aPosition\n"
                                                 "SHADER { gl_Position = vec4(aPosition, 1.0); }\n";
     const fs::path paint = show / "stubs/colours/paint.glsl";
-    const std::string red = ":name \"paint\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+    const std::string red =
+        ":name \"paint\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
     std::ofstream(paint) << red;
     std::ofstream(show / "scene.vyn") << R"({"nodes": [
   {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
@@ -237,10 +238,11 @@ TEST_F(LiveProcessTest, ASavedStubFileReloadsItsDocument) {
     const fs::path shot = scratch / "shot.png";
     const std::string document = (show / "scene.vyn").string();
 
-    LiveProcess live({"--data", show.string(), "--from", "1", "--paused", "--size", "64x36", "--snapshot", shot.string()},
-                     scratch / "log.txt");
-    ASSERT_TRUE(live.WaitForLine(MessageLine(LiveMessages::Playing, show.string().c_str(), 1.0, ", paused"), 1,
-                                 StartLimit))
+    LiveProcess live(
+        {"--data", show.string(), "--from", "1", "--paused", "--size", "64x36", "--snapshot", shot.string()},
+        scratch / "log.txt");
+    ASSERT_TRUE(
+        live.WaitForLine(MessageLine(LiveMessages::Playing, show.string().c_str(), 1.0, ", paused"), 1, StartLimit))
         << live.Log();
     const Image before = live.Snapshot(shot);
     ASSERT_EQ(before.width, 64) << live.Log();
