@@ -36,7 +36,7 @@ DocumentBuilder BuildGreetings2(const Assets& assets) {
         std::snprintf(counter, sizeof(counter), "- %02d / 16 -", i + 1);
         names.Append(LayoutText(assets.font, {{kGroups[i], em, -3.0f}, {counter, 3.5f, -11.0f}}, float(i)));
     }
-    const NodeId namesVertex = AddStub(doc, stubs::greetings2_greeting_vertex);
+    const NodeId namesVertex = AddStub(doc, WithHelpers(stubs::greetings2_greeting_vertex, stubs::style_hash));
     doc.ConnectValue(namesVertex, "ido", ido, 0.0f);
     const NodeId namesFragment = AddStub(doc, LitFragmentStub(stubs::greetings2_greeting_fragment));
     doc.ConnectValue(namesFragment, "ido", ido, 0.0f);

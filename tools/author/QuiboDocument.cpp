@@ -34,7 +34,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     const NodeId skyVertex = AddStub(doc, stubs::quibo_sky_vertex);
     doc.ConnectValue(skyVertex, "sun", nap, 0.0f);
     doc.ConnectValue(skyVertex, "time", time, 0.0f);
-    const NodeId skyFragment = AddStub(doc, Fragment(stubs::quibo_sky_fragment));
+    const NodeId skyFragment = AddStub(doc, Fragment(stubs::quibo_sky_fragment, stubs::style_hash));
     const NodeId sky = AddDrawable(doc, "sky", AddMesh(doc, MakeSphere(500.0f, 32, 16, kPosition)),
                                    AddMaterial(doc, skyVertex, skyFragment, "sky"));
 
@@ -69,7 +69,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     // quibo itself: every triangle is pushed out from the centre along the
     // direction of its own centre by shape.x; the surface blends cube ->
     // sphere -> spiky blob.
-    const NodeId quiboVertex = AddStub(doc, stubs::quibo_quibo_vertex);
+    const NodeId quiboVertex = AddStub(doc, WithHelpers(stubs::quibo_quibo_vertex, stubs::style_hash));
     doc.ConnectValue(quiboVertex, "shape", shape, vec4(0, 1, 0, 0));
     doc.ConnectValue(quiboVertex, "time", time, 0.0f);
     doc.ConnectValue(quiboVertex, "sun", nap, 0.0f);
@@ -79,7 +79,7 @@ DocumentBuilder BuildQuibo(const Assets& assets) {
     doc.SetSlotDefault(quibo, "Instances", 0.0f);
 
     // Sparks spiralling up from the ground, one instance each, as billboards.
-    const NodeId sparksVertex = AddStub(doc, stubs::quibo_sparks_vertex);
+    const NodeId sparksVertex = AddStub(doc, WithHelpers(stubs::quibo_sparks_vertex, stubs::style_hash));
     doc.ConnectValue(sparksVertex, "time", time, 0.0f);
     const NodeId sparksFragment = AddStub(doc, Fragment(stubs::quibo_sparks_fragment));
     doc.ConnectValue(sparksFragment, "sun", nap, 0.0f);

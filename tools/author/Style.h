@@ -50,9 +50,9 @@ NodeId AddScene(DocumentBuilder& doc, NodeId camera, const std::vector<NodeId>& 
 std::string WithHelpers(const std::string& stub, const std::string& helpers);
 // A root fragment stub with the style's helper functions (one copy per
 // stage, since helpers may be defined only once per shader): the lighting
-// (stPalette, stCool, stHash, stShade, stFog, stPlace, stFinish, from
+// (stPalette, stCool, stShade, stFog, stPlace, stFinish, from
 // stubs/style/lighting.glsl), the text (stText, stubs/style/text.glsl), and
-// any extra helpers.
+// any extra helpers, such as the integer hashes of stubs/style/hash.glsl.
 std::string LitFragmentStub(const std::string& stub, const std::string& extraHelpers = {});
 
 }  // namespace author

@@ -23,7 +23,7 @@ SHADER {
   p.x += e * e * (along - 0.5) * 40.0;
   // Leaving letters rush past the viewer, out of the tunnel, spreading
   // sideways away from the header and the counter.
-  float h = fract(sin(aBinormal.y * 12.9898 + aBinormal.x * 4.1) * 43758.5453);
+  float h = stHash(ivec2(aBinormal.xy));
   float o = outT * outT;
   p.x += o * (along - 0.5) * 70.0;
   p.y += o * (h - 0.5) * 16.0;

@@ -32,7 +32,8 @@ SHADER {
   float t = time;
   vec3 pc = qShape(aBinormal, shape, t);
   vec3 pv = qShape(aPosition, shape, t);
-  float h = fract(sin(dot(aBinormal, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+  // Each piece's own number, from its centre.
+  float h = stHash(stGridCell(aBinormal));
   vec3 dir = normalize(pc);
   float push = shape.x * (0.22 + 0.3 * h + 0.04 * shape.w);
   float shrink = 1.0 - 0.2 * clamp(shape.x / 3.15, 0.0, 1.0);

@@ -12,7 +12,7 @@ SHADER {
   vec3 zenith = mix(vec3(0.015, 0.015, 0.06), vec3(0.16, 0.07, 0.32), sun);
   vec3 c = mix(qHorizon(sun), zenith, sqrt(clamp(e, 0.0, 1.0)));
   vec3 cell = floor(d * 140.0);
-  float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+  float h = stHash(ivec3(cell));
   vec3 f = fract(d * 140.0) - 0.5;
   // One cell in 125 holds a star. (A GPU skips the branch where no pixel of
   // a group takes it; a software renderer runs both sides of every branch.)

@@ -7,9 +7,8 @@
 :global mat4 gView
 :global mat4 gProjection
 SHADER {
-  float i = float(gl_InstanceID);
-  float h1 = fract(sin(i * 12.9898) * 43758.5453);
-  float h2 = fract(sin(i * 78.233) * 43758.5453);
+  float h1 = stHash(ivec2(gl_InstanceID, 1));
+  float h2 = stHash(ivec2(gl_InstanceID, 2));
   float life = fract(time * (0.06 + 0.05 * h1) + h2);
   float ang = h1 * 6.2831853 + time * (0.25 + 0.35 * h2);
   float radius = 3.0 + 18.0 * h2 + life * 5.0;

@@ -22,9 +22,6 @@ vec3 stCool(float t) {
   if (t < 2.0) return mix(c1, c2, t - 1.0);
   return mix(c2, c3, t - 2.0);
 }
-float stHash(vec2 p) {
-  return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
 vec3 stShade(vec3 base, vec3 n, vec3 viewPos, float gloss, float rim) {
   vec3 v = normalize(-viewPos);
   n = normalize(n);
