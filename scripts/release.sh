@@ -3,20 +3,23 @@
 # default desktop install of the current Ubuntu LTS, nothing added) from
 # read-only media, and a .tar.gz of that folder beside it.
 #
-#   scripts/release.sh --out FOLDER [--data DIR] [--player FILE]
+#   scripts/release.sh --out FOLDER [--data DIR] [--player FILE] [--vyn FILE]
 #
 #   --out FOLDER   the release folder to make (it must not exist yet); the
 #                  archive is FOLDER.tar.gz, holding the folder by its name
 #   --data DIR     the show's folder: timeline.json, documents, soundtrack
 #                  (default: the build's data/, which the build writes)
 #   --player FILE  the player to release (default: the build's, built first)
+#   --vyn FILE     the vyn tool that bakes the show (default: the build's)
 #
 # The folder holds:
 #   vyn-player   the player, its RUNPATH $ORIGIN/lib
 #   lib/         every library the player needs, however indirectly, that
 #                packaging/party-machine.txt does not list as present there,
 #                each with RUNPATH $ORIGIN, so that they find each other
-#   data/        the show
+#   data/        the show, baked: every file its documents reference inlined,
+#                so nothing beside the timeline, the documents and the
+#                soundtrack is read at the party
 #   README.txt   how to start it, its keys and options, its exit statuses
 #
 # Needs readelf, strip (binutils), patchelf and ldd. VYN_BUILD_DIR names the
@@ -26,13 +29,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VYN_BUILD_DIR:-$root/build}"
 machine="$root/packaging/party-machine.txt"
 
-usage() { echo "usage: scripts/release.sh --out FOLDER [--data DIR] [--player FILE]" >&2; exit 3; }
-out="" data="" player=""
+usage() { echo "usage: scripts/release.sh --out FOLDER [--data DIR] [--player FILE] [--vyn FILE]" >&2; exit 3; }
+out="" data="" player="" vyn=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --out) [ $# -ge 2 ] || usage; out="$2"; shift 2 ;;
     --data) [ $# -ge 2 ] || usage; data="$2"; shift 2 ;;
     --player) [ $# -ge 2 ] || usage; player="$2"; shift 2 ;;
+    --vyn) [ $# -ge 2 ] || usage; vyn="$2"; shift 2 ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "release.sh: unknown argument $1" >&2; usage ;;
   esac
@@ -43,15 +47,18 @@ for tool in readelf strip patchelf ldd tar gzip; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
 done
 
-if [ -z "$player" ] || [ -z "$data" ]; then
+if [ -z "$player" ] || [ -z "$data" ] || [ -z "$vyn" ]; then
   targets=()
   [ -n "$player" ] || targets+=(vyn-player)
+  [ -n "$vyn" ] || targets+=(vyn)
   [ -n "$data" ] || targets+=(vyn_data)
   "$root/scripts/build.sh" "${targets[@]}" >/dev/null
 fi
 player="${player:-$build/player/vyn-player}"
+vyn="${vyn:-$build/tools/vyn/vyn}"
 data="${data:-$build/data}"
 [ -x "$player" ] || fail "no player at $player"
+[ -x "$vyn" ] || fail "no vyn tool at $vyn"
 [ -f "$data/timeline.json" ] || fail "no show in $data: it has no timeline.json"
 [ -e "$out" ] && fail "$out exists already; name a new folder"
 out="$(mkdir -p "$out" && cd "$out" && pwd)"
@@ -100,7 +107,7 @@ while [ ${#queue[@]} -gt 0 ]; do
   queue+=("${more[@]}")
 done
 
-cp -RL "$data" "$out/data"
+"$vyn" bake --data "$data" --out "$out/data" || fail "vyn bake of $data failed"
 chmod -R u+rwX,go+rX,go-w "$out/data"
 
 {

@@ -34,7 +34,7 @@ fail() { echo "FAIL: $*"; echo "--- player log:"; cat "$log"; exit 1; }
 machine="$source_dir/packaging/party-machine.txt"
 
 "$source_dir/scripts/release.sh" --out "$work/made/show" --player "$build/player/vyn-player" \
-  --data "$build/data" >"$work/release.log" 2>&1 || { cat "$work/release.log"; fail "release.sh"; }
+  --vyn "$vyn" --data "$build/data" >"$work/release.log" 2>&1 || { cat "$work/release.log"; fail "release.sh"; }
 [ -f "$work/made/show.tar.gz" ] || fail "no archive beside the folder"
 [ -s "$work/made/show/README.txt" ] || fail "no README.txt"
 mkdir "$work/party"
