@@ -63,7 +63,7 @@ data="${data:-$build/data}"
 [ -e "$out" ] && fail "$out exists already; name a new folder"
 out="$(mkdir -p "$out" && cd "$out" && pwd)"
 made=0
-trap '[ "$made" = 1 ] || rm -rf "$out" "$out.tar.gz"' EXIT
+trap '[ "$made" = 1 ] || rm -rf "$out" "$out.tar.gz" "$out.bake.log"' EXIT
 
 # What the party machine has: sonames, or patterns of them (comments and
 # symbol-version ceilings left out).
@@ -107,7 +107,9 @@ while [ ${#queue[@]} -gt 0 ]; do
   queue+=("${more[@]}")
 done
 
-"$vyn" bake --data "$data" --out "$out/data" || fail "vyn bake of $data failed"
+# Its log is worth showing only when the bake fails or warns (status 1 or more).
+"$vyn" bake --data "$data" --out "$out/data" 2>"$out.bake.log" || { cat "$out.bake.log" >&2; fail "vyn bake of $data failed"; }
+rm -f "$out.bake.log"
 chmod -R u+rwX,go+rX,go-w "$out/data"
 
 {
