@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -69,12 +70,13 @@ Keyframe* KeyframeTrack::AddKey(float time, float value) {
     Keyframe* key = new Keyframe();
     key->track = this;
 
-    Keyframe* before = nullptr;
-    Keyframe* after = first;
-    while (after != nullptr && after->time <= time) {
-        before = after;
-        after = after->next;
-    }
+    // After every key at the same or an earlier time: a multimap inserts an
+    // equal key after its equals, and a hint at the end costs O(1) when the
+    // key belongs there.
+    const bool appended = last == nullptr || last->time <= time;
+    const auto at = appended ? byTime.emplace_hint(byTime.end(), time, key) : byTime.emplace(time, key);
+    Keyframe* before = at == byTime.begin() ? nullptr : std::prev(at)->second;
+    Keyframe* after = std::next(at) == byTime.end() ? nullptr : std::next(at)->second;
     key->prev = before;
     key->next = after;
     (before != nullptr ? before->next : first) = key;

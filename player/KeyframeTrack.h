@@ -4,9 +4,16 @@
 // after keys marked linear. Before the first key and after the last the curve
 // holds the end value.
 //
+// Keys are kept in a list in time order for evaluation, and in an ordered
+// index by time for insertion: a key is placed in O(log n) wherever it
+// falls, and in O(1) when it comes after the last, as the show's tracks are
+// built, so a track of n keys in any order is built in O(n log n).
+//
 // What this does NOT do: copy tracks, remove keys, or move keys in time once
 // added. Callers may set `linear` on a returned key, and clear `autoSlope` to
 // keep slopes they set by hand.
+
+#include <map>
 
 class KeyframeTrack;
 
@@ -48,4 +55,7 @@ private:
     float defaultValue = 0.0f;  // the value of an empty track
     Keyframe* last = nullptr;
     Keyframe* cursor = nullptr;  // where the last evaluation's segment started
+    // Every key by time; keys of equal times in the order they were added,
+    // as the list has them.
+    std::multimap<float, Keyframe*> byTime;
 };

@@ -109,6 +109,32 @@ TEST(KeyframeTrack, EqualTimesKeepTheirOrder) {
     EXPECT_NEAR(5.0f, track.Evaluate(10.001f), 1e-3f);
 }
 
+// Keys land in time order wherever they fall, and a key at the time of
+// others goes after them, whether it is appended or put in the middle.
+TEST(KeyframeTrack, KeysInAnyOrderAreLinkedByTimeWithEqualTimesAsAdded) {
+    struct Case {
+        std::vector<Point> added;  // (time, value) in the order added
+        std::vector<float> linked;  // the values, first to last
+    };
+    const Case cases[] = {
+        {{{0, 1}, {10, 2}, {5, 3}, {5, 4}, {10, 5}, {-1, 6}, {5, 7}}, {6, 1, 3, 4, 7, 2, 5}},
+        {{{3, 1}, {2, 2}, {1, 3}, {1, 4}, {2, 5}, {3, 6}}, {3, 4, 2, 5, 1, 6}},
+        {{{1, 1}, {1, 2}, {1, 3}}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        KeyframeTrack track;
+        for (const Point& p : c.added)
+            track.AddKey(p.t, p.value);
+        std::vector<float> forward;
+        for (const Keyframe* k = track.First(); k != nullptr; k = k->next) {
+            EXPECT_TRUE(k->next == nullptr || (k->next->prev == k && k->time <= k->next->time));
+            forward.push_back(k->value);
+        }
+        EXPECT_EQ(forward, c.linked);
+        EXPECT_EQ(track.Last()->value, c.linked.back());
+    }
+}
+
 TEST(KeyframeTrack, InsertingBeforeAKeyLeavesThatKeysSlopes) {
     KeyframeTrack track;
     track.AddKey(0, 0);
@@ -257,12 +283,15 @@ TEST(KeyframeTrack, EvaluateAllocatesNothing) {
 TEST(KeyframeTrack, DestructionDeletesEveryKey) {
     const std::size_t allocated = AllocationCount();
     const std::size_t freed = DeallocationCount();
+    std::size_t made = 0;
     {
         KeyframeTrack track;
         track.AddKey(0, 0);
         track.AddKey(2, 1);
         track.AddKey(1, 3);
-        EXPECT_EQ(allocated + 3, AllocationCount());
+        made = AllocationCount() - allocated;
     }
-    EXPECT_EQ(freed + 3, DeallocationCount());
+    const std::size_t released = DeallocationCount() - freed;
+    EXPECT_GE(made, 3u);  // at least the keys
+    EXPECT_EQ(released, made);
 }
