@@ -11,7 +11,9 @@
     M(CannotReadFile, LogError, "System::ReadFile()", 22, "Cannot read file: %s") \
     M(ReadingFileDone, LogInfo, "System::ReadFile()", 27, "Reading file done: %s") \
     M(ErrorAtPlace, LogError, "", 0, "%s:%d:%d: error: %s") \
-    M(WarningAtPlace, LogWarning, "", 0, "%s:%d:%d: warning: %s")
+    M(WarningAtPlace, LogWarning, "", 0, "%s:%d:%d: warning: %s") \
+    M(NotARegularFile, LogError, "System::OpenInputFile()", 41, "Cannot read %s: it is %s, not a regular file") \
+    M(FileTooLarge, LogError, "System::OpenInputFile()", 56, "Cannot read %s: it holds %lld bytes, more than the %lld a file of its kind may hold")
 // clang-format on
 
 namespace BaseMessages {

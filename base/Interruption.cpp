@@ -1,6 +1,8 @@
-#include "tools/vyn/Interruption.h"
+#include "base/Interruption.h"
 
 #include <signal.h>
+
+#include <utility>
 
 namespace {
 
@@ -18,18 +20,26 @@ Interruption::Interruption() {
     action.sa_handler = &Remember;
     sigemptyset(&action.sa_mask);
     // The handler goes after its first call, so a second signal ends the
-    // program; system calls resume, since the job checks between steps.
+    // program; system calls resume, since the jobs check between steps and
+    // nothing they wait on blocks without end (files are opened without
+    // blocking).
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, &previousInt);
-    sigaction(SIGTERM, &action, &previousTerm);
+    // A signal ignored when the program started (a job started in the
+    // background by a shell, nohup) stays ignored.
+    for (auto [signal, previous] : {std::pair{SIGINT, &previousInt}, std::pair{SIGTERM, &previousTerm}}) {
+        sigaction(signal, nullptr, previous);
+        if (previous->sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 Interruption::~Interruption() {
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
+    received = 0;
 }
 
-int Interruption::Signal() const { return received; }
+int Interruption::Received() { return received; }
 
 const char* Interruption::Name(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";

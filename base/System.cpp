@@ -3,14 +3,16 @@
 #include "Utf8.h"
 #include "base/BaseMessages.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdint>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string>
 
 namespace System {
 
@@ -22,63 +24,167 @@ void LogCannotOpen(const wchar_t* path) { Log(BaseMessages::CannotOpenFileForRea
 
 void LogCannotRead(const wchar_t* path) { Log(BaseMessages::CannotReadFile, PrintablePath(path).c_str()); }
 
-// Files at or above 4 GiB are refused before anything is allocated; so is a
-// size that could not be determined (negative).
-constexpr std::int64_t SizeLimit = std::int64_t{1} << 32;  // bytes
-
-// The size by seeking to the end, or -1 when it cannot be had. Directories
-// open fine on Linux and may even report a size, but hold no bytes to read.
-std::int64_t FileSize(std::FILE* file) {
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode))
-        return -1;
-    if (fseeko(file, 0, SEEK_END) != 0)
-        return -1;
-    std::int64_t size = ftello(file);
-    if (size < 0 || fseeko(file, 0, SEEK_SET) != 0)
-        return -1;
-    return size;
+// What a file that is not a regular one is, for the message; null when it is
+// a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a special file";
 }
+
+// Says why a file cannot be read: into problem when the caller asked for it,
+// else as one error line.
+class Refusal {
+public:
+    Refusal(const wchar_t* file, std::string* why) : path(file), problem(why) {}
+
+    void CannotOpen(int error) const {
+        if (problem != nullptr)
+            *problem = std::strerror(error);
+        else
+            LogCannotOpen(path);
+    }
+    void CannotRead(int error) const {
+        if (problem != nullptr)
+            *problem = std::strerror(error);
+        else
+            LogCannotRead(path);
+    }
+    void NotRegular(const char* kind) const {
+        if (problem != nullptr)
+            *problem = std::string("it is ") + kind + ", not a regular file";
+        else
+            Log(BaseMessages::NotARegularFile, PrintablePath(path).c_str(), kind);
+    }
+    void TooLarge(std::int64_t bytes, std::int64_t maxSize) const {
+        if (problem != nullptr)
+            *problem = "it holds " + std::to_string(bytes) + " bytes, more than the " + std::to_string(maxSize) +
+                       " a file of its kind may hold";
+        else
+            Log(BaseMessages::FileTooLarge, PrintablePath(path).c_str(), static_cast<long long>(bytes),
+                static_cast<long long>(maxSize));
+    }
+
+private:
+    const wchar_t* path;
+    std::string* problem;
+};
 
 }  // namespace
 
-char* ReadFile(const wchar_t* path, std::size_t* size) {
+int OpenInputFile(const wchar_t* path, std::int64_t maxSize, std::int64_t* size, std::string* problem) {
     if (size != nullptr)
         *size = 0;
-    if (path == nullptr) {
-        LogCannotOpen(L"");
-        return nullptr;
-    }
+    if (problem != nullptr)
+        problem->clear();
+    const Refusal refuse(path != nullptr ? path : L"", problem);
     std::string name;
-    std::FILE* file = NarrowPath(path, name) ? std::fopen(name.c_str(), "rb") : nullptr;
-    if (file == nullptr) {
-        LogCannotOpen(path);
-        return nullptr;
+    if (path == nullptr || !NarrowPath(path, name)) {
+        refuse.CannotOpen(ENOENT);
+        return -1;
     }
-
-    const std::int64_t fileSize = FileSize(file);
-    char* buffer = nullptr;
-    if (fileSize >= 0 && fileSize < SizeLimit)
-        buffer = new (std::nothrow) char[static_cast<std::size_t>(fileSize) + 1];
-    if (buffer == nullptr) {
-        std::fclose(file);
-        LogCannotRead(path);
-        return nullptr;
+    // Looked at before it is opened: opening some devices does something.
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0) {
+        refuse.CannotOpen(errno);
+        return -1;
     }
-
-    buffer[fileSize] = 0;
-    const std::size_t count = std::fread(buffer, 1, static_cast<std::size_t>(fileSize), file);
-    const bool complete = count == static_cast<std::size_t>(fileSize) && !std::ferror(file);
-    std::fclose(file);
-    if (!complete) {
-        delete[] buffer;
-        LogCannotRead(path);
-        return nullptr;
+    if (const char* kind = KindOf(info.st_mode)) {
+        refuse.NotRegular(kind);
+        return -1;
     }
-    Log(BaseMessages::ReadingFileDone, PrintablePath(path).c_str());
+    // Without blocking, should the name have become a named pipe meanwhile.
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        refuse.CannotOpen(errno);
+        return -1;
+    }
+    const auto fail = [fd] {
+        close(fd);
+        return -1;
+    };
+    if (fstat(fd, &info) != 0) {
+        refuse.CannotRead(errno);
+        return fail();
+    }
+    if (const char* kind = KindOf(info.st_mode)) {
+        refuse.NotRegular(kind);
+        return fail();
+    }
+    const std::int64_t bytes = info.st_size;
+    if (bytes < 0 || bytes >= ReadLimit) {
+        refuse.CannotRead(EFBIG);
+        return fail();
+    }
+    if (bytes > maxSize) {
+        refuse.TooLarge(bytes, maxSize);
+        return fail();
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        refuse.CannotRead(errno);
+        return fail();
+    }
     if (size != nullptr)
-        *size = count;
+        *size = bytes;
+    return fd;
+}
+
+char* ReadFile(const wchar_t* path, std::size_t* size, std::int64_t maxSize, std::string* problem) {
+    if (size != nullptr)
+        *size = 0;
+    std::int64_t fileSize = 0;
+    const int fd = OpenInputFile(path, maxSize, &fileSize, problem);
+    if (fd < 0)
+        return nullptr;
+
+    const auto length = static_cast<std::size_t>(fileSize);
+    char* buffer = new (std::nothrow) char[length + 1];
+    std::size_t count = 0;
+    int error = buffer == nullptr ? ENOMEM : 0;
+    while (error == 0 && count < length) {
+        const ssize_t got = read(fd, buffer + count, length - count);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            error = got < 0 ? errno : EIO;  // an error, or a file that shrank while read
+        else
+            count += static_cast<std::size_t>(got);
+    }
+    close(fd);
+    if (error != 0) {
+        delete[] buffer;
+        Refusal(path, problem).CannotRead(error);
+        return nullptr;
+    }
+    buffer[length] = 0;
+    if (problem == nullptr)
+        Log(BaseMessages::ReadingFileDone, PrintablePath(path).c_str());
+    if (size != nullptr)
+        *size = length;
     return buffer;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    const bool firstExists = stat(a.c_str(), &first) == 0;
+    const bool secondExists = stat(b.c_str(), &second) == 0;
+    if (firstExists || secondExists)
+        return firstExists && secondExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code error;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+    const std::filesystem::path y = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+    return !error && x == y;
 }
 
 bool EnvironmentFlag(const char* name) {

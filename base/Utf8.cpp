@@ -163,6 +163,20 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::string Shortened(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t end = 0;
+    while (end < maxBytes) {
+        const int length = Utf8SequenceLength(text.substr(end));
+        const std::size_t step = length > 0 ? static_cast<std::size_t>(length) : 1;
+        if (end + step > maxBytes)
+            break;
+        end += step;
+    }
+    return std::string(text.substr(0, end)) + "...";
+}
+
 std::string PrintablePath(const wchar_t* path) {
     std::string out;
     if (path == nullptr)

@@ -41,6 +41,12 @@ std::wstring JoinPath(std::wstring_view directory, std::string_view name);
 // escapes those that are not UTF-8.
 std::string Printable(std::string_view text);
 
+// At most maxBytes of text, cut where a UTF-8 sequence ends (or anywhere,
+// where the text is not UTF-8) and marked with "..." when cut: for names
+// from outside input shown in tables, pictures and logs, whose length is not
+// theirs to choose.
+std::string Shortened(std::string_view text, std::size_t maxBytes);
+
 // A wide path as text for a log message: its byte form, escaped as Printable
 // does, with "\u" and four or more hex digits in place of an element that
 // has no byte form.

@@ -1,14 +1,17 @@
 #include "Music.h"
 
+#include "base/System.h"
 #include "base/Utf8.h"
 #include "platform/PlatformMessages.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,21 +21,24 @@ namespace {
 constexpr int SampleRate = 44100;   // frames per second
 constexpr int BufferFrames = 2048;  // frames the device asks for at a time
 
-// Why the file cannot be a soundtrack, or empty when it can be read.
-std::string FileProblem(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return std::strerror(errno);
-    struct stat info;
-    std::string problem;
-    if (fstat(fileno(file), &info) != 0)
-        problem = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        problem = "it is a directory";
-    else if (std::fgetc(file) == EOF)
-        problem = std::ferror(file) ? std::strerror(errno) : "it is empty";
-    std::fclose(file);
-    return problem;
+// SDL_mixer's choice by file name, as Mix_LoadMUS makes it; the rest is
+// told by its first bytes.
+Mix_MusicType TypeByName(const std::string& path) {
+    std::string extension =
+        path.substr(path.find_last_of("./") == std::string::npos ? path.size() : path.find_last_of("./"));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".mp3" || extension == ".mpg" || extension == ".mpeg" || extension == ".mad")
+        return MUS_MP3;
+    if (extension == ".ogg")
+        return MUS_OGG;
+    if (extension == ".flac")
+        return MUS_FLAC;
+    if (extension == ".wav")
+        return MUS_WAV;
+    if (extension == ".opus")
+        return MUS_OPUS;
+    return MUS_NONE;
 }
 
 void ReportSoundtrack(const char* path, const std::string& problem) {
@@ -70,17 +76,55 @@ bool Music::Start() {
     return started;
 }
 
-bool Music::OpenStream(const char* path) {
-    if (stream != nullptr)
-        return true;
-    const std::string problem = FileProblem(path);
-    if (!problem.empty()) {
+int Music::OpenSoundtrack(const char* path, std::string& problem) {
+    std::int64_t size = 0;
+    const int fd = System::OpenInputFile(WidenPath(path).c_str(), MaxSoundtrackBytes, &size, &problem);
+    if (fd >= 0 && size == 0) {
+        close(fd);
+        problem = "it is empty";
+        return -1;
+    }
+    return fd;
+}
+
+bool Music::CheckSoundtrack(const char* path) {
+    std::string problem;
+    const int fd = OpenSoundtrack(path, problem);
+    if (fd < 0) {
         ReportSoundtrack(path, problem);
         return false;
     }
-    if (!started)
+    close(fd);
+    return true;
+}
+
+bool Music::OpenStream(const char* path) {
+    if (stream != nullptr)
+        return true;
+    // Decoded from the file opened here, so what was checked is what plays.
+    std::string problem;
+    const int fd = OpenSoundtrack(path, problem);
+    if (fd < 0) {
+        ReportSoundtrack(path, problem);
         return false;
-    stream = Mix_LoadMUS(path);
+    }
+    if (!started) {
+        close(fd);
+        return false;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        ReportSoundtrack(path, std::strerror(errno));
+        close(fd);
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+    if (source == nullptr) {
+        ReportSoundtrack(path, SDL_GetError());
+        std::fclose(file);
+        return false;
+    }
+    stream = Mix_LoadMUSType_RW(source, TypeByName(path), 1);
     if (stream == nullptr)
         ReportSoundtrack(path, Mix_GetError());
     return stream != nullptr;

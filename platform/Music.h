@@ -4,12 +4,14 @@
 //
 // The transport (PlayFrom, Pause, Resume, SetPosition, Position) serves a
 // clock that follows the music; every call does nothing without a stream.
-// A soundtrack that is missing, empty, unreadable or not music is reported
-// with one error line naming the file; the show then runs silently, as it
-// does when audio cannot start.
+// A soundtrack that is missing, empty, unreadable, not a regular file (a
+// named pipe, a device, a folder), larger than MaxSoundtrackBytes or not
+// music is reported with one error line naming the file; the show then runs
+// silently, as it does when audio cannot start.
 //
 // What this does NOT do: loop the music by itself.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ public:
 
     // Opens the default output device at 44100 Hz; false when it cannot.
     bool Start();
+
+    static constexpr std::int64_t MaxSoundtrackBytes = std::int64_t{1} << 30;  // bytes
+
+    // True when the file could be a soundtrack: it can be opened and read
+    // as OpenStream would, without decoding it. False after the error line.
+    static bool CheckSoundtrack(const char* path);
 
     // Prepares the file for streaming. False, after one error line naming the
     // file, when it is missing, empty, unreadable or cannot be decoded; false
@@ -61,6 +69,9 @@ public:
     bool Free();
 
 private:
+    // The soundtrack opened for reading, or -1 with why.
+    static int OpenSoundtrack(const char* path, std::string& problem);
+
     bool subsystemUp = false;
     bool started = false;
     Mix_Music* stream = nullptr;

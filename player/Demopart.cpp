@@ -12,7 +12,7 @@
 bool Demopart::LoadDocument(const wchar_t* path) {
     documentName = PrintablePath(path);
     std::size_t size = 0;
-    std::unique_ptr<char[]> text(System::ReadFile(path, &size));
+    std::unique_ptr<char[]> text(System::ReadFile(path, &size, MaxDocumentBytes));
     if (text == nullptr) {
         RecordMissing("cannot read " + documentName);
         return false;
@@ -33,6 +33,11 @@ bool Demopart::LoadDocument(const wchar_t* path) {
     }
     graph->EvaluateNodes();
     return true;
+}
+
+void Demopart::UseDocument(std::shared_ptr<Document> loaded, std::string name) {
+    document = std::move(loaded);
+    documentName = std::move(name);
 }
 
 Demopart::~Demopart() = default;

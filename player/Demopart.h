@@ -1,10 +1,11 @@
 #pragma once
 // One scene of the show, rendered while its time window is open. Parts are
 // created once at start-up and destroyed at the end, before the engine stops;
-// each owns one document, loaded when the part is made, and keeps pointers to
-// the few nodes of it that it animates (TimelinePart makes them from the rows
-// of the timeline file). Destroying a part destroys its document and every
-// node of it.
+// each holds one document, loaded when the part is made (or shared with
+// other parts that write nothing into it, see DocumentLoads), and keeps
+// pointers to the few nodes of it that it animates (TimelinePart makes them
+// from the rows of the timeline file). Destroying the last part that holds a
+// document destroys the document and every node of it.
 //
 // A part whose document cannot be read or loaded, or lacks a node, a slot or
 // a value of the type the part writes, is incomplete: Missing() says what is
@@ -17,6 +18,7 @@
 #include "base/Math.h"
 #include "nodes/Document.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,12 +38,18 @@ public:
     // Reads and loads the document, keeps its root and evaluates every node of
     // its first graph once, so shaders, textures and buffers exist before the
     // show starts. False (and the part is incomplete) when the file cannot be
-    // read, is refused, or has no graph.
+    // read, is refused, or has no graph. The file is read only when it is a
+    // regular file of at most MaxDocumentBytes.
     bool LoadDocument(const wchar_t* path);
+    // Takes a document another part loaded, already evaluated; name as
+    // DocumentName() shows it.
+    void UseDocument(std::shared_ptr<Document> loaded, std::string name);
+    static constexpr std::int64_t MaxDocumentBytes = std::int64_t{1} << 30;  // bytes
     // The first node of the first graph named exactly so, or null.
     Node* FindNode(std::string_view name) const;
 
     Document* GetDocument() const { return document.get(); }
+    const std::shared_ptr<Document>& SharedDocument() const { return document; }
     bool IsComplete() const { return missing.empty(); }
     // What made the part incomplete, e.g. "no node \"kamera\" in data/quibo.vyn".
     const std::string& Missing() const { return missing; }
@@ -59,6 +67,6 @@ public:
 private:
     // Names the document in messages, e.g. "data/quibo.vyn".
     std::string documentName;
-    std::unique_ptr<Document> document;
+    std::shared_ptr<Document> document;
     std::string missing;  // empty while the part is complete
 };

@@ -10,8 +10,10 @@
 // Exit status: 0 after the show ran to its end or was left with Escape or by
 // closing the window; 1 when the timeline file is missing or broken, when
 // there is no window or OpenGL context, or when no demo part could be created
-// (the log says why); 3 for an unusable command line.
+// (the log says why); 3 for an unusable command line; 130 or 143 when SIGINT
+// or SIGTERM stopped it, at any stage.
 
+#include "base/Interruption.h"
 #include "base/LogListener.h"
 #include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
@@ -48,7 +50,7 @@ constexpr const char* Footer =
     "Without a sound card the show plays silently (one log line says so). Without a display it\n"
     "cannot play: run it under xvfb-run, or use `vyn capture` to make a video.\n"
     "Exit status: 0 the show ended; 1 no timeline, window, OpenGL context or demo part; 3\n"
-    "unusable command line.";
+    "unusable command line; 130 or 143 stopped by SIGINT or SIGTERM.";
 
 // The window's framebuffer is read every frame, so a window the user
 // resizes keeps its picture whole.
@@ -60,7 +62,7 @@ public:
     float ShowTime() override { return ShowSeconds(start, ClockMilliseconds()); }
     void HandleOneEvent() override { window.HandleOneEvent(); }
     bool EscapePressed() override { return window.EscapePressed(); }
-    bool CloseRequested() override { return window.CloseRequested(); }
+    bool CloseRequested() override { return window.CloseRequested() || Interruption::Received() != 0; }
     void Present() override {
         screen.Present();
         window.Present();
@@ -79,10 +81,15 @@ private:
     std::uint32_t start;
 };
 
+// What the show ends with when a signal stopped it.
+int Stopped() { return Interruption::ExitStatus(Interruption::Received()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     RegisterStderrLogListener();
+    // First: before SDL starts, and before any file is opened.
+    Interruption interruption;
 
     CLI::App app(Description, "vyn-player");
     CommandLine::Prepare(app);
@@ -113,6 +120,8 @@ int main(int argc, char** argv) {
         return 1;
     const std::wstring dataDirectory = WidenPath(folder);
     const std::optional<Timeline> timeline = ReadTimeline(JoinPath(dataDirectory, TimelineFileName));
+    if (interruption.Signal() != 0)
+        return Stopped();
     if (!timeline)
         return 1;
 
@@ -123,7 +132,7 @@ int main(int argc, char** argv) {
     if (!music.Start())
         Log(PlayerMessages::CannotInitializeBass);
     // Reports a soundtrack it cannot play.
-    music.OpenStream((std::filesystem::path(folder) / timeline->soundtrack).string().c_str());
+    music.OpenStream(TimelineFilePath(folder, timeline->soundtrack).c_str());
 
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
     if (window == nullptr) {
@@ -138,10 +147,11 @@ int main(int argc, char** argv) {
     ShowScreen screen(samples);
     WindowShowHost::PrepareScreen(*window, screen);
     PartList parts = CreateDemoparts(*timeline, dataDirectory);
-    if (parts.empty()) {
+    if (parts.empty() || interruption.Signal() != 0) {
+        DestroyParts(parts);
         StopEngine();
         music.Free();
-        return 1;
+        return interruption.Signal() != 0 ? Stopped() : 1;
     }
 
     music.Play();
@@ -151,5 +161,5 @@ int main(int argc, char** argv) {
     DestroyParts(parts);
     StopEngine();
     music.Free();
-    return 0;
+    return interruption.Signal() != 0 ? Stopped() : 0;
 }

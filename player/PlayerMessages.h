@@ -9,6 +9,7 @@
 #define VYN_PLAYER_MESSAGES(M) \
     M(PartNotUsed, LogError, "CreateDemoparts()", 36, "Part \"%s\" is not used: %s") \
     M(NoDemoPart, LogError, "CreateDemoparts()", 43, "No demo part could be created: there is nothing to show") \
+    M(DocumentCopiesCut, LogWarning, "CreateDemoparts()", 47, "%d parts are left out: their tracks would write into a document already copied %d times for other parts") \
     M(KeyRefused, LogWarning, "KeyframeTrack::AddKey()", 31, "Key (%g, %g) refused: its time and value must be finite") \
     M(AudioDevice, LogInfo, "WinMain()", 84, "dev %d: %s\n") \
     M(CannotInitializeBass, LogError, "WinMain()", 87, "Can't initialize BASS") \

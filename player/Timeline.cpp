@@ -3,17 +3,21 @@
 #include "base/System.h"
 #include "base/TextPlace.h"
 #include "base/Utf8.h"
-#include "player/KeyframeTrack.h"
 #include "player/PlayerMessages.h"
 
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -40,10 +44,14 @@ public:
         Log(PlayerMessages::TimelineWarning, name.c_str(), where.c_str(), message.c_str());
     }
 
-    // Warns once per member that is not one of `known`.
+    // Warns once per member that is not one of `known`. A key given twice is
+    // refused: which of its values was meant cannot be told.
     void CheckKeys(const Value& object, std::initializer_list<const char*> known, const std::string& where) const {
+        std::unordered_set<std::string_view> seen;
         for (const auto& member : object.GetObject()) {
             const std::string key(member.name.GetString(), member.name.GetStringLength());
+            if (!seen.insert(std::string_view(member.name.GetString(), member.name.GetStringLength())).second)
+                throw Rejection{where + Quoted(key) + " is given twice"};
             bool found = false;
             for (const char* k : known)
                 found = found || key == k;
@@ -111,7 +119,8 @@ public:
         return key;
     }
 
-    TimelineTrack Track(const Value& v, const std::string& where) const {
+    // keysLeft: how many more keys the part may have; lowered by the keys read.
+    TimelineTrack Track(const Value& v, const std::string& where, std::size_t& keysLeft) const {
         if (!v.IsObject())
             throw Rejection{where + "must be an object"};
         TimelineTrack track;
@@ -132,34 +141,45 @@ public:
         }
         if (!keys->IsArray() || keys->Empty())
             throw Rejection{at + "\"keys\" must be an array of at least one key"};
-        for (rapidjson::SizeType i = 0; i < keys->Size(); ++i)
+        const std::size_t count = std::min<std::size_t>(keys->Size(), keysLeft);
+        if (count < keys->Size())
+            Cut(keysCut, at,
+                "keys beyond " + std::to_string(TimelineBudget::MaxKeys) +
+                    " a part are left out, here and in any later part");
+        track.keys.reserve(count);
+        for (rapidjson::SizeType i = 0; i < count; ++i)
             track.keys.push_back(Key((*keys)[i], at + "key " + std::to_string(i + 1) + ": "));
+        keysLeft -= count;
         return track;
     }
 
-    TimelineRow Row(const Value& v, int index, const std::vector<TimelineRow>& earlier) const {
+    // earlier: the rows read so far; names: their names, with their indexes.
+    TimelineRow Row(const Value& v, int index, const std::vector<TimelineRow>& earlier,
+                    std::unordered_map<std::string, int>& names) const {
         std::string where = "part " + std::to_string(index + 1) + ": ";
         if (!v.IsObject())
             throw Rejection{where + "must be an object"};
         TimelineRow row;
         row.document = String(v, "document", where, true);
+        const std::filesystem::path file(row.document);
+        if (row.document.back() == '/' || file.filename() == "." || file.filename() == "..")
+            throw Rejection{where + "\"document\" must name a file: " + Quoted(row.document)};
         row.name = String(v, "name", where, false);
         if (row.name.empty())
-            row.name = std::filesystem::path(row.document).stem().string();
+            row.name = file.stem().string();
         where = "part " + Quoted(row.name) + ": ";
         CheckKeys(v, {"name", "document", "window", "clear", "tracks"}, where);
-        for (const TimelineRow& other : earlier)
-            if (other.name == row.name)
-                throw Rejection{where + "another part has this name"};
+        if (!names.emplace(row.name, index).second)
+            throw Rejection{where + "another part has this name"};
 
         const Value* window = Member(v, "window");
         if (window == nullptr)
             throw Rejection{where + "has no \"window\""};
         if (window->IsString()) {
             const std::string shared(window->GetString(), window->GetStringLength());
-            for (std::size_t i = 0; i < earlier.size() && row.sharesWindowOf < 0; ++i)
-                if (earlier[i].name == shared)
-                    row.sharesWindowOf = static_cast<int>(i);
+            const auto named = names.find(shared);
+            if (named != names.end() && named->second < index)
+                row.sharesWindowOf = named->second;
             if (row.sharesWindowOf < 0)
                 throw Rejection{where + "\"window\" names no earlier part: " + Quoted(shared)};
             const TimelineRow& owner = earlier[static_cast<std::size_t>(row.sharesWindowOf)];
@@ -177,8 +197,23 @@ public:
         }
         if (Member(v, "tracks") != nullptr) {
             const Value& tracks = Array(v, "tracks", where);
-            for (rapidjson::SizeType i = 0; i < tracks.Size(); ++i)
-                row.tracks.push_back(Track(tracks[i], where + "track " + std::to_string(i + 1) + ": "));
+            const std::size_t count = std::min<std::size_t>(tracks.Size(), TimelineBudget::MaxTracks);
+            if (count < tracks.Size())
+                Cut(tracksCut, where,
+                    "tracks beyond " + std::to_string(TimelineBudget::MaxTracks) +
+                        " a part are left out, here and in any later part");
+            std::size_t keysLeft = TimelineBudget::MaxKeys;
+            for (rapidjson::SizeType i = 0; i < count; ++i) {
+                const Value& track = tracks[i];
+                // A track of keys when none are left would have none.
+                if (keysLeft == 0 && track.IsObject() && Member(track, "keys") != nullptr) {
+                    Cut(keysCut, where,
+                        "keys beyond " + std::to_string(TimelineBudget::MaxKeys) +
+                            " a part are left out, here and in any later part");
+                    continue;
+                }
+                row.tracks.push_back(Track(track, where + "track " + std::to_string(i + 1) + ": ", keysLeft));
+            }
         }
         return row;
     }
@@ -198,9 +233,15 @@ public:
         timeline.length = NumberMember(root, "length", "");
         if (timeline.length <= 0.0f)
             throw Rejection{"\"length\" must be more than 0 seconds"};
+        if (timeline.length > TimelineBudget::MaxLength)
+            throw Rejection{"\"length\" must be at most " + Seconds(TimelineBudget::MaxLength) + " seconds (a day)"};
         if (Member(root, "sections") != nullptr) {
             const Value& sections = Array(root, "sections", "");
-            for (rapidjson::SizeType i = 0; i < sections.Size(); ++i) {
+            const std::size_t count = std::min<std::size_t>(sections.Size(), TimelineBudget::MaxSections);
+            if (count < sections.Size())
+                Warn("", "only the first " + std::to_string(count) + " of its " + std::to_string(sections.Size()) +
+                             " sections are used");
+            for (rapidjson::SizeType i = 0; i < count; ++i) {
                 const std::string where = "section " + std::to_string(i + 1) + ": ";
                 if (!sections[i].IsObject())
                     throw Rejection{where + "must be an object {\"name\": n, \"start\": s}"};
@@ -213,13 +254,28 @@ public:
             }
         }
         const Value& parts = Array(root, "parts", "");
-        for (rapidjson::SizeType i = 0; i < parts.Size(); ++i)
-            timeline.parts.push_back(Row(parts[i], static_cast<int>(i), timeline.parts));
+        const std::size_t count = std::min<std::size_t>(parts.Size(), TimelineBudget::MaxParts);
+        if (count < parts.Size())
+            Warn("", "only the first " + std::to_string(count) + " of its " + std::to_string(parts.Size()) +
+                         " parts are used");
+        std::unordered_map<std::string, int> names;
+        timeline.parts.reserve(count);
+        for (rapidjson::SizeType i = 0; i < count; ++i)
+            timeline.parts.push_back(Row(parts[i], static_cast<int>(i), timeline.parts, names));
         return timeline;
     }
 
 private:
+    // A cut of one kind, said once for the whole file.
+    void Cut(bool& said, const std::string& where, const std::string& message) const {
+        if (!said)
+            Warn(where, message);
+        said = true;
+    }
+
     std::string name;
+    mutable bool tracksCut = false;
+    mutable bool keysCut = false;
 };
 
 // 1-based line and column of a byte offset.
@@ -232,17 +288,9 @@ std::string Position(const char* text, std::size_t offset) {
 
 std::string TimelineTrack::Label() const { return value.empty() ? node : node + " " + value; }
 
-float RampValue(float from, float to, float localTime, float windowLength) {
-    return from + localTime * (to - from) / windowLength;
-}
-
-float TimelineTrack::Evaluate(float localTime, float windowLength) const {
-    if (ramp)
-        return RampValue(rampFrom, rampTo, localTime, windowLength);
-    KeyframeTrack curve;
-    for (const TimelineKey& key : keys)
-        curve.AddKey(key.time, key.value)->linear = key.linear;
-    return curve.Evaluate(localTime);
+std::string TimelineFilePath(const std::string& dataDirectory, const std::string& fileName) {
+    std::string path;
+    return NarrowPath(JoinPath(WidenPath(dataDirectory), fileName).c_str(), path) ? path : fileName;
 }
 
 const TimelineRow* Timeline::FindByDocument(const std::string& fileName) const {
@@ -252,7 +300,18 @@ const TimelineRow* Timeline::FindByDocument(const std::string& fileName) const {
     return nullptr;
 }
 
+std::vector<std::string> TimelineInputs(const Timeline& timeline, const std::string& dataDirectory) {
+    std::vector<std::string> inputs{TimelineFilePath(dataDirectory, TimelineFileName),
+                                    TimelineFilePath(dataDirectory, timeline.soundtrack)};
+    for (const TimelineRow& row : timeline.parts)
+        inputs.push_back(TimelineFilePath(dataDirectory, row.document));
+    return inputs;
+}
+
 std::optional<Timeline> ParseTimeline(const char* text, const std::string& name) {
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
+        text += 3;
     rapidjson::Document json;
     // Iterative: a stranger's deeply nested file must not exhaust the stack.
     json.Parse<rapidjson::kParseIterativeFlag>(text);
@@ -275,19 +334,22 @@ std::optional<Timeline> ReadTimeline(const std::wstring& path) {
     const std::string name = PrintablePath(path.c_str());
     std::string bytes;
     std::error_code error;
-    if (!NarrowPath(path.c_str(), bytes) || !std::filesystem::is_regular_file(std::filesystem::path(bytes), error)) {
+    if (!NarrowPath(path.c_str(), bytes) || !std::filesystem::exists(std::filesystem::path(bytes), error)) {
         Log(PlayerMessages::NoTimelineFile, name.c_str());
         return std::nullopt;
     }
-    std::unique_ptr<char[]> text(System::ReadFile(path.c_str()));
+    std::unique_ptr<char[]> text(System::ReadFile(path.c_str(), nullptr, TimelineBudget::MaxFileBytes));
     if (text == nullptr)
         return std::nullopt;
     return ParseTimeline(text.get(), name);
 }
 
 std::string TimelineRowProblem(const TimelineRow& row) {
+    const std::string window = "its window [" + Seconds(row.window.x) + ", " + Seconds(row.window.y) + ")";
+    if (row.window.y == row.window.x)
+        return window + " is empty";
     if (!(row.window.y > row.window.x))
-        return "its window [" + Seconds(row.window.x) + ", " + Seconds(row.window.y) + ") ends before it starts";
+        return window + " ends before it starts";
     for (const TimelineTrack& track : row.tracks)
         for (std::size_t i = 1; i < track.keys.size(); ++i)
             if (track.keys[i].time < track.keys[i - 1].time)

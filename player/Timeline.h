@@ -23,17 +23,26 @@
 // window's start to b at its end.
 //
 // Errors: a file that cannot be read or whose shape is wrong (bad JSON, a
-// missing or mistyped field, an unknown version, a window naming no earlier
-// part, two parts of one name) is rejected with one level-2 line. Unknown
-// keys get a warning naming where they are. A window that ends before it
-// starts or keys out of time order make only that part unusable
-// (TimelineRowProblem); the part is left out when the show is built.
+// missing or mistyped field, a key given twice in one object, an unknown
+// version, a window naming no earlier part, two parts of one name, a
+// document that names no file, a show longer than a day) is rejected with
+// one level-2 line. Unknown keys get a warning naming where they are. A
+// window that is empty or ends before it starts, or keys out of time order,
+// make only that part unusable (TimelineRowProblem); the part is left out
+// when the show is built. A UTF-8 byte-order mark at the start is skipped.
+//
+// The file comes from anyone: it is read only when it is a regular file of at
+// most MaxFileBytes, and what it asks for is budgeted (TimelineBudget). Rows,
+// sections, tracks and keys beyond their budget are left out, each kind of
+// cut with one warning.
 //
 // What this does NOT do: read the documents (Demoparts does), or keep the
 // file's text.
 
 #include "base/Math.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,13 +63,7 @@ struct TimelineTrack {
 
     // "kamera Orientation.x", for messages and tables.
     std::string Label() const;
-    // The value at a local time, for tools; a part evaluates its own bound
-    // copy every frame (TrackWriter), which allocates nothing.
-    float Evaluate(float localTime, float windowLength) const;
 };
-
-// A ramp's value: from at local time 0, to at windowLength.
-float RampValue(float from, float to, float localTime, float windowLength);
 
 struct TimelineSection {
     std::string name;
@@ -75,6 +78,18 @@ struct TimelineRow {
     bool clearDepth = false;
     std::vector<TimelineTrack> tracks;
 };
+
+// What a timeline may ask for. A show of 7 parts needs a fraction of it; a
+// stranger's file cannot make a program load or draw without end.
+namespace TimelineBudget {
+constexpr std::int64_t MaxFileBytes = 4 << 20;  // bytes of the file
+constexpr float MaxLength = 86400.0f;           // seconds: a day
+constexpr std::size_t MaxParts = 256;           // rows read, the first ones
+constexpr std::size_t MaxSections = 256;
+constexpr std::size_t MaxTracks = 256;   // a part
+constexpr std::size_t MaxKeys = 100000;  // a part, over all its tracks
+constexpr int MaxDocumentCopies = 4;     // loads of a document some other row loaded too (Demoparts.h)
+}  // namespace TimelineBudget
 
 struct Timeline {
     static constexpr int Version = 1;  // the version this program reads
@@ -91,12 +106,22 @@ struct Timeline {
 // The file the player reads from its data folder.
 inline constexpr const char* TimelineFileName = "timeline.json";
 
+// A file the timeline names (its soundtrack), as bytes: relative names are
+// taken from the timeline's folder, an absolute name stands on its own, as
+// for documents (JoinPath).
+std::string TimelineFilePath(const std::string& dataDirectory, const std::string& fileName);
+
 // Parses a timeline's text. `name` names it in messages (a path).
 std::optional<Timeline> ParseTimeline(const char* text, const std::string& name);
 
 // Reads and parses the file; a missing file gets one error line.
 std::optional<Timeline> ReadTimeline(const std::wstring& path);
 
-// Why a row cannot be shown, empty when it can: a window that ends before it
-// starts, or a track whose keys go back in time.
+// Every file a show made from the timeline at dataDirectory reads: the
+// timeline itself, its rows' documents and its soundtrack, as paths from the
+// working directory. No output of the same run may be one of them.
+std::vector<std::string> TimelineInputs(const Timeline& timeline, const std::string& dataDirectory);
+
+// Why a row cannot be shown, empty when it can: a window that is empty or
+// ends before it starts, or a track whose keys go back in time.
 std::string TimelineRowProblem(const TimelineRow& row);

@@ -39,6 +39,12 @@ public:
     // raised for this draw is put back.
     void WarmUp();
 
+    // The value of the row's track `index` at a local time, from the curve
+    // the part writes with: for tools that draw the curves every frame.
+    float EvaluateTrack(std::size_t index, float localTime) {
+        return tracks[index]->Evaluate(localTime, window->y - window->x);
+    }
+
     const std::string& GetName() const { return name; }
     const PartWindow& GetWindow() const { return window; }
 

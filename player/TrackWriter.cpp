@@ -57,12 +57,7 @@ bool Behind(Slot& slot, ValueNode<N>*& source, StaticValueNode<N>*& target) {
 
 std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Document& document,
                                                const std::string& documentName, std::string& missing) {
-    std::unique_ptr<TrackWriter> writer(new TrackWriter());
-    writer->ramp = track.ramp;
-    writer->rampFrom = track.rampFrom;
-    writer->rampTo = track.rampTo;
-    for (const TimelineKey& key : track.keys)
-        writer->curve.AddKey(key.time, key.value)->linear = key.linear;
+    std::unique_ptr<TrackWriter> writer(new TrackWriter(track));
 
     const std::string in = " in " + documentName;
     Node* node = document.FindNode(track.node);
@@ -112,11 +107,7 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
     return nullptr;
 }
 
-float TrackWriter::Evaluate(float localTime, float windowLength) {
-    if (ramp)
-        return RampValue(rampFrom, rampTo, localTime, windowLength);
-    return curve.Evaluate(localTime);
-}
+float TrackWriter::Evaluate(float localTime, float windowLength) { return curve.Evaluate(localTime, windowLength); }
 
 void TrackWriter::Write(float localTime, float windowLength) {
     const float value = Evaluate(localTime, windowLength);

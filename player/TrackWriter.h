@@ -18,7 +18,7 @@
 // components.
 
 #include "nodes/ValueNode.h"
-#include "player/KeyframeTrack.h"
+#include "player/TrackCurve.h"
 
 #include <memory>
 #include <string>
@@ -40,12 +40,9 @@ public:
     void Write(float localTime, float windowLength);
 
 private:
-    TrackWriter() = default;
+    explicit TrackWriter(const TimelineTrack& track) : curve(track) {}
 
-    KeyframeTrack curve;
-    bool ramp = false;
-    float rampFrom = 0.0f;
-    float rampTo = 0.0f;
+    TrackCurve curve;
 
     StaticValueNode<NodeTypes::Float>* floatTarget = nullptr;
     ValueNode<NodeTypes::Vec3>* vectorSource = nullptr;

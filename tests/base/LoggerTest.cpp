@@ -64,6 +64,15 @@ TEST(Printable, EscapesControlBytesAndTheBackslashOnly) {
     EXPECT_EQ("h\xC3\xA9t \xFF", Printable("h\xC3\xA9t \xFF"));
 }
 
+// Cut at the end of a UTF-8 sequence, never inside one, and marked.
+TEST(Shortened, CutsLongTextWhereACharacterEnds) {
+    EXPECT_EQ("short", Shortened("short", 5));
+    EXPECT_EQ("shor...", Shortened("shorter", 4));
+    EXPECT_EQ("a\xC3\xA9...", Shortened("a\xC3\xA9\xC3\xA9", 4));  // 4 bytes hold one and a half
+    EXPECT_EQ("\xFF\xFF...", Shortened("\xFF\xFF\xFF", 2));        // not UTF-8: cut anywhere
+    EXPECT_EQ("...", Shortened("\xE2\x82\xAC", 2));
+}
+
 TEST(Logger, LongMessagesAreCutToOneLineOf4095Characters) {
     LogCapture log;
     std::string narrow(10000, 'n');

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -72,17 +73,46 @@ TEST_F(ReadFileTest, MissingFileLogsOneErrorOnly) {
     EXPECT_EQ(MessageLine(BaseMessages::CannotOpenFileForRead, path.c_str()), log.Lines()[0].utf8);
 }
 
-// Directories open fine on Linux; some report a huge size, and some (/proc)
-// report 0, which would read as an empty file.
-TEST_F(ReadFileTest, DirectoryIsAReadFailure) {
+// Only regular files are read, and opening one never waits: a named pipe
+// nobody writes would hold open() for ever, and /dev/zero would fill the
+// memory. A folder (some report a huge size, /proc reports 0) is no file.
+TEST_F(ReadFileTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
     fs::create_directory(dir / "sub");
-    for (std::string path : {(dir / "sub").string(), std::string("/proc")}) {
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    struct Case {
+        std::string path;
+        const char* kind;
+    };
+    const Case cases[] = {{(dir / "sub").string(), "a folder"},
+                          {"/proc", "a folder"},
+                          {pipe, "a named pipe"},
+                          {"/dev/zero", "a character device"}};
+    alarm(60);  // a hang fails the test instead of stalling the run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         log.Clear();
-        EXPECT_EQ(nullptr, System::ReadFile(Wide(path).c_str())) << path;
+        std::size_t size = 1;
+        EXPECT_EQ(nullptr, System::ReadFile(Wide(c.path).c_str(), &size));
+        EXPECT_EQ(0u, size);
         ASSERT_EQ(1u, log.Lines().size());
-        EXPECT_EQ(LogError, log.Lines()[0].level);
-        EXPECT_EQ(MessageLine(BaseMessages::CannotReadFile, path.c_str()), log.Lines()[0].utf8);
+        EXPECT_EQ(LeveledLine(BaseMessages::NotARegularFile, c.path.c_str(), c.kind), log.LevelsAndTexts()[0]);
     }
+    alarm(0);
+}
+
+TEST_F(ReadFileTest, AFileLargerThanItsKindMayBeIsRefusedUnread) {
+    const std::string path = Write("ten.txt", "0123456789");
+    Buffer fits(System::ReadFile(Wide(path).c_str(), nullptr, 10));
+    ASSERT_NE(nullptr, fits.data);
+    EXPECT_STREQ("0123456789", fits.data.get());
+
+    log.Clear();
+    std::int64_t size = 1;
+    EXPECT_EQ(-1, System::OpenInputFile(Wide(path).c_str(), 9, &size));
+    EXPECT_EQ(0, size);
+    ASSERT_EQ(1u, log.Lines().size());
+    EXPECT_EQ(LeveledLine(BaseMessages::FileTooLarge, path.c_str(), 10LL, 9LL), log.LevelsAndTexts()[0]);
 }
 
 // Sparse files: no disk space and, since the size is refused before any

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -225,4 +226,39 @@ TEST_F(MissingData, AnyNodeOfTheValueTypeMayFeedASlotThatATrackWritesAComponentO
     ASSERT_EQ(parts.list.size(), 7u);
     RenderShowFrame(parts.list, 20.0f);
     EXPECT_GT(LitPixels(Read()), PixelCount / 100);
+}
+
+// A document named by many rows is loaded once for the rows that write
+// nothing into it, however its name is written; a row whose tracks write into
+// it gets a copy of its own, and copies stop at the budget with one line for
+// the rows left out.
+TEST_F(MissingData, ADocumentIsSharedWhereNothingWritesIntoItAndCopiedWithinABudget) {
+    DataCopy data;
+    std::string rows;
+    const auto row = [&rows](const std::string& document, const std::string& tracks) {
+        static int n = 0;
+        rows += std::string(rows.empty() ? "" : ", ") + R"({"name": "p)" + std::to_string(n++) + R"(", "document": ")" +
+                document + R"(", "window": [60, 72])" + tracks + "}";
+    };
+    for (const std::string& name :
+         {std::string("julia.vyn"), std::string("./julia.vyn"), "../" + data.dir.filename().string() + "/julia.vyn"})
+        row(name, "");
+    const int tracked = TimelineBudget::MaxDocumentCopies + 4;
+    for (int i = 0; i < tracked; ++i)
+        row("julia.vyn", R"(, "tracks": [{"node": "orbit speed", "ramp": [0, 1]}])");
+    data.Write(TimelineFileName, R"({"version": 1, "soundtrack": "013b.mp3", "length": 112, "parts": [)" + rows + "]}");
+
+    LogCapture log;
+    OwnedParts parts = data.Parts();
+    ASSERT_EQ(parts.list.size(), 3u + TimelineBudget::MaxDocumentCopies);
+    std::vector<Document*> documents;
+    for (Demopart* part : parts.list)
+        documents.push_back(part->GetDocument());
+    EXPECT_EQ(documents[1], documents[0]);
+    EXPECT_EQ(documents[2], documents[0]);
+    std::sort(documents.begin(), documents.end());
+    EXPECT_EQ(std::unique(documents.begin(), documents.end()) - documents.begin(),
+              1 + TimelineBudget::MaxDocumentCopies);
+    EXPECT_TRUE(log.Has(MessageLine(PlayerMessages::DocumentCopiesCut, 4, TimelineBudget::MaxDocumentCopies)));
+    EXPECT_EQ(log.Count(LogError), 0);
 }

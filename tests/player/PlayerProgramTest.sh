@@ -103,12 +103,11 @@ if [ "$case_name" = audio ] || [ "$case_name" = no-music ]; then
   done
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the player stopped before being asked to"
-  # SDL turns SIGTERM into a quit request, which the loop handles like a
-  # closed window.
+  # SIGTERM ends the show at the next frame, with the signal's status.
   kill -TERM "$pid"
   wait "$pid"
   status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ "$status" -eq 143 ] || fail "exit status $status"
   has_line PlayerMessages::AudioDevice '.+' 1 "$open" <"$log" || fail "no device line"
   grep -qxF "$(message_line PlayerMessages::CannotInitializeBass)" "$log" && fail "audio start reported as failed"
   soundtrack="$(message_line PlatformMessages::CannotPlaySoundtrack data/013b.mp3 "No such file or directory")"

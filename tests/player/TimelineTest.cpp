@@ -4,11 +4,15 @@
 #include "player/Timeline.h"
 #include "LogCapture.h"
 #include "player/PlayerMessages.h"
+#include "player/TrackCurve.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cfloat>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -84,11 +88,11 @@ TEST(TimelineFile, ReadsPartsWindowsAndTracksInOrder) {
 TEST(TimelineFile, TracksEvaluateAsThePlayerDoes) {
     const std::optional<Timeline> timeline = ParseTimeline(Fixture, "t.json");
     ASSERT_TRUE(timeline.has_value());
-    const TimelineTrack& keys = timeline->parts[0].tracks[0];
+    TrackCurve keys(timeline->parts[0].tracks[0]);
     EXPECT_EQ(keys.Evaluate(-1.0f, 22.0f), 1.0f);  // before the first key
     EXPECT_EQ(keys.Evaluate(6.0f, 22.0f), 4.0f);   // straight from (4, 3) to (8, 5)
     EXPECT_EQ(keys.Evaluate(9.0f, 22.0f), 5.0f);
-    const TimelineTrack& ramp = timeline->parts[0].tracks[1];
+    TrackCurve ramp(timeline->parts[0].tracks[1]);
     EXPECT_EQ(ramp.Evaluate(0.0f, 22.0f), 0.0f);
     EXPECT_EQ(ramp.Evaluate(11.0f, 22.0f), 5.5f);
     EXPECT_EQ(RampValue(0.0f, 16.0f, 11.812f, 23.624f), 11.812f * 16.0f / 23.624f);
@@ -101,6 +105,25 @@ TEST(TimelineFile, AJsonErrorIsRejectedWithItsPlaceForAnEditorToo) {
               (std::vector<std::string>{
                   LeveledLine(PlayerMessages::TimelineNotJson, "data/t.json", "Invalid value.", "line 2, column 13"),
                   "2 data/t.json:2:13: error: Timeline is not JSON: Invalid value."}));
+}
+
+// A ramp across the whole float range overflowed to infinity and NaN, and an
+// empty window divided by zero.
+TEST(TimelineFile, RampsStayFiniteAndOnTheirLine) {
+    struct Case {
+        float from, to, local, length, expected;
+    };
+    const Case cases[] = {
+        {-3e38f, 3e38f, 0.0f, 10.0f, -3e38f},    {-3e38f, 3e38f, 5.0f, 10.0f, 0.0f},
+        {-3e38f, 3e38f, 10.0f, 10.0f, 3e38f},    {3e38f, -3e38f, 2.5f, 10.0f, 1.5e38f},
+        {1.0f, 2.0f, 0.0f, 0.0f, 1.0f},  // an empty window holds the start
+        {-3e38f, 3e38f, 1e30f, 1e-30f, FLT_MAX},
+    };
+    for (const Case& c : cases) {
+        const float value = RampValue(c.from, c.to, c.local, c.length);
+        EXPECT_TRUE(std::isfinite(value)) << c.from << " " << c.to << " " << c.local;
+        EXPECT_FLOAT_EQ(value, c.expected) << c.from << " " << c.to << " " << c.local;
+    }
 }
 
 TEST(TimelineFile, AWrongShapeIsRejectedWithOneLineSayingWhere) {
@@ -118,6 +141,18 @@ TEST(TimelineFile, AWrongShapeIsRejectedWithOneLineSayingWhere) {
          "Timeline t.json \"length\" must be more than 0 seconds"},
         {R"({"version": 1, "soundtrack": "s", "length": 1e39, "parts": []})",
          "Timeline t.json \"length\" must be a finite number"},
+        {R"({"version": 1, "soundtrack": "s", "length": 2e9, "parts": []})",
+         "Timeline t.json \"length\" must be at most 86400 seconds (a day)"},
+        {R"({"version": 1, "soundtrack": "s", "length": 10, "length": 20, "parts": []})",
+         "Timeline t.json \"length\" is given twice"},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "window": [2, 3]})"),
+         "Timeline t.json part \"a\": \"window\" is given twice"},
+        {WithPart(R"({"document": "a/", "window": [0, 1]})"),
+         "Timeline t.json part 1: \"document\" must name a file: \"a/\""},
+        {WithPart(R"({"document": "..", "window": [0, 1]})"),
+         "Timeline t.json part 1: \"document\" must name a file: \"..\""},
+        {WithPart(R"({"name": "a", "document": "a.vyn", "window": "a"})"),
+         "Timeline t.json part \"a\": \"window\" names no earlier part: \"a\""},
         {R"({"version": 1, "soundtrack": "s", "length": 1, "parts": {}})",
          "Timeline t.json \"parts\" must be an array"},
         {WithPart(R"({"name": "a", "window": [0, 1]})"), "Timeline t.json part 1: has no \"document\""},
@@ -173,7 +208,7 @@ TEST(TimelineFile, RowsThatCannotBeShownSayWhy) {
     };
     const Case cases[] = {
         {R"({"document": "a.vyn", "window": [5, 2]})", "its window [5, 2) ends before it starts"},
-        {R"({"document": "a.vyn", "window": [5, 5]})", "its window [5, 5) ends before it starts"},
+        {R"({"document": "a.vyn", "window": [5, 5]})", "its window [5, 5) is empty"},
         {R"({"document": "a.vyn", "window": [0, 5], "tracks": [{"node": "n", "value": "V", "keys": [
             {"time": 1, "value": 0}, {"time": 3, "value": 0}, {"time": 2.5, "value": 0}]}]})",
          "track \"n V\": key 3 at 2.5 s comes before key 2 at 3 s"},
@@ -205,4 +240,69 @@ TEST(TimelineFile, AMissingFileIsOneErrorLine) {
     EXPECT_TRUE(ReadTimeline((dir / "timeline.json").wstring()).has_value());
     EXPECT_EQ(log.Count(LogError) + log.Count(LogWarning), 0);
     std::filesystem::remove_all(dir);
+}
+
+// Editors on some systems start a file with a byte-order mark; it was read
+// as "Invalid value at line 1, column 1".
+TEST(TimelineFile, AByteOrderMarkIsSkipped) {
+    LogCapture log;
+    const std::optional<Timeline> timeline = ParseTimeline((std::string("\xEF\xBB\xBF") + Fixture).c_str(), "t.json");
+    ASSERT_TRUE(timeline.has_value());
+    EXPECT_EQ(timeline->parts.size(), 3u);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// What a stranger's file asks for is cut to the budget, each kind of cut said
+// once, and reading a file of a megabyte stays quick: the names of 2,000 rows
+// are told apart in one pass, not each against every other.
+TEST(TimelineFile, CountsBeyondTheBudgetAreCutWithOneWarningEach) {
+    std::string parts;
+    for (int i = 0; i < 2000; ++i)
+        parts += std::string(i > 0 ? ", " : "") + R"({"name": "p)" + std::to_string(i) +
+                 R"(", "document": "same.vyn", "window": [0, 1]})";
+    std::string tracks;
+    for (std::size_t i = 0; i < TimelineBudget::MaxTracks + 10; ++i)
+        tracks += std::string(i > 0 ? ", " : "") + R"({"node": "n", "ramp": [0, 1]})";
+    std::string keys;
+    for (std::size_t i = 0; i < TimelineBudget::MaxKeys + 5; ++i)
+        keys += std::string(i > 0 ? ", " : "") + R"({"time": )" + std::to_string(i) + R"(, "value": 1})";
+    std::string sections;
+    for (std::size_t i = 0; i < TimelineBudget::MaxSections + 1; ++i)
+        sections += std::string(i > 0 ? ", " : "") + R"({"name": "s", "start": 1})";
+    const std::string text = R"({"version": 1, "soundtrack": "s.mp3", "length": 10, "sections": [)" + sections +
+                             R"(], "parts": [{"name": "many", "document": "m.vyn", "window": [0, 1], "tracks": [)" +
+                             tracks + "]}, " + R"({"name": "keyed", "document": "k.vyn", "window": [0, 1], "tracks": [
+                             {"node": "a", "keys": [)" +
+                             keys + R"(]}, {"node": "b", "keys": [{"time": 0, "value": 0}]},
+                             {"node": "c", "ramp": [0, 1]}]}, )" +
+                             parts + "]}";
+    ASSERT_GT(text.size(), 1000000u);
+
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<Timeline> timeline = ParseTimeline(text.c_str(), "t.json");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));  // a hang, not a speed
+    ASSERT_TRUE(timeline.has_value());
+    EXPECT_EQ(timeline->sections.size(), TimelineBudget::MaxSections);
+    ASSERT_EQ(timeline->parts.size(), TimelineBudget::MaxParts);
+    EXPECT_EQ(timeline->parts[0].tracks.size(), TimelineBudget::MaxTracks);
+    // The keys run out in the first track; the second track has none left,
+    // and the ramp after it needs none.
+    const TimelineRow& keyed = timeline->parts[1];
+    ASSERT_EQ(keyed.tracks.size(), 2u);
+    EXPECT_EQ(keyed.tracks[0].keys.size(), TimelineBudget::MaxKeys);
+    EXPECT_TRUE(keyed.tracks[1].ramp);
+
+    std::vector<std::string> messages;
+    for (const CapturedLine& line : log.Lines()) {
+        EXPECT_EQ(line.level, LogWarning);
+        messages.push_back(line.utf8.substr(line.utf8.find("]: ") + 3));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "t.json: only the first 256 of its 257 sections are used",
+                            "t.json: only the first 256 of its 2002 parts are used",
+                            "t.json: part \"many\": tracks beyond 256 a part are left out, here and in any later part",
+                            "t.json: part \"keyed\": track 1 (a): keys beyond 100000 a part are left out, here and in "
+                            "any later part",
+                        }));
 }

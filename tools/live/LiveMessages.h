@@ -18,7 +18,7 @@
     M(Playing, LogInfo, "LiveSession::Start()", 50, "Playing %s from %.3f s%s; saved files are reloaded") \
     M(NoMusic, LogWarning, "LiveSession::OpenMusic()", 62, "No music at %s: the show runs silently") \
     M(NoSnapshotFile, LogError, "LiveSession::WriteSnapshot()", 139, "No file to write a snapshot to") \
-    M(CannotWriteSnapshot, LogError, "LiveSession::WriteSnapshot()", 149, "Cannot write the snapshot %s: %s") \
+    M(SnapshotNamesInput, LogError, "LiveSession::WriteSnapshot()", 143, "The snapshot %s would replace %s, which the show reads: no snapshot is written") \
     M(SnapshotWritten, LogInfo, "LiveSession::WriteSnapshot()", 153, "Snapshot of %.3f s written to %s") \
     M(NoAudio, LogWarning, "RunLive()", 178, "No audio: the show runs without music") \
     M(CannotStartOverlay, LogError, "Overlay::Create()", 210, "Cannot start the overlay")

@@ -1,7 +1,9 @@
 #include "tools/live/LiveParts.h"
 
+#include "base/Interruption.h"
 #include "base/Utf8.h"
 #include "player/Demoparts.h"
+#include "player/PlayerMessages.h"
 #include "player/TimelinePart.h"
 #include "tools/live/LiveLog.h"
 #include "tools/live/LiveMessages.h"
@@ -31,7 +33,13 @@ bool WritesAllOf(const TimelineRow& next, const TimelineRow& old) {
 
 // The player's line for a part it leaves out.
 void LogNotUsed(const TimelinePart& part) {
-    Log(LiveMessages::PartNotUsed, part.GetName().c_str(), part.Missing().c_str());
+    Log(LiveMessages::PartNotUsed, Printable(part.GetName()).c_str(), part.Missing().c_str());
+}
+
+// The player's line for the rows left out by the budget of document copies.
+void LogCut(int cut) {
+    if (cut > 0)
+        Log(PlayerMessages::DocumentCopiesCut, cut, TimelineBudget::MaxDocumentCopies);
 }
 
 }  // namespace
@@ -53,15 +61,29 @@ bool LiveParts::Create() {
     timeline = std::move(*read);
     windows = MakePartWindows(timeline);
     slots.clear();
+    DocumentLoads loads;
+    int cut = 0;
     for (std::size_t i = 0; i < timeline.parts.size(); ++i) {
         const TimelineRow& row = timeline.parts[i];
-        Slot slot{CreatePart(row, windows[i], WideDirectory()), PathOf(row.document)};
+        Slot slot{nullptr, PathOf(row.document)};
+        // A signal stops the making; the session ends before it draws.
+        if (Interruption::Received() != 0) {
+            slots.push_back(std::move(slot));
+            continue;
+        }
+        if (!loads.Allows(row, WideDirectory())) {
+            ++cut;
+            slots.push_back(std::move(slot));
+            continue;
+        }
+        slot.part = CreatePart(row, windows[i], WideDirectory(), &loads);
         if (!slot.part->IsComplete()) {
             LogNotUsed(*slot.part);
             slot.part.reset();
         }
         slots.push_back(std::move(slot));
     }
+    LogCut(cut);
     RebuildList();
     // The session goes on: a save can still bring parts in.
     if (list.empty())
@@ -93,20 +115,29 @@ LiveParts::Outcome LiveParts::ReloadDocument(const std::string& fileName) {
     std::vector<std::pair<std::size_t, std::unique_ptr<TimelinePart>>> fresh;
     bool refused = false;
     std::string shownName;
+    DocumentLoads loads;
+    int cut = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const TimelineRow& row = timeline.parts[i];
         if (!SameFile(row.document, fileName) && !References(slots[i], fileName))
             continue;
         shownName = slots[i].documentName;
-        std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], WideDirectory());
+        if (!loads.Allows(row, WideDirectory())) {
+            ++cut;
+            fresh.emplace_back(i, nullptr);
+            continue;
+        }
+        std::unique_ptr<TimelinePart> part = CreatePart(row, windows[i], WideDirectory(), &loads);
         if (!part->IsComplete()) {
-            Log(LiveMessages::PartCannotTakeDocument, row.name.c_str(), shownName.c_str(), part->Missing().c_str());
+            Log(LiveMessages::PartCannotTakeDocument, Printable(row.name).c_str(), Printable(shownName).c_str(),
+                part->Missing().c_str());
             refused = true;
         }
         fresh.emplace_back(i, std::move(part));
     }
     if (fresh.empty())
         return Outcome::NotUsed;
+    LogCut(cut);
     refused = refused || log.Errors() != errorsBefore;
     if (!refused)
         for (auto& [i, part] : fresh)
@@ -190,20 +221,30 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
     std::vector<bool> given(slots.size(), false);
     bool refused = false;
     std::size_t leftOutErrors = 0;  // the lines of rows left out, as at start
+    DocumentLoads loads;
+    int cut = 0;
     for (std::size_t i = 0; i < next->parts.size(); ++i) {
         const TimelineRow& row = next->parts[i];
         const std::size_t rowErrors = log.Errors();
         int donor = -1;
         std::unique_ptr<TimelinePart> part = TakeOverDocument(row, nextWindows[i], given, donor);
-        if (part == nullptr)
-            part = CreatePart(row, nextWindows[i], WideDirectory());
+        if (part != nullptr) {
+            loads.Add(JoinPath(WideDirectory(), row.document), *part, row.tracks.empty());
+        } else if (!loads.Allows(row, WideDirectory())) {
+            ++cut;
+            made.push_back({nullptr, PathOf(row.document)});
+            donors.push_back(-1);
+            continue;
+        } else {
+            part = CreatePart(row, nextWindows[i], WideDirectory(), &loads);
+        }
         if (!part->IsComplete()) {
             if (part->GetDocument() == nullptr && TimelineRowProblem(row).empty() && !HasPlayingPart(row.document)) {
                 LogNotUsed(*part);
                 leftOutErrors += log.Errors() - rowErrors;
                 part.reset();
             } else {
-                Log(LiveMessages::PartCannotBeMade, row.name.c_str(), part->Missing().c_str());
+                Log(LiveMessages::PartCannotBeMade, Printable(row.name).c_str(), part->Missing().c_str());
                 refused = true;
             }
         }
@@ -211,6 +252,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
         donors.push_back(donor);
     }
     refused = refused || log.Errors() - errorsBefore != leftOutErrors;
+    LogCut(cut);
     if (refused) {
         // The documents go back to the parts that keep playing.
         for (std::size_t i = 0; i < made.size(); ++i)
@@ -219,7 +261,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
         return Finish(true, firstLine, shownName);
     }
     if (next->soundtrack != timeline.soundtrack)
-        Log(LiveMessages::SoundtrackFromNextStart, next->soundtrack.c_str());
+        Log(LiveMessages::SoundtrackFromNextStart, Printable(next->soundtrack).c_str());
     timeline = std::move(*next);
     windows = nextWindows;
     slots = std::move(made);
@@ -232,10 +274,10 @@ LiveParts::Outcome LiveParts::Finish(bool refused, std::size_t firstLine, const 
         for (auto it = log.From(firstLine); it != log.Lines().end(); ++it)
             if (it->level == LogError)
                 reloadError.push_back(it->text);
-        Log(LiveMessages::KeptLastGoodVersion, shownName.c_str());
+        Log(LiveMessages::KeptLastGoodVersion, Printable(shownName).c_str());
         return Outcome::Kept;
     }
     RebuildList();
-    Log(LiveMessages::Reloaded, shownName.c_str());
+    Log(LiveMessages::Reloaded, Printable(shownName).c_str());
     return Outcome::Reloaded;
 }

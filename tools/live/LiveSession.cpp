@@ -1,5 +1,8 @@
 #include "tools/live/LiveSession.h"
 
+#include "base/Interruption.h"
+#include "base/System.h"
+#include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/FileWatcher.h"
@@ -46,18 +49,18 @@ bool LiveSession::Start() {
     clock.Start(transport->Time());
     if (options.paused)
         clock.Pause();
-    ::Log(LiveMessages::Playing, options.dataDirectory.c_str(), transport->Time(), options.paused ? ", paused" : "");
+    ::Log(LiveMessages::Playing, Printable(options.dataDirectory).c_str(), transport->Time(),
+          options.paused ? ", paused" : "");
     return true;
 }
 
 void LiveSession::OpenMusic() {
     if (music == nullptr)
         return;
-    const std::string soundtrack =
-        (std::filesystem::path(options.dataDirectory) / parts.GetTimeline().soundtrack).string();
+    const std::string soundtrack = TimelineFilePath(options.dataDirectory, parts.GetTimeline().soundtrack);
     music->OpenStream(soundtrack.c_str());
     if (!music->HasStream())
-        ::Log(LiveMessages::NoMusic, soundtrack.c_str());
+        ::Log(LiveMessages::NoMusic, Printable(soundtrack).c_str());
 }
 
 bool LiveSession::HandleEvents() {
@@ -146,25 +149,25 @@ void LiveSession::WriteSnapshot(int width, int height, double t) {
         ::Log(LiveMessages::NoSnapshotFile);
         return;
     }
-    // Written aside and renamed, so that a reader never sees half a picture.
-    const std::string partial = options.snapshot + ".part";
+    // Held against what the show reads now: a save may have added a document.
+    for (const std::string& input : TimelineInputs(parts.GetTimeline(), options.dataDirectory))
+        if (System::SameFile(options.snapshot, input)) {
+            ::Log(LiveMessages::SnapshotNamesInput, Printable(options.snapshot).c_str(), Printable(input).c_str());
+            return;
+        }
+    // The writer puts the picture in place whole, so a reader never sees half
+    // of one.
     std::vector<unsigned char> rgb;
     Device->ReadPixelsRGB(width, height, rgb);
-    if (!options.writePicture(partial, width, height, rgb))
+    if (!options.writePicture(options.snapshot, width, height, rgb))
         return;
-    std::error_code error;
-    std::filesystem::rename(partial, options.snapshot, error);
-    if (error) {
-        ::Log(LiveMessages::CannotWriteSnapshot, options.snapshot.c_str(), error.message().c_str());
-        return;
-    }
-    ::Log(LiveMessages::SnapshotWritten, t, options.snapshot.c_str());
+    ::Log(LiveMessages::SnapshotWritten, t, Printable(options.snapshot).c_str());
 }
 
 void LiveSession::Present() { window.Present(); }
 
 bool LiveSession::Step() {
-    if (!HandleEvents())
+    if (!HandleEvents() || Interruption::Received() != 0)
         return false;
     if (snapshotSignal != 0) {
         snapshotSignal = 0;
@@ -179,6 +182,8 @@ bool LiveSession::Step() {
 int RunLive(const LiveOptions& options) {
     if (!options.snapshot.empty())
         std::signal(SIGUSR1, OnSnapshotSignal);
+    // A signal while the show is made stops it; one while it plays ends the
+    // session as Escape does, with the signal's status.
     Music music;
     const bool audio = music.Start();
     if (!audio)
@@ -207,5 +212,5 @@ int RunLive(const LiveOptions& options) {
     }
     StopEngine();
     music.Free();
-    return status;
+    return Interruption::Received() != 0 ? Interruption::ExitStatus(Interruption::Received()) : status;
 }

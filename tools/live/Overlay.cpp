@@ -1,5 +1,6 @@
 #include "tools/live/Overlay.h"
 
+#include "base/Utf8.h"
 #include "player/Timeline.h"
 #include "player/TimelinePart.h"
 #include "tools/live/FrameTimes.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr int CurvePoints = 96;  // samples of a track's curve
 const ImVec4 ErrorColour(1.0f, 0.35f, 0.3f, 1.0f);
 const ImVec4 WarningColour(1.0f, 0.85f, 0.3f, 1.0f);
+
+// A name from the timeline as the overlay shows it: escaped, and short
+// enough that drawing it every frame costs nothing to speak of.
+std::string Shown(const std::string& name) { return Printable(Shortened(name, 64)); }
 
 ImU32 PartColour(int i) {
     static const ImU32 colours[] = {IM_COL32(86, 156, 214, 220),  IM_COL32(214, 157, 86, 220),
@@ -72,7 +77,7 @@ std::optional<double> DrawTimeline(const OverlayView& view) {
         const float y = origin.y + 4.0f + rowHeight * static_cast<float>(i);
         const TimelinePart* part = slots[i].part.get();
         draw->AddText(ImVec2(origin.x, y), part != nullptr ? IM_COL32(230, 230, 230, 255) : IM_COL32(255, 90, 80, 255),
-                      rows[i].name.c_str());
+                      Shown(rows[i].name).c_str());
         if (part == nullptr)
             continue;
         const vec2 window = *part->GetWindow();
@@ -102,7 +107,7 @@ void DrawParts(const OverlayView& view) {
     float curve[CurvePoints];
     const auto& slots = view.parts->Slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        const TimelinePart* part = slots[i].part.get();
+        TimelinePart* part = slots[i].part.get();
         if (part == nullptr)
             continue;
         const vec2 window = *part->GetWindow();
@@ -111,15 +116,17 @@ void DrawParts(const OverlayView& view) {
         const TimelineRow& row = view.parts->GetTimeline().parts[i];
         const float local = static_cast<float>(view.time) - window.x;
         const float span = window.y - window.x;
-        ImGui::Text("%s  %s  local %.2f s", row.name.c_str(), slots[i].documentName.c_str(), local);
+        ImGui::Text("%s  %s  local %.2f s", Shown(row.name).c_str(), Shown(slots[i].documentName).c_str(), local);
         if (row.tracks.empty())
             ImGui::TextDisabled("  no tracks");
-        for (const TimelineTrack& track : row.tracks) {
+        for (std::size_t t = 0; t < row.tracks.size(); ++t) {
+            const TimelineTrack& track = row.tracks[t];
+            // The part's own curves: built once, not once a point.
             for (int k = 0; k < CurvePoints; ++k)
-                curve[k] = track.Evaluate(span * static_cast<float>(k) / (CurvePoints - 1), span);
-            const float now = track.Evaluate(local, span);
+                curve[k] = part->EvaluateTrack(t, span * static_cast<float>(k) / (CurvePoints - 1));
+            const float now = part->EvaluateTrack(t, local);
             char label[160];
-            std::snprintf(label, sizeof label, "%s = %.3f", track.Label().c_str(), now);
+            std::snprintf(label, sizeof label, "%s = %.3f", Shown(track.Label()).c_str(), now);
             ImGui::PushID(&track);
             ImGui::PlotLines("##track", curve, CurvePoints, 0, label, FLT_MAX, FLT_MAX,
                              ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
@@ -179,7 +186,7 @@ void DrawFrameTimes(const OverlayView& view) {
         if (!(seen & (1u << p)))
             continue;
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(PartColour(static_cast<int>(p))));
-        ImGui::TextUnformatted(view.parts->GetTimeline().parts[p].name.c_str());
+        ImGui::TextUnformatted(Shown(view.parts->GetTimeline().parts[p].name).c_str());
         ImGui::PopStyleColor();
         ImGui::SameLine();
     }

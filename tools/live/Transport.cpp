@@ -17,16 +17,23 @@ void Transport::SetShow(std::vector<double> partStarts, double showLength) {
         start = Clamp(start);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // A show made longer again plays on from where its shorter version ended.
+    if (pausedAtEnd && lastTime < length) {
+        pausedAtEnd = false;
+        clock.Resume();
+    }
 }
 
 double Transport::Clamp(double t) const { return std::clamp(t, 0.0, length); }
 
 void Transport::SeekTo(double showTime) {
+    pausedAtEnd = false;
     lastTime = Clamp(showTime);
     clock.Seek(lastTime);
 }
 
 void Transport::TogglePause() {
+    pausedAtEnd = false;
     if (clock.Paused()) {
         // Resuming at the end would stop again at once: start over.
         if (lastTime >= length)
@@ -109,6 +116,7 @@ double Transport::Advance() {
         if (!clock.Paused()) {
             clock.Pause();
             clock.Seek(length);
+            pausedAtEnd = true;
         }
     }
     lastTime = Clamp(t);

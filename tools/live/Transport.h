@@ -16,7 +16,9 @@
 // its start: setting its end goes back to its start, and when the show time
 // runs from inside the loop past its end, the clock goes back to the loop's
 // start. A seek past the loop's end plays on.
-// At the show's end the clock pauses there.
+// At the show's end the clock pauses there; when the show is made longer
+// (a timeline saved back after a shorter one), it plays on from there,
+// unless the user paused or resumed meanwhile.
 //
 // What this does NOT do: touch the window (the session applies fullscreen
 // and quit), or repeat keys by itself (SDL's key repeat does).
@@ -74,4 +76,5 @@ private:
     bool quit = false;
     bool overlay = false;
     bool fullscreen = false;
+    bool pausedAtEnd = false;  // the clock was paused by the show's end, not by the user
 };

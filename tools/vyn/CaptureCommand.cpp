@@ -2,6 +2,7 @@
 
 #include "platform/CommandLine.h"
 #include "player/ShowFolder.h"
+#include "tools/vyn/FrameManifest.h"
 #include "tools/vyn/FrameSink.h"
 #include "tools/vyn/VideoPipe.h"
 
@@ -32,6 +33,10 @@ void CheckTogether(const CaptureOptions& o) {
         throw CLI::ValidationError("--preset", "sets x264's speed, for .mp4, .mov and .mkv; .webm is VP9");
     if (o.crf > (webm ? 63 : 51))
         throw CLI::ValidationError("--crf", std::to_string(o.crf) + " is beyond " + (webm ? "VP9's 63" : "H.264's 51"));
+    // What a manifest of it could hold: a frame of gigabytes is refused here
+    // as it is there.
+    if (const std::string problem = ManifestSettingsProblem({o.width, o.height, o.samples, o.fps}); !problem.empty())
+        throw CLI::ValidationError("--size", problem);
     if (o.to >= 0.0 && CaptureFrameCount(o.from, o.to, o.fps) == 0)
         throw CLI::ValidationError("no frame at " + std::to_string(o.fps) + " fps falls between --from and --to");
 }
@@ -62,9 +67,10 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
         "capture", "Render the show offscreen, frame by frame as the player draws it, into PNG frames or a video");
     capture->footer(
         "A folder receives frame-000000.png, frame-000001.png ... counted from the first frame of the capture; a\n"
-        "folder that holds frames of an earlier capture is refused unless --force is given. A video is encoded by\n"
-        "ffmpeg with the timeline's soundtrack from --from. Frame N is at show time N / FPS. Shows progress on a\n"
-        "terminal. Ctrl-C stops after the current frame: frames made stay, a video is finished (status 130).");
+        "folder that holds frames of an earlier capture, or a video or manifest that exists, is refused unless\n"
+        "--force is given; no output may be a file the show reads. A video is encoded by ffmpeg with the\n"
+        "timeline's soundtrack from --from. Frame N is at show time N / FPS. Shows progress on a terminal.\n"
+        "Ctrl-C stops after the current frame: frames made stay, a video is finished (status 130).");
     CLI::Option* out =
         capture->add_option("--out", options->out, "a folder, or a video: .mp4, .mov, .mkv (H.264), .webm (VP9)")
             ->type_name("DIR|FILE");
@@ -101,8 +107,9 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
                                         "for H.264, 31 for VP9)")
                            ->type_name("N")
                            ->check(CLI::Range(0, 63).description(""));
-    CLI::Option* force =
-        capture->add_flag("--force", options->force, "remove frame-*.png files of an earlier capture from the folder");
+    CLI::Option* force = capture->add_flag(
+        "--force", options->force,
+        "remove frame-*.png files of an earlier capture from the folder, or replace the video or manifest there");
     capture
         ->add_option("--verify", options->verify,
                      "render the frames a manifest lists (its size, msaa and times) and print the first that "

@@ -16,9 +16,16 @@
 // written stay, a video is finished with them (or removed when it cannot
 // be), and the exit status is 130 or 143.
 //
+// No output may be a file the capture reads (the timeline, its documents,
+// its soundtrack), and an existing video or manifest is replaced only with
+// --force. A manifest is written aside and moved into place with its frames
+// or video: a capture that fails or stops leaves both, complete, or
+// neither.
+//
 // Exit status: ExitFailed when the timeline is missing or broken, no part
-// could be created, the output cannot be opened or written in full, ffmpeg
-// is missing or fails, or a manifest to verify cannot be read; ExitUsage
+// could be created, the output cannot be opened or written in full, names an
+// input or exists (without --force), ffmpeg is missing or fails, or a
+// manifest to verify cannot be read; ExitUsage
 // when --to lies past the show's length; ExitProblems when warnings or
 // errors were logged but every frame was made, or when a verified frame
 // differs.

@@ -1,3 +1,5 @@
+#include "base/Interruption.h"
+#include "base/System.h"
 #include "base/Utf8.h"
 #include "player/OffscreenShow.h"
 #include "player/Timeline.h"
@@ -6,13 +8,11 @@
 #include "tools/vyn/DocumentFile.h"
 #include "tools/vyn/FrameManifest.h"
 #include "tools/vyn/FrameSink.h"
-#include "tools/vyn/Interruption.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/OutputFile.h"
 #include "tools/vyn/ProgressBar.h"
 #include "tools/vyn/VynMessages.h"
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -22,7 +22,7 @@ namespace {
 // kept.
 int Interrupted(int signal, const FrameSink& sink, bool finished, int done, int total) {
     if (finished)
-        Log(VynMessages::CaptureStoppedKept, Interruption::Name(signal), done, total, sink.Out().c_str());
+        Log(VynMessages::CaptureStoppedKept, Interruption::Name(signal), done, total, Printable(sink.Out()).c_str());
     else
         Log(VynMessages::CaptureStopped, Interruption::Name(signal), done, total);
     return Interruption::ExitStatus(signal);
@@ -32,12 +32,39 @@ std::optional<Timeline> ReadShowTimeline(const std::string& dataDirectory) {
     return ReadTimeline(JoinPath(WidenPath(dataDirectory), TimelineFileName));
 }
 
+// False, after a line naming both, when an output of the capture would be
+// one of the files it reads, or the other output.
+bool OutputsNameNoInput(const CaptureOptions& o, const std::vector<std::string>& inputs, bool video) {
+    struct Output {
+        const char* option;
+        const std::string& path;
+    };
+    std::vector<Output> outputs;
+    if (video)
+        outputs.push_back({"--out", o.out});
+    if (!o.manifest.empty())
+        outputs.push_back({"--manifest", o.manifest});
+    for (const Output& output : outputs)
+        for (const std::string& input : inputs)
+            if (System::SameFile(output.path, input)) {
+                Log(VynMessages::OutputNamesInput, output.option, Printable(output.path).c_str(),
+                    Printable(input).c_str());
+                return false;
+            }
+    if (outputs.size() == 2 && System::SameFile(o.out, o.manifest)) {
+        Log(VynMessages::OutputNamesInput, "--manifest", Printable(o.manifest).c_str(), Printable(o.out).c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunCapture(const CaptureOptions& o) {
     LogCounter counter;
-    Interruption interruption;
     const std::optional<Timeline> timeline = ReadShowTimeline(o.dataDirectory);
+    if (Interruption::Received() != 0)
+        return Interruption::ExitStatus(Interruption::Received());
     if (!timeline)
         return ExitFailed;
     const double to = o.to < 0.0 ? timeline->length : o.to;
@@ -51,6 +78,9 @@ int RunCapture(const CaptureOptions& o) {
         Log(VynMessages::CaptureRangeEmpty, o.fps);
         return ExitUsage;
     }
+    if (!OutputsNameNoInput(o, TimelineInputs(*timeline, o.dataDirectory),
+                            FrameSink::KindOf(o.out) == FrameSink::Kind::Video))
+        return ExitFailed;
 
     FrameSink::Settings where;
     where.out = o.out;
@@ -58,16 +88,19 @@ int RunCapture(const CaptureOptions& o) {
     where.height = o.height;
     where.fps = o.fps;
     where.start = FrameTime(range.first, o.fps);
-    where.soundtrack = (std::filesystem::path(o.dataDirectory) / timeline->soundtrack).string();
+    where.soundtrack = TimelineFilePath(o.dataDirectory, timeline->soundtrack);
     where.force = o.force;
     where.preset = o.preset;
     where.crf = o.crf;
     std::unique_ptr<FrameSink> sink = FrameSink::Open(where);
     if (sink == nullptr)
         return ExitFailed;
+    // Written aside and moved into place only with what it lists: a capture
+    // that fails or stops leaves its manifest with its frames, or neither.
     std::unique_ptr<OutputFile> manifest;
     if (!o.manifest.empty()) {
-        manifest = OutputFile::Create(o.manifest);
+        manifest =
+            OutputFile::Create(o.manifest, o.force ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse);
         if (manifest == nullptr || !manifest->Write(ManifestHeader({o.width, o.height, o.samples, o.fps}))) {
             sink->Abandon();
             return ExitFailed;
@@ -77,28 +110,31 @@ int RunCapture(const CaptureOptions& o) {
         OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), o.width, o.height, o.samples);
     if (show == nullptr) {
         sink->Abandon();
-        return ExitFailed;
+        return Interruption::Received() != 0 ? Interruption::ExitStatus(Interruption::Received()) : ExitFailed;
     }
 
     ProgressBar progress(total);
     const int done = CaptureLoop(*show, *sink, manifest.get(), range, o.fps, [&](int framesDone) {
         progress.Update(framesDone);
-        return interruption.Signal() == 0;
+        return Interruption::Received() == 0;
     });
     if (done > 0)
         progress.Update(done);
     progress.Finish();
     if (done < 0) {
         sink->Abandon();
+        // The frames of a folder stay, each whole: their manifest lists them.
+        if (manifest != nullptr && !sink->IsVideo())
+            manifest->Close();
         return ExitFailed;
     }
-    // Both are finished whatever the other says: a video without its end, or
-    // a manifest left open, would be a second fault on top of the first.
+    // The manifest goes with its video: a video that could not be finished
+    // takes it along.
     const bool sinkFinished = sink->Finish();
-    const bool manifestClosed = manifest == nullptr || manifest->Close();
+    const bool manifestClosed = manifest == nullptr || (sinkFinished && manifest->Close());
     const bool finished = sinkFinished && manifestClosed;
-    if (interruption.Signal() != 0)
-        return Interrupted(interruption.Signal(), *sink, finished, done, total);
+    if (Interruption::Received() != 0)
+        return Interrupted(Interruption::Received(), *sink, finished, done, total);
     if (!finished)
         return ExitFailed;
     return counter.Any() ? ExitProblems : ExitOk;
@@ -106,7 +142,6 @@ int RunCapture(const CaptureOptions& o) {
 
 int RunVerify(const CaptureOptions& o) {
     LogCounter counter;
-    Interruption interruption;
     Manifest manifest;
     if (!ReadManifest(o.verify, manifest))
         return ExitFailed;
@@ -116,29 +151,28 @@ int RunVerify(const CaptureOptions& o) {
     const ManifestSettings& s = manifest.settings;
     std::unique_ptr<OffscreenShow> show =
         OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), s.width, s.height, s.samples);
-    if (show == nullptr)
-        return ExitFailed;
-
     const int total = static_cast<int>(manifest.frames.size());
     ProgressBar progress(total);
-    for (int i = 0; i < total; ++i) {
-        if (interruption.Signal() != 0) {
-            progress.Finish();
-            Log(VynMessages::VerifyStopped, Interruption::Name(interruption.Signal()), i, total);
-            return Interruption::ExitStatus(interruption.Signal());
-        }
-        const ManifestFrame& expected = manifest.frames[static_cast<std::size_t>(i)];
+    int verified = 0;
+    for (; show != nullptr && verified < total && Interruption::Received() == 0; ++verified) {
+        const ManifestFrame& expected = manifest.frames[static_cast<std::size_t>(verified)];
         const std::uint64_t hash = HashPixels(show->Render(expected.time));
         if (hash != expected.hash) {
             progress.Finish();
             std::cout << "frame " << expected.number << " at " << TimeText(expected.time)
                       << " s differs: " << HashText(hash) << " rendered, " << HashText(expected.hash) << " in "
-                      << o.verify << "\n";
+                      << Printable(o.verify) << "\n";
             return ExitProblems;
         }
-        progress.Update(i + 1);
+        progress.Update(verified + 1);
     }
     progress.Finish();
-    std::cout << total << " frames match " << o.verify << "\n";
+    if (const int signal = Interruption::Received()) {
+        Log(VynMessages::VerifyStopped, Interruption::Name(signal), verified, total);
+        return Interruption::ExitStatus(signal);
+    }
+    if (show == nullptr)
+        return ExitFailed;
+    std::cout << total << " frames match " << Printable(o.verify) << "\n";
     return counter.Any() ? ExitProblems : ExitOk;
 }

@@ -1,6 +1,10 @@
 #include "tools/vyn/CheckCommand.h"
 
+#include "base/Interruption.h"
+#include "base/System.h"
+#include "base/Utf8.h"
 #include "nodes/Graph.h"
+#include "player/Demopart.h"
 #include "player/ShowFolder.h"
 #include "player/Timeline.h"
 #include "tools/vyn/DocumentFile.h"
@@ -40,29 +44,47 @@ void RegisterCheckCommand(CLI::App& vyn, CommandAction& chosen) {
 int RunCheck(const std::vector<std::string>& files, std::ostream& out) {
     int status = ExitOk;
     for (const std::string& file : files) {
-        if (IsTimelineFile(file)) {
+        if (Interruption::Received() != 0)
+            break;
+        if (std::filesystem::path(file).filename() == TimelineFileName) {
             status = std::max(status, CheckTimelineFile(file, out));
             out.flush();
             continue;
         }
         LogCounter counter;
+        // Read once, as every file from outside input is: a named pipe or a
+        // device is refused at once, never waited on.
+        std::size_t size = 0;
+        std::unique_ptr<char[]> text(System::ReadFile(WidenPath(file).c_str(), &size, Demopart::MaxDocumentBytes));
+        if (text == nullptr) {
+            out << Printable(file) << ": unreadable\n";
+            status = ExitFailed;
+            continue;
+        }
+        if (IsTimelineText(file, text.get())) {
+            status = std::max(status, CheckTimelineFile(file, out, text.get()));
+            out.flush();
+            continue;
+        }
         // Keys that no field of their node's class has are ignored by the
         // player; a document maker wants to hear of them ("nmae").
         DocumentLoadOptions options;
         options.warnUnknownKeys = true;
-        const LoadedDocument loaded = LoadDocumentFile(file, options);
+        options.path = file;
+        const LoadedDocument loaded = LoadDocumentText(text.get(), size, options);
+        text.reset();
         if (loaded.status != LoadedDocument::Loaded) {
-            out << file << (loaded.status == LoadedDocument::Rejected ? ": rejected\n" : ": unreadable\n");
+            out << Printable(file) << ": rejected\n";
             status = ExitFailed;
             continue;
         }
         if (Graph* graph = FirstGraphOf(loaded.root.get()))
             graph->EvaluateNodes();
         if (counter.Any()) {
-            out << file << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
+            out << Printable(file) << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
             status = std::max(status, static_cast<int>(ExitProblems));
         } else {
-            out << file << ": ok\n";
+            out << Printable(file) << ": ok\n";
         }
         out.flush();
     }

@@ -3,18 +3,24 @@
 #include "base/System.h"
 #include "base/Utf8.h"
 #include "nodes/Document.h"
+#include "player/Demopart.h"
 #include "tools/vyn/VynMessages.h"
 
+#include <memory>
+
 LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options) {
-    LoadedDocument loaded;
     std::size_t size = 0;
-    char* text = System::ReadFile(WidenPath(path).c_str(), &size);
+    std::unique_ptr<char[]> text(System::ReadFile(WidenPath(path).c_str(), &size, Demopart::MaxDocumentBytes));
     if (text == nullptr)
-        return loaded;
+        return {};
     DocumentLoadOptions withPath = options;
     withPath.path = path;
-    loaded.root.reset(DeserializeDocument(text, size, withPath));
-    delete[] text;
+    return LoadDocumentText(text.get(), size, withPath);
+}
+
+LoadedDocument LoadDocumentText(const char* text, std::size_t size, const DocumentLoadOptions& options) {
+    LoadedDocument loaded;
+    loaded.root.reset(DeserializeDocument(text, size, options));
     loaded.status = loaded.root != nullptr ? LoadedDocument::Loaded : LoadedDocument::Rejected;
     return loaded;
 }

@@ -16,8 +16,11 @@ struct LoadedDocument {
     std::unique_ptr<Document> root;  // set when Loaded; owns every node of the document
 };
 
-// path: the bytes the command line gives.
+// path: the bytes the command line gives. Read only when it is a regular
+// file of at most Demopart::MaxDocumentBytes, as the player reads documents.
 LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options = {});
+// A document's text, read already (size bytes, then a 0).
+LoadedDocument LoadDocumentText(const char* text, std::size_t size, const DocumentLoadOptions& options = {});
 
 // The root's first graph, or null (after a warning) when it has none.
 Graph* FirstGraphOf(Document* root);

@@ -1,5 +1,9 @@
 #include "tools/vyn/FrameManifest.h"
 
+#include "base/System.h"
+#include "base/Utf8.h"
+#include "platform/CommandLine.h"
+#include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/VynMessages.h"
 
 #include <xxhash.h>
@@ -8,42 +12,84 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
 constexpr const char* Magic = "vyn-manifest";
 constexpr int Version = 1;
-// Far more than a whole show at 1000 fps, and a bound on what a stranger's
-// file can make this read.
-constexpr std::uintmax_t MaxFileSize = 64u << 20;  // bytes
 
-bool ParseHeader(const std::string& line, ManifestSettings& settings) {
-    char magic[16] = {};
-    int version = 0;
-    char tail = 0;
-    return std::sscanf(line.c_str(), "%15s %d size %dx%d msaa %d fps %d%c", magic, &version, &settings.width,
-                       &settings.height, &settings.samples, &settings.fps, &tail) == 6 &&
-           std::string(magic) == Magic && version == Version && settings.width > 0 && settings.height > 0 &&
-           settings.samples > 0 && settings.fps > 0;
+// A line without the blanks and "\r" it may end with.
+std::string_view Trimmed(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
 }
 
-bool ParseFrame(const std::string& line, ManifestFrame& frame) {
-    std::istringstream words(line);
-    std::string number, time, hash, extra;
-    if (!(words >> number >> time >> hash) || (words >> extra) || hash.size() != 16)
+// The words of a line, split at blanks.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+enum class Number { Read, NotANumber, TooLarge };
+
+// The whole word as a number of type T (a float, or an integer in base).
+template <class T>
+Number Parse(std::string_view word, T& value, int base = 10) {
+    const char* end = word.data() + word.size();
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(word.data(), end, value);
+    else
+        result = std::from_chars(word.data(), end, value, base);
+    if (result.ptr != end || word.empty())
+        return Number::NotANumber;
+    if (result.ec == std::errc::result_out_of_range)
+        return Number::TooLarge;
+    return result.ec == std::errc() ? Number::Read : Number::NotANumber;
+}
+
+bool ParseHeader(std::string_view line, ManifestSettings& settings) {
+    const std::vector<std::string_view> w = Words(line);
+    int version = 0;
+    if (w.size() != 8 || w[0] != Magic || Parse(w[1], version) != Number::Read || version != Version ||
+        w[2] != "size" || w[4] != "msaa" || w[6] != "fps")
         return false;
-    const char* end = number.data() + number.size();
-    if (std::from_chars(number.data(), end, frame.number).ptr != end || frame.number < 0)
-        return false;
-    end = time.data() + time.size();
-    if (std::from_chars(time.data(), end, frame.time).ptr != end || !std::isfinite(frame.time))
-        return false;
-    end = hash.data() + hash.size();
-    return std::from_chars(hash.data(), end, frame.hash, 16).ptr == end;
+    const std::size_t x = w[3].find('x');
+    return x != std::string_view::npos && Parse(w[3].substr(0, x), settings.width) == Number::Read &&
+           Parse(w[3].substr(x + 1), settings.height) == Number::Read &&
+           Parse(w[5], settings.samples) == Number::Read && Parse(w[7], settings.fps) == Number::Read;
+}
+
+// Why a frame line is refused, or null when it is read.
+const char* ParseFrame(std::string_view line, int fps, ManifestFrame& frame) {
+    const std::vector<std::string_view> w = Words(line);
+    if (w.size() != 3 || w[2].size() != 16)
+        return "not \"FRAME TIME HASH\"";
+    const Number number = Parse(w[0], frame.number);
+    const Number time = Parse(w[1], frame.time);
+    if (number == Number::TooLarge || time == Number::TooLarge)
+        return "a number too large to be a frame's or its time";
+    if (number != Number::Read || time != Number::Read || frame.number < 0 || !std::isfinite(frame.time) ||
+        Parse(w[2], frame.hash, 16) != Number::Read)
+        return "not \"FRAME TIME HASH\"";
+    if (frame.time != FrameTime(frame.number, fps))
+        return "the time is not the frame's: frame N is at N / fps seconds";
+    return nullptr;
 }
 
 }  // namespace
@@ -73,38 +119,63 @@ std::string ManifestLine(const ManifestFrame& frame) {
     return std::to_string(frame.number) + " " + TimeText(frame.time) + " " + HashText(frame.hash) + "\n";
 }
 
+std::string ManifestSettingsProblem(const ManifestSettings& s) {
+    if (s.fps < 1 || s.fps > 1000)
+        return "fps " + std::to_string(s.fps) + ": a capture takes 1 to 1000 frames a second";
+    if (s.samples != 1 && s.samples != 2 && s.samples != 4 && s.samples != 8 && s.samples != 16)
+        return "msaa " + std::to_string(s.samples) + ": a capture takes 1, 2, 4, 8 or 16 samples a pixel";
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    if (s.width < 1 || s.height < 1 || s.width > CommandLine::MaxPictureSide || s.height > CommandLine::MaxPictureSide)
+        return "size " + size + ": each side is 1 to " + std::to_string(CommandLine::MaxPictureSide) + " pixels";
+    if (static_cast<long long>(s.width) * s.height * s.samples > MaxFrameSamples)
+        return "size " + size + " at msaa " + std::to_string(s.samples) + ": more than " +
+               std::to_string(MaxFrameSamples) + " samples a frame";
+    return {};
+}
+
 bool ReadManifest(const std::string& path, Manifest& manifest) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!in || error) {
-        Log(VynMessages::CannotReadManifest, path.c_str());
+    std::size_t size = 0;
+    std::string problem;
+    std::unique_ptr<char[]> text(System::ReadFile(WidenPath(path).c_str(), &size, MaxManifestBytes, &problem));
+    if (text == nullptr) {
+        Log(VynMessages::CannotReadManifest, Printable(path).c_str(), problem.c_str());
         return false;
     }
-    if (size > MaxFileSize) {
-        Log(VynMessages::ManifestTooLarge, path.c_str(), static_cast<int>(MaxFileSize >> 20));
-        return false;
-    }
-    std::string header;
-    std::getline(in, header);
+    return ParseManifest(text.get(), size, path, manifest);
+}
+
+bool ParseManifest(const char* text, std::size_t size, const std::string& path, Manifest& manifest) {
+    const std::string name = Printable(path);
+    std::string_view rest(text, size);
+    const auto nextLine = [&rest] {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        return Trimmed(line);
+    };
+    const std::string_view header = nextLine();
     if (!ParseHeader(header, manifest.settings)) {
-        Log(VynMessages::NotAManifest, path.c_str(), Magic, Version);
+        Log(VynMessages::NotAManifest, name.c_str(), Magic, Version);
+        return false;
+    }
+    if (const std::string problem = ManifestSettingsProblem(manifest.settings); !problem.empty()) {
+        Log(VynMessages::ManifestSettingsRefused, name.c_str(), problem.c_str());
         return false;
     }
     manifest.frames.clear();
-    std::string line;
-    for (int number = 2; std::getline(in, line); ++number) {
+    for (int number = 2; !rest.empty(); ++number) {
+        const std::string_view line = nextLine();
         if (line == header)
             continue;
         ManifestFrame frame;
-        if (!ParseFrame(line, frame)) {
-            Log(VynMessages::ManifestLineInvalid, path.c_str(), number);
+        if (const char* why = ParseFrame(line, manifest.settings.fps, frame)) {
+            Log(VynMessages::ManifestLineInvalid, name.c_str(), number, why);
             return false;
         }
         manifest.frames.push_back(frame);
     }
     if (manifest.frames.empty()) {
-        Log(VynMessages::ManifestEmpty, path.c_str());
+        Log(VynMessages::ManifestEmpty, name.c_str());
         return false;
     }
     return true;

@@ -19,10 +19,20 @@
 // "\n". A capture of a range holds the lines of that range, so manifests of
 // ranges that meet join into the manifest of the whole (keep the first
 // line once); a repeated first line inside a file is read as nothing.
+//
+// A manifest may come from anyone: the reader takes only settings a capture
+// could have been made with (ManifestSettingsProblem), numbers it can hold,
+// and times that are their frame's (N / fps, as a float); any line may end
+// in blanks and "\r\n".
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The most samples a capture's frame may have (width x height x samples a
+// pixel): 3840x2160 at 16 samples, 7680x4320 at 4. A 16384x16384 frame
+// would take gigabytes.
+constexpr long long MaxFrameSamples = 1LL << 27;
 
 struct ManifestSettings {
     int width = 0;    // pixels
@@ -44,6 +54,11 @@ struct Manifest {
     std::vector<ManifestFrame> frames;
 };
 
+// Why a capture cannot have these settings, or empty when it can: 1 to 1000
+// frames a second, 1, 2, 4, 8 or 16 samples a pixel, sides of 1 to 16384
+// pixels and at most MaxFrameSamples samples a frame.
+std::string ManifestSettingsProblem(const ManifestSettings& settings);
+
 // XXH3-64 of the bytes, seed 0.
 std::uint64_t HashPixels(const std::vector<unsigned char>& rgb);
 
@@ -55,6 +70,13 @@ std::string HashText(std::uint64_t hash);
 std::string ManifestHeader(const ManifestSettings& settings);  // with its "\n"
 std::string ManifestLine(const ManifestFrame& frame);          // with its "\n"
 
-// The manifest in path. False, after one error line naming the file and the
+// The manifest in path, read only when it is a regular file of at most
+// MaxManifestBytes. False, after one error line naming the file and the
 // line, when it cannot be read, has no frame or is not in this format.
 bool ReadManifest(const std::string& path, Manifest& manifest);
+// The same from its text (size bytes); name names it in messages.
+bool ParseManifest(const char* text, std::size_t size, const std::string& name, Manifest& manifest);
+
+// Far more than a whole show at 1000 fps, and a bound on what a stranger's
+// file can make a reader hold.
+constexpr long long MaxManifestBytes = 64LL << 20;

@@ -54,6 +54,16 @@ bool FrameQueue::Finish() {
     return !failed;
 }
 
+int FrameQueue::WrittenThrough() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return through;
+}
+
+std::vector<int> FrameQueue::WrittenAfterGap() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::vector<int>(writtenAhead.begin(), writtenAhead.end());
+}
+
 void FrameQueue::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
@@ -67,6 +77,13 @@ void FrameQueue::Work() {
         const bool written = !skip && sink.Write(frame.index, frame.rgb);
         lock.lock();
         failed = failed || !written;
+        if (written) {
+            writtenAhead.insert(frame.index);
+            while (!writtenAhead.empty() && *writtenAhead.begin() == through) {
+                writtenAhead.erase(writtenAhead.begin());
+                ++through;
+            }
+        }
         idle.push_back(std::move(frame.rgb));
         changed.notify_all();
     }

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,13 @@ public:
     // when a write failed.
     bool Finish();
 
+    // How many frames, from index 0 on, are all written: a manifest lists
+    // these. Frames are pushed with the indexes 0, 1, 2, ...
+    int WrittenThrough();
+    // The frames written after one that was not (after a failure, once
+    // Finish returned): those that are not among the first WrittenThrough().
+    std::vector<int> WrittenAfterGap();
+
     // The number of workers a sink of this kind gets on this machine.
     static int WorkersFor(const FrameSink& sink);
 
@@ -58,5 +66,7 @@ private:
     std::vector<std::vector<unsigned char>> idle;  // buffers free to fill
     bool failed = false;
     bool stopping = false;
+    int through = 0;             // frames 0 to through - 1 are written
+    std::set<int> writtenAhead;  // written frames beyond those, at most one a worker and the queue
     std::vector<std::thread> workers;
 };

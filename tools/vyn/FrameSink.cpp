@@ -1,8 +1,13 @@
 #include "tools/vyn/FrameSink.h"
 
+#include "base/System.h"
+#include "base/Utf8.h"
+#include "platform/Music.h"
 #include "tools/vyn/PngFile.h"
 #include "tools/vyn/VideoPipe.h"
 #include "tools/vyn/VynMessages.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,17 +35,17 @@ bool PrepareFolder(const fs::path& folder, bool force) {
     std::error_code error;
     const std::vector<fs::path> earlier = EarlierFrames(folder);
     if (!earlier.empty() && !force) {
-        Log(VynMessages::FolderHoldsFrames, folder.c_str(), static_cast<int>(earlier.size()));
+        Log(VynMessages::FolderHoldsFrames, Printable(folder.string()).c_str(), static_cast<int>(earlier.size()));
         return false;
     }
     for (const fs::path& frame : earlier)
         if (!fs::remove(frame, error) && error) {
-            Log(VynMessages::CannotRemoveFrame, frame.c_str(), error.message().c_str());
+            Log(VynMessages::CannotRemoveFrame, Printable(frame.string()).c_str(), error.message().c_str());
             return false;
         }
     fs::create_directories(folder, error);
     if (!fs::is_directory(folder, error)) {
-        Log(VynMessages::CannotMakeFolder, folder.c_str());
+        Log(VynMessages::CannotMakeFolder, Printable(folder.string()).c_str());
         return false;
     }
     return true;
@@ -73,41 +78,48 @@ std::unique_ptr<FrameSink> FrameSink::Open(const Settings& settings) {
     video.start = settings.start;
     video.preset = settings.preset;
     video.crf = settings.crf;
+    video.replace = settings.force;
     std::error_code error;
-    if (!settings.soundtrack.empty() && fs::is_regular_file(settings.soundtrack, error))
-        video.soundtrack = settings.soundtrack;
-    else
-        Log(VynMessages::NoSoundtrackForVideo, settings.soundtrack.c_str());
+    if (!settings.force && fs::exists(settings.out, error)) {
+        Log(VynMessages::OutputExists, Printable(settings.out).c_str());
+        return nullptr;
+    }
+    // Opened as every file from outside input is; ffmpeg reads what was
+    // checked.
+    std::string problem;
+    if (!settings.soundtrack.empty())
+        video.soundtrack =
+            System::OpenInputFile(WidenPath(settings.soundtrack).c_str(), Music::MaxSoundtrackBytes, nullptr, &problem);
+    if (video.soundtrack < 0)
+        Log(VynMessages::NoSoundtrackForVideo, Printable(settings.soundtrack).c_str(),
+            problem.empty() ? "none is named" : problem.c_str());
     sink->video = VideoPipe::Open(video);
     return sink->video != nullptr ? std::move(sink) : nullptr;
 }
 
 FrameSink::~FrameSink() = default;
 
+std::string FrameSink::FramePath(int index) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", index);
+    return (fs::path(out) / name).string();
+}
+
 bool FrameSink::Write(int index, const std::vector<unsigned char>& rgb) {
     if (video != nullptr)
         return video->WriteFrame(rgb);
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06d.png", index);
-    return WritePngRGB((fs::path(out) / name).string(), width, height, rgb);
+    return WritePngRGB(FramePath(index), width, height, rgb, OutputFile::Existing::Refuse);
 }
 
-bool FrameSink::Finish() {
-    if (video == nullptr || video->Finish())
-        return true;
-    RemoveVideo();
-    return false;
-}
+bool FrameSink::Finish() { return video == nullptr || video->Finish(); }
 
 void FrameSink::Abandon() {
-    if (video == nullptr)
-        return;
-    video.reset();  // stops ffmpeg and waits for it
-    RemoveVideo();
+    video.reset();  // stops ffmpeg, waits for it and removes what it wrote
 }
 
-void FrameSink::RemoveVideo() {
-    std::error_code error;
-    if (fs::remove(out, error))
-        Log(VynMessages::RemovedUnfinishedVideo, out.c_str());
+void FrameSink::RemoveFrames(const std::vector<int>& indexes) {
+    if (video != nullptr)
+        return;
+    for (int index : indexes)
+        unlink(FramePath(index).c_str());
 }

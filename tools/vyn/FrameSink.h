@@ -9,8 +9,12 @@
 //   become a folder or a picture under a misleading name.
 //
 // Frames of two captures are never mixed: a folder that already holds
-// frame-*.png files is refused, unless `force` removes those files first.
-// A video that exists is replaced.
+// frame-*.png files is refused, unless `force` removes them first. A video
+// that exists is refused too, unless `force` lets the new one replace it.
+// Frames and videos are written aside and moved into place when whole
+// (OutputFile, VideoPipe): what a failed or stopped capture leaves at a
+// frame's or the video's name is complete, and a video that could not be
+// finished leaves nothing, the file that was there before included.
 
 #include <memory>
 #include <string>
@@ -29,15 +33,15 @@ public:
         int height = 0;          // pixels
         int fps = 60;            // frames a second
         double start = 0.0;      // show time of the first frame, seconds
-        std::string soundtrack;  // for a video; empty or missing: silent
-        bool force = false;      // remove frame-*.png files of an earlier capture
+        std::string soundtrack;  // for a video; empty or unreadable: silent
+        bool force = false;      // remove frame-*.png files of an earlier capture, or replace a video
         std::string preset;      // a video's encoder settings: see VideoPipe
         int crf = -1;
     };
 
     // Null, after one error line, when the folder cannot be made, holds
-    // earlier frames (without force) or they cannot be removed, or ffmpeg
-    // cannot be started.
+    // earlier frames (without force) or they cannot be removed, the video
+    // exists (without force), or ffmpeg cannot be started.
     static std::unique_ptr<FrameSink> Open(const Settings& settings);
     ~FrameSink();
     FrameSink(const FrameSink&) = delete;
@@ -53,13 +57,16 @@ public:
     // After a failure: stops ffmpeg and removes the unfinished video (with a
     // line saying so). Frames already in a folder stay.
     void Abandon();
+    // Removes frames written to a folder (by their index in the capture):
+    // those a failed capture wrote after one it could not write.
+    void RemoveFrames(const std::vector<int>& indexes);
 
     bool IsVideo() const { return video != nullptr; }
     const std::string& Out() const { return out; }
 
 private:
     FrameSink() = default;
-    void RemoveVideo();
+    std::string FramePath(int index) const;
 
     std::string out;
     int width = 0;   // pixels

@@ -27,7 +27,10 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
     live->add_flag("--paused", options->paused, "start paused");
     live->add_option("--snapshot", options->snapshot, "where SIGUSR1 writes the next frame")->type_name("FILE.png");
     live->callback([options, data, &chosen] {
-        options->writePicture = WritePngRGB;
+        options->writePicture = [](const std::string& path, int width, int height,
+                                   const std::vector<unsigned char>& rgb) {
+            return WritePngRGB(path, width, height, rgb);
+        };
         chosen.needsContext = false;
         chosen.run = [options, data] {
             if (data->count() == 0 && (options->dataDirectory = ShowFolder::Find()).empty())

@@ -2,6 +2,7 @@
 // player's engine on a hidden OpenGL context (offscreen when there is no
 // display); `vyn --help` lists the commands.
 
+#include "base/Interruption.h"
 #include "base/LogListener.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
@@ -35,6 +36,8 @@ int NoContext() {
 
 int main(int argc, char** argv) {
     RegisterStderrLogListener();
+    // First: before SDL starts, and before any file is opened.
+    Interruption interruption;
 
     CLI::App app(Description, "vyn");
     app.require_subcommand(1);
@@ -45,8 +48,10 @@ int main(int argc, char** argv) {
     const int early = CommandLine::Read(app, argc, argv);
     if (early >= 0)
         return early;
-    if (!chosen.needsContext)
-        return chosen.run();
+    if (!chosen.needsContext) {
+        const int status = chosen.run();
+        return interruption.Signal() != 0 ? Interruption::ExitStatus(interruption.Signal()) : status;
+    }
 
     if (chosen.freshShaderBuilds)
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
@@ -58,8 +63,11 @@ int main(int argc, char** argv) {
         return NoContext();
     }
     Device->ResetState();
-    const int status = chosen.run();
+    int status = chosen.run();
     std::cout.flush();
     StopEngine();
+    // However far the command got, a signal is what ended it.
+    if (interruption.Signal() != 0)
+        status = Interruption::ExitStatus(interruption.Signal());
     return status;
 }

@@ -1,5 +1,6 @@
 #include "tools/vyn/PngFile.h"
 
+#include "base/Utf8.h"
 #include "tools/vyn/OutputFile.h"
 #include "tools/vyn/VynMessages.h"
 
@@ -46,15 +47,16 @@ int Encode(int width, int height, const std::vector<unsigned char>& rgb, std::ve
 
 }  // namespace
 
-bool WritePngRGB(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
+bool WritePngRGB(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
+                 OutputFile::Existing existing) {
     thread_local std::vector<unsigned char> png;
     png.clear();
     int error = SPNG_EINVAL;
     if (width > 0 && height > 0 && rgb.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
         error = Encode(width, height, rgb, png);
     if (error != 0) {
-        Log(VynMessages::CannotEncodePng, path.c_str(), spng_strerror(error));
+        Log(VynMessages::CannotEncodePng, Printable(path).c_str(), spng_strerror(error));
         return false;
     }
-    return WriteWholeFile(path, png.data(), png.size());
+    return WriteWholeFile(path, png.data(), png.size(), existing);
 }

@@ -8,9 +8,13 @@
 // own encoding buffer, so a thread that writes frame after frame allocates
 // nothing once its buffer has grown.
 
+#include "tools/vyn/OutputFile.h"
+
 #include <string>
 #include <vector>
 
 // rgb: width * height pixels of R, G, B bytes, top row first. False, after
-// one error line naming the file, when it cannot be encoded or written in full.
-bool WritePngRGB(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
+// one error line naming the file, when it cannot be encoded or written in
+// full. A file at path is replaced as `existing` says (OutputFile).
+bool WritePngRGB(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb,
+                 OutputFile::Existing existing = OutputFile::Existing::ReplacePicture);

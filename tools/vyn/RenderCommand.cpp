@@ -38,7 +38,7 @@ std::unique_ptr<TimelinePart> TimelinePartOf(const std::string& path) {
         std::unique_ptr<TimelinePart> part = CreatePart(timeline->parts[i], MakePartWindows(*timeline)[i],
                                                         WidenPath(fs::path(path).parent_path().string()));
         if (!part->IsComplete()) {
-            Log(VynMessages::TimelinePartUnusable, part->GetName().c_str(), part->Missing().c_str());
+            Log(VynMessages::TimelinePartUnusable, Printable(part->GetName()).c_str(), part->Missing().c_str());
             return nullptr;
         }
         return part;
@@ -105,7 +105,7 @@ int RunRender(const RenderOptions& options) {
         // As the show draws it: the frame cleared, then the part at its local time.
         const vec2 window = part->GetTimeRange();
         if (!(window.x <= t && t < window.y))
-            Log(VynMessages::OutsidePartWindow, static_cast<double>(t), part->GetName().c_str(),
+            Log(VynMessages::OutsidePartWindow, static_cast<double>(t), Printable(part->GetName()).c_str(),
                 static_cast<double>(window.x), static_cast<double>(window.y));
         ViewportSize = size;
         BroadcastTime(t);

@@ -4,6 +4,7 @@
 #include "platform/CommandLine.h"
 #include "player/ShowFolder.h"
 #include "player/Timeline.h"
+#include "player/TrackCurve.h"
 #include "tools/vyn/LogCounter.h"
 #include "tools/vyn/TimelinePlot.h"
 
@@ -24,6 +25,14 @@ std::string Number(float value) {
 }
 
 using Line = std::vector<std::string>;
+
+// What a cell of the table shows of a name from the file: escaped, and cut
+// so that no name can widen every row of the table.
+constexpr std::size_t MaxNameBytes = 64;
+// Keys listed in a row; the rest are counted.
+constexpr std::size_t MaxKeysShown = 12;
+
+std::string Name(const std::string& text) { return Printable(Shortened(text, MaxNameBytes)); }
 
 // Columns padded to their widest cell, two spaces apart; the last is not padded.
 void PrintTable(const std::vector<Line>& lines, std::ostream& out) {
@@ -50,8 +59,12 @@ std::string Keys(const TimelineTrack& track) {
     if (track.ramp)
         return "ramp " + Number(track.rampFrom) + " to " + Number(track.rampTo);
     std::string text;
-    for (const TimelineKey& key : track.keys)
+    for (std::size_t i = 0; i < track.keys.size() && i < MaxKeysShown; ++i) {
+        const TimelineKey& key = track.keys[i];
         text += (text.empty() ? "" : " ") + Number(key.time) + ":" + Number(key.value) + (key.linear ? "/" : "");
+    }
+    if (track.keys.size() > MaxKeysShown)
+        text += " ... (" + std::to_string(track.keys.size()) + " keys)";
     return text;
 }
 
@@ -91,10 +104,11 @@ int RunTimeline(const TimelineOptions& options, std::ostream& out) {
     if (!timeline)
         return ExitFailed;
 
-    out << path << ": " << Number(timeline->length) << " s, soundtrack " << timeline->soundtrack << "\n";
+    out << Printable(path) << ": " << Number(timeline->length) << " s, soundtrack " << Name(timeline->soundtrack)
+        << "\n";
     std::string sections;
     for (const TimelineSection& section : timeline->sections)
-        sections += (sections.empty() ? "" : ", ") + section.name + " " + Number(section.start);
+        sections += (sections.empty() ? "" : ", ") + Name(section.name) + " " + Number(section.start);
     out << "sections: " << (sections.empty() ? "none" : sections) << "\n\n";
 
     const auto t = static_cast<float>(options.time);
@@ -105,9 +119,9 @@ int RunTimeline(const TimelineOptions& options, std::ostream& out) {
     for (const TimelineRow& row : timeline->parts) {
         std::string window = "[" + Number(row.window.x) + ", " + Number(row.window.y) + ")";
         if (row.sharesWindowOf >= 0)
-            window += " = " + timeline->parts[static_cast<std::size_t>(row.sharesWindowOf)].name;
+            window += " = " + Name(timeline->parts[static_cast<std::size_t>(row.sharesWindowOf)].name);
         const bool open = row.window.x <= t && t < row.window.y;
-        Line first{row.name, window, row.clearDepth ? "depth" : ""};
+        Line first{Name(row.name), window, row.clearDepth ? "depth" : ""};
         if (row.tracks.empty()) {
             first.push_back("-");
             lines.push_back(first);
@@ -116,10 +130,10 @@ int RunTimeline(const TimelineOptions& options, std::ostream& out) {
         for (std::size_t i = 0; i < row.tracks.size(); ++i) {
             const TimelineTrack& track = row.tracks[i];
             Line line = i == 0 ? first : Line{"", "", ""};
-            line.push_back(track.Label());
+            line.push_back(Name(track.node) + (track.value.empty() ? "" : " " + Name(track.value)));
             line.push_back(Keys(track));
             if (options.timeGiven)
-                line.push_back(open ? Number(track.Evaluate(t - row.window.x, row.window.y - row.window.x))
+                line.push_back(open ? Number(TrackCurve(track).Evaluate(t - row.window.x, row.window.y - row.window.x))
                                     : "off screen");
             lines.push_back(line);
         }

@@ -1,6 +1,7 @@
 #include "tools/vyn/TimelineFile.h"
 
 #include "base/Utf8.h"
+#include "platform/Music.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
@@ -9,47 +10,47 @@
 
 #include "rapidjson/document.h"
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
-bool IsTimelineFile(const std::string& path) {
+bool IsTimelineText(const std::string& path, const char* text) {
     if (fs::path(path).filename() == TimelineFileName)
         return true;
-    std::ifstream in(fs::path(path), std::ios::binary);
-    if (!in)
+    if (std::strlen(text) > static_cast<std::size_t>(TimelineBudget::MaxFileBytes))
         return false;
-    std::stringstream text;
-    text << in.rdbuf();
     rapidjson::Document json;
-    json.Parse<rapidjson::kParseIterativeFlag>(text.str().c_str());
+    json.Parse<rapidjson::kParseIterativeFlag>(text);
     return !json.HasParseError() && json.IsObject() && json.HasMember("parts") && !json.HasMember("nodes");
 }
 
 std::optional<Timeline> TimelineBeside(const std::string& documentPath, bool& present) {
     const fs::path path = fs::path(documentPath).parent_path() / TimelineFileName;
     std::error_code error;
-    present = fs::is_regular_file(path, error);
+    present = fs::exists(path, error);
     if (!present)
         return std::nullopt;
     return ReadTimeline(WidenPath(path.string()));
 }
 
-int CheckTimelineFile(const std::string& path, std::ostream& out) {
+int CheckTimelineFile(const std::string& path, std::ostream& out, const char* text) {
     LogCounter counter;
-    const std::optional<Timeline> timeline = ReadTimeline(WidenPath(path));
+    const std::optional<Timeline> timeline =
+        text != nullptr ? ParseTimeline(text, Printable(path)) : ReadTimeline(WidenPath(path));
     if (!timeline) {
-        out << path << (fs::exists(fs::path(path)) ? ": rejected\n" : ": unreadable\n");
+        std::error_code error;
+        out << Printable(path) << (fs::is_regular_file(fs::path(path), error) ? ": rejected\n" : ": unreadable\n");
         return ExitFailed;
     }
-    PartList parts = CreateDemoparts(*timeline, WidenPath(fs::path(path).parent_path().string()));
+    const std::string folder = fs::path(path).parent_path().string();
+    PartList parts = CreateDemoparts(*timeline, WidenPath(folder));
     DestroyParts(parts);
+    Music::CheckSoundtrack(TimelineFilePath(folder, timeline->soundtrack).c_str());
     if (counter.Any()) {
-        out << path << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
+        out << Printable(path) << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
         return ExitProblems;
     }
-    out << path << ": ok\n";
+    out << Printable(path) << ": ok\n";
     return ExitOk;
 }

@@ -8,17 +8,19 @@
 #include <ostream>
 #include <string>
 
-// True when the file at path (UTF-8) is named timeline.json, or is a JSON
-// object with "parts" and without "nodes": a timeline, not a document.
-bool IsTimelineFile(const std::string& path);
+// True when the file at path (UTF-8) is named timeline.json, or its text is
+// a JSON object with "parts" and without "nodes": a timeline, not a document.
+bool IsTimelineText(const std::string& path, const char* text);
 
 // The timeline.json in the folder of a document, when there is one; its
 // problems are logged. `present` tells a missing file from a broken one.
 std::optional<Timeline> TimelineBeside(const std::string& documentPath, bool& present);
 
-// `vyn check` of a timeline: reads it, then makes every part as the player
-// does (documents loaded from the file's folder, tracks bound), so that a
-// window that ends before it starts, keys out of order, or a node or value a
-// document lacks is reported naming the part and track. Prints the summary
+// `vyn check` of a timeline: reads it (or takes its text, when given), then
+// makes every part as the player does (documents loaded from the file's
+// folder, tracks bound) and checks that its soundtrack can be opened, so
+// that a window that is empty or ends before it starts, keys out of order, a
+// node or value a document lacks, or a soundtrack that is missing or no
+// regular file is reported naming the part and track. Prints the summary
 // line and returns the exit status (ExitOk, ExitProblems, ExitFailed).
-int CheckTimelineFile(const std::string& path, std::ostream& out);
+int CheckTimelineFile(const std::string& path, std::ostream& out, const char* text = nullptr);

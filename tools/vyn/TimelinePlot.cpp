@@ -1,6 +1,9 @@
 #include "tools/vyn/TimelinePlot.h"
 
+#include "base/Utf8.h"
+#include "player/TrackCurve.h"
 #include "tools/vyn/PngFile.h"
+#include "tools/vyn/VynMessages.h"
 
 #include <stb/stb_easy_font.h>
 
@@ -30,6 +33,13 @@ constexpr int Top = 68;         // pixels above the first part
 constexpr int BandHeight = 18;  // pixels, a part's window band
 constexpr int LaneHeight = 56;  // pixels, a track's lane
 constexpr int PartGap = 8;      // pixels between parts
+// The budget of a stranger's timeline: 1600 x 16384 pixels is 79 MB of
+// picture; parts and lanes beyond it are not drawn.
+constexpr int MaxHeight = 16384;  // pixels
+// Names are cut to what fits across the picture.
+constexpr std::size_t MaxTextBytes = 240;
+// Grid lines at a round number of seconds, at most this many.
+constexpr int MaxGridLines = 24;
 
 class Canvas {
 public:
@@ -53,8 +63,8 @@ public:
 
     // stb_easy_font's glyphs are about 7 pixels high at scale 1.
     void Text(int x, int y, const std::string& text, Colour c, int scale = 1) {
-        std::vector<char> buffer(text.size() * 1024 + 1024);  // bytes; a glyph takes up to 16 quads
-        std::string copy = text;
+        std::string copy = Printable(Shortened(text, MaxTextBytes));
+        std::vector<char> buffer(copy.size() * 1024 + 1024);  // bytes; a glyph takes up to 16 quads
         unsigned char colour[4] = {c.r, c.g, c.b, 255};
         const int quads = stb_easy_font_print(0.0f, 0.0f, copy.data(), colour, buffer.data(), int(buffer.size()));
         struct Vertex {
@@ -82,20 +92,63 @@ std::string Number(float value) {
 
 int PartHeight(const TimelineRow& row) { return BandHeight + LaneHeight * int(row.tracks.size()) + PartGap; }
 
+// Seconds between grid lines: 1, 2 or 5 times a power of ten, the smallest
+// that keeps the lines within MaxGridLines (10 for the show's 112 s).
+double GridStep(double length) {
+    for (double scale = 1.0;; scale *= 10.0)
+        for (double step : {1.0, 2.0, 5.0})
+            if (length / (step * scale) <= MaxGridLines)
+                return step * scale;
+}
+
+// How many parts, and tracks of the last of them, fit in MaxHeight.
+struct Drawn {
+    std::size_t parts = 0;
+    std::size_t lastTracks = 0;
+    int height = Top + Margin;  // pixels
+    bool all = true;
+};
+
+Drawn WhatFits(const Timeline& timeline) {
+    Drawn drawn;
+    for (const TimelineRow& row : timeline.parts) {
+        if (drawn.height + PartHeight(row) <= MaxHeight) {
+            drawn.height += PartHeight(row);
+            drawn.lastTracks = row.tracks.size();
+            ++drawn.parts;
+            continue;
+        }
+        const int room = (MaxHeight - drawn.height - BandHeight - PartGap) / LaneHeight;
+        if (room >= 0) {
+            drawn.lastTracks = static_cast<std::size_t>(room);
+            drawn.height += BandHeight + LaneHeight * room + PartGap;
+            ++drawn.parts;
+        }
+        drawn.all = false;
+        break;
+    }
+    return drawn;
+}
+
 }  // namespace
 
 bool PlotTimeline(const Timeline& timeline, const std::string& path) {
-    int height = Top + Margin;
-    for (const TimelineRow& row : timeline.parts)
-        height += PartHeight(row);
+    const Drawn drawn = WhatFits(timeline);
+    if (!drawn.all)
+        Log(VynMessages::PlotCut, static_cast<int>(drawn.parts), static_cast<int>(timeline.parts.size()), MaxHeight);
+    const int height = drawn.height;
     Canvas canvas(Width, height);
     const float length = timeline.length;
-    const auto X = [&](float t) { return Margin + int(std::lround(t / length * float(Width - 2 * Margin))); };
+    const auto X = [&](float t) {
+        return Margin + int(std::lround(std::clamp(t, 0.0f, length) / length * float(Width - 2 * Margin)));
+    };
 
     canvas.Text(Margin, 8, Number(length) + " s, soundtrack " + timeline.soundtrack, Ink, 2);
-    for (int s = 0; s <= int(length); s += 10) {
-        canvas.Fill(X(float(s)), 36, X(float(s)) + 1, height, Grid);
-        canvas.Text(X(float(s)) + 2, 30, std::to_string(s), Dim);
+    const double step = GridStep(length);
+    for (int line = 0; line * step <= length; ++line) {
+        const auto s = static_cast<float>(line * step);
+        canvas.Fill(X(s), 36, X(s) + 1, height, Grid);
+        canvas.Text(X(s) + 2, 30, Number(s), Dim);
     }
     for (const TimelineSection& section : timeline.sections) {
         canvas.Fill(X(section.start), 44, X(section.start) + 2, height, SectionLine);
@@ -103,8 +156,9 @@ bool PlotTimeline(const Timeline& timeline, const std::string& path) {
     }
 
     int y = Top;
-    for (std::size_t p = 0; p < timeline.parts.size(); ++p) {
+    for (std::size_t p = 0; p < drawn.parts; ++p) {
         const TimelineRow& row = timeline.parts[p];
+        const std::size_t lanes = p + 1 < drawn.parts ? row.tracks.size() : drawn.lastTracks;
         const Colour colour = PartColours[p % std::size(PartColours)];
         const float start = std::max(row.window.x, 0.0f);
         const float end = std::min(row.window.y, length);
@@ -113,14 +167,17 @@ bool PlotTimeline(const Timeline& timeline, const std::string& path) {
                            static_cast<unsigned char>(colour.b / 3)});
         canvas.Text(X(start) + 4, y + 3, row.name + (row.clearDepth ? "  (clears depth)" : ""), colour);
         y += BandHeight;
-        for (const TimelineTrack& track : row.tracks) {
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            const TimelineTrack& track = row.tracks[lane];
             canvas.Fill(Margin, y + 2, Width - Margin, y + LaneHeight - 2, Lane);
-            const int x0 = X(start);
-            const int x1 = std::max(X(end), x0 + 1);
+            const int x0 = std::clamp(X(start), Margin, Width - Margin - 1);
+            const int x1 = std::clamp(X(end), x0 + 1, Width - Margin);
+            // Built once; its cursor makes each next column O(1).
+            TrackCurve curve(track);
             std::vector<float> values;
             for (int x = x0; x < x1; ++x) {
                 const float t = float(x - Margin) / float(Width - 2 * Margin) * length;
-                values.push_back(track.Evaluate(t - row.window.x, row.window.y - row.window.x));
+                values.push_back(curve.Evaluate(t - row.window.x, row.window.y - row.window.x));
             }
             const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
             const float low = *lo;

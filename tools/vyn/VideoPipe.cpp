@@ -1,5 +1,7 @@
 #include "tools/vyn/VideoPipe.h"
 
+#include "base/Utf8.h"
+#include "tools/vyn/OutputFile.h"
 #include "tools/vyn/VynMessages.h"
 
 #include <fcntl.h>
@@ -27,6 +29,9 @@ std::string LowerExtension(const std::string& path) {
 }
 
 }  // namespace
+
+// Where ffmpeg finds the soundtrack handed to it.
+constexpr int SoundtrackDescriptor = 3;
 
 bool VideoPipe::IsVideoName(const std::string& path) {
     const std::string extension = LowerExtension(path);
@@ -58,10 +63,11 @@ std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
         "-i",
         "pipe:0",
     };
-    if (!s.soundtrack.empty()) {
+    if (s.soundtrack >= 0) {
         char start[32];
         std::snprintf(start, sizeof start, "%.6f", s.start);
-        args.insert(args.end(), {"-ss", start, "-i", s.soundtrack, "-map", "0:v", "-map", "1:a"});
+        args.insert(args.end(), {"-ss", start, "-i", "file:/dev/fd/" + std::to_string(SoundtrackDescriptor), "-map",
+                                 "0:v", "-map", "1:a"});
         if (webm)
             args.insert(args.end(), {"-c:a", "libopus", "-b:a", "160k"});
         else
@@ -79,17 +85,27 @@ std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
     // The index goes first, so a player can start before the whole file is there.
     if (container == ".mp4" || container == ".mov")
         args.insert(args.end(), {"-movflags", "+faststart"});
-    args.push_back(s.path);
+    args.push_back("file:" + s.path);
     return args;
 }
 
 std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
+    // Closed on every way out: the child has its own copy.
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0)
+                close(fd);
+        }
+    } soundtrack{settings.soundtrack};
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         Log(VynMessages::CannotMakePipe, std::strerror(errno));
         return nullptr;
     }
-    const std::vector<std::string> args = Arguments(settings);
+    Settings aside = settings;
+    aside.path = NameAside(settings.path);
+    const std::vector<std::string> args = Arguments(aside);
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -99,6 +115,8 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
     posix_spawn_file_actions_init(&actions);
     // dup2 clears close-on-exec on the copy, so ffmpeg keeps only the read end.
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    if (soundtrack.fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, soundtrack.fd, SoundtrackDescriptor);
     // A process group of its own: Ctrl-C on the terminal reaches this program
     // alone, which then ends the input so that ffmpeg finishes the file.
     posix_spawnattr_t attributes;
@@ -113,24 +131,31 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
     if (error != 0) {
         close(ends[1]);
         if (error == ENOENT)
-            Log(VynMessages::FfmpegNotFound, settings.path.c_str());
+            Log(VynMessages::FfmpegNotFound, Printable(settings.path).c_str());
         else
             Log(VynMessages::CannotStartFfmpeg, std::strerror(error));
         return nullptr;
     }
     // A dead ffmpeg must show up as a failed write, not end this program.
     signal(SIGPIPE, SIG_IGN);
-    return std::unique_ptr<VideoPipe>(new VideoPipe(process, ends[1], settings.path));
+    return std::unique_ptr<VideoPipe>(new VideoPipe(process, ends[1], settings, aside.path));
 }
 
 VideoPipe::~VideoPipe() {
-    if (input < 0)
-        return;
-    close(input);
-    kill(process, SIGTERM);
-    int status = 0;
-    while (waitpid(process, &status, 0) < 0 && errno == EINTR) {
+    if (input >= 0) {
+        close(input);
+        kill(process, SIGTERM);
+        int status = 0;
+        while (waitpid(process, &status, 0) < 0 && errno == EINTR) {
+        }
     }
+    RemovePartial();
+}
+
+void VideoPipe::RemovePartial() {
+    if (!partial.empty() && unlink(partial.c_str()) == 0)
+        Log(VynMessages::RemovedUnfinishedVideo, Printable(path).c_str());
+    partial.clear();
 }
 
 bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
@@ -141,7 +166,7 @@ bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            Log(VynMessages::FfmpegStoppedReading, path.c_str(),
+            Log(VynMessages::FfmpegStoppedReading, Printable(path).c_str(),
                 written < 0 ? std::strerror(errno) : "nothing more could be written");
             return false;
         }
@@ -161,9 +186,12 @@ bool VideoPipe::Finish() {
     while ((waited = waitpid(process, &status, 0)) < 0 && errno == EINTR) {
     }
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Log(VynMessages::FfmpegCouldNotFinish, path.c_str(),
+        Log(VynMessages::FfmpegCouldNotFinish, Printable(path).c_str(),
             waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        RemovePartial();
         return false;
     }
-    return true;
+    const bool moved = MoveIntoPlace(partial, path, replace);
+    partial.clear();
+    return moved;
 }

@@ -3,7 +3,13 @@
 // input into a video file, with a soundtrack muxed from a start time: H.264
 // and AAC in .mp4, .mov and .mkv, VP9 and Opus in .webm. ffmpeg is started
 // from an argument vector found on PATH, in a process group of its own; no
-// shell is involved, so file names are passed as they are.
+// shell is involved, and file names reach it as "file:" URLs, so a name that
+// starts with "-" or holds a ":" is a file name still.
+//
+// The video is written aside (NameAside) and moved to its path only when
+// ffmpeg has finished it, so a failed or stopped encoding never leaves half
+// a file there, nor removes the file that was there before. The soundtrack
+// is handed over open (as ffmpeg's descriptor 3), the very file checked.
 //
 // What this does NOT do: encode anything itself, check what ffmpeg wrote
 // beyond its exit status, or survive a SIGPIPE handler of the caller's
@@ -17,14 +23,15 @@
 class VideoPipe {
 public:
     struct Settings {
-        std::string path;        // the MP4 to write (replaced if it exists)
-        int width = 0;           // pixels
-        int height = 0;          // pixels
-        int fps = 60;            // frames per second
-        double start = 0.0;      // seconds into the soundtrack of the first frame
-        std::string soundtrack;  // audio file; empty for a silent video
-        std::string preset;      // x264's preset for H.264; empty: DefaultPreset
-        int crf = -1;            // 0 and up; below 0: 18 for H.264, 31 for VP9
+        std::string path;      // the video to write
+        bool replace = false;  // a file at path is replaced; otherwise the video is not moved there
+        int width = 0;         // pixels
+        int height = 0;        // pixels
+        int fps = 60;          // frames per second
+        double start = 0.0;    // seconds into the soundtrack of the first frame
+        int soundtrack = -1;   // open descriptor of the audio file, taken over; -1 for a silent video
+        std::string preset;    // x264's preset for H.264; empty: DefaultPreset
+        int crf = -1;          // 0 and up; below 0: 18 for H.264, 31 for VP9
     };
 
     // x264's presets, fastest first. The default is chosen for capture
@@ -43,9 +50,10 @@ public:
     static std::vector<std::string> Arguments(const Settings& settings);
 
     // Null, after one error line, when ffmpeg cannot be started (a missing
-    // ffmpeg is named as such).
+    // ffmpeg is named as such). The soundtrack's descriptor is closed.
     static std::unique_ptr<VideoPipe> Open(const Settings& settings);
-    // Stops an unfinished ffmpeg and waits for it.
+    // Stops an unfinished ffmpeg, waits for it and removes what it wrote
+    // aside (with a line saying so, when it had begun).
     ~VideoPipe();
     VideoPipe(const VideoPipe&) = delete;
     VideoPipe& operator=(const VideoPipe&) = delete;
@@ -53,15 +61,21 @@ public:
     // One frame of width * height R, G, B bytes, top row first. False, after
     // one error line, when ffmpeg no longer reads.
     bool WriteFrame(const std::vector<unsigned char>& rgb);
-    // Ends the input and waits for ffmpeg to finish the file. False, after
-    // one error line naming the file, when it did not exit with status 0.
+    // Ends the input, waits for ffmpeg to finish the file and moves it into
+    // place. False, after one error line naming the file, when ffmpeg did not
+    // exit with status 0 or the file cannot be moved; what ffmpeg wrote is
+    // then removed.
     bool Finish();
 
 private:
-    VideoPipe(pid_t encoder, int pipeInput, std::string video)
-        : process(encoder), input(pipeInput), path(std::move(video)) {}
+    VideoPipe(pid_t encoder, int pipeInput, const Settings& settings, std::string aside)
+        : process(encoder), input(pipeInput), path(settings.path), partial(std::move(aside)),
+          replace(settings.replace) {}
+    void RemovePartial();
 
     pid_t process;
     int input;  // write end of ffmpeg's standard input; -1 once closed
     std::string path;
+    std::string partial;  // where ffmpeg writes; empty once moved or removed
+    bool replace;
 };

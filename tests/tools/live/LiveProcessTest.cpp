@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,11 @@ public:
         return ReadPng(file);
     }
 
+    void Signal(int signal) const {
+        if (Running())
+            kill(pid, signal);
+    }
+
     // The exit status after the signal; -1 when it did not end by itself
     // within the limit or ended by a signal.
     int StopWith(int signal) {
@@ -208,7 +214,7 @@ TEST_F(LiveProcessTest, ASaveChangesThePictureABrokenOneKeepsItAndTheNextGoodOne
     EXPECT_TRUE(live.WaitForLine(MessageLine(LiveMessages::Reloaded, julia.string().c_str()), 2)) << live.Log();
     EXPECT_EQ(live.Snapshot(shot).rgb, before.rgb);
 
-    EXPECT_EQ(live.StopWith(SIGTERM), 0) << live.Log();
+    EXPECT_EQ(live.StopWith(SIGTERM), 143) << live.Log();
 }
 
 // A document whose stubs are kept in files: saving one reloads the document,
@@ -268,7 +274,7 @@ TEST_F(LiveProcessTest, CtrlCEndsItCleanly) {
               "parts": [{"name": "julia", "document": "julia.vyn", "window": [60, 72]}]})";
     LiveProcess live({"--data", data.string(), "--from", "61", "--size", "160x90"}, scratch / "log.txt");
     ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
-    EXPECT_EQ(live.StopWith(SIGINT), 0) << live.Log();
+    EXPECT_EQ(live.StopWith(SIGINT), 130) << live.Log();
 }
 
 // Paths are bytes: a folder named outside ASCII plays in any locale.
@@ -287,7 +293,7 @@ TEST_F(LiveProcessTest, AFolderNamedOutsideAsciiPlaysInTheCLocale) {
     else
         unsetenv("LC_ALL");
     ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
-    EXPECT_EQ(live.StopWith(SIGINT), 0) << live.Log();
+    EXPECT_EQ(live.StopWith(SIGINT), 130) << live.Log();
 }
 
 TEST_F(LiveProcessTest, AFolderWithoutATimelineIsRefused) {
@@ -298,6 +304,33 @@ TEST_F(LiveProcessTest, AFolderWithoutATimelineIsRefused) {
                                        (scratch / "nowhere" / "timeline.json").string().c_str())),
               std::string::npos)
         << run.err;
+}
+
+// A soundtrack that is a named pipe or a device leaves the show silent
+// without holding it up, and a snapshot that would replace a file the show
+// reads is not written: the file is still there, unchanged.
+TEST_F(LiveProcessTest, APipeForASoundtrackAndASnapshotOverTheTimelineHarmNothing) {
+    for (const std::string& soundtrack : {std::string("pipe.mp3"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(soundtrack);
+        fs::remove(data / "pipe.mp3");
+        ASSERT_EQ(mkfifo((data / "pipe.mp3").c_str(), 0600), 0);
+        const fs::path timeline = data / "timeline.json";
+        std::ofstream(timeline, std::ios::trunc)
+            << R"({"version": 1, "soundtrack": ")" << soundtrack << R"(", "length": 112, "sections": [],
+                  "parts": [{"name": "julia", "document": "julia.vyn", "window": [60, 72]}]})";
+        const std::string before = Slurp(timeline);
+        LiveProcess live({"--data", data.string(), "--from", "61", "--size", "160x90", "--snapshot", timeline.string()},
+                         scratch / "log.txt");
+        ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
+        const std::string shown = soundtrack[0] == '/' ? soundtrack : (data / soundtrack).string();
+        EXPECT_EQ(Count(live.Log(), MessageLine(LiveMessages::NoMusic, shown.c_str())), 1u) << live.Log();
+        live.Signal(SIGUSR1);
+        EXPECT_TRUE(live.WaitForLine(
+            MessageLine(LiveMessages::SnapshotNamesInput, timeline.string().c_str(), timeline.string().c_str())))
+            << live.Log();
+        EXPECT_EQ(Slurp(timeline), before);
+        EXPECT_EQ(live.StopWith(SIGINT), 130) << live.Log();
+    }
 }
 
 }  // namespace

@@ -195,11 +195,12 @@ TEST_F(LiveSessionTest, ASavedTimelineRetimesAddsAndRemovesPartsAndABrokenOneIsK
     EXPECT_EQ(session->Parts().Slots().at(0).part->GetDocument(), loaded);
     EXPECT_EQ(session->Parts().PartStarts(), std::vector<double>{66.0});
 
-    // Added: a second part of the same document, with its own copy of it.
+    // Added: a second part of the same document; neither writes tracks into
+    // it, so they share it.
     EXPECT_EQ(save({retimed, late}, reloaded), before);
     ASSERT_EQ(session->Parts().List().size(), 2u);
     EXPECT_EQ(session->Parts().Slots().at(0).part->GetDocument(), loaded);
-    EXPECT_NE(session->Parts().Slots().at(1).part->GetDocument(), loaded);
+    EXPECT_EQ(session->Parts().Slots().at(1).part->GetDocument(), loaded);
 
     // Removed.
     EXPECT_EQ(save({late}, reloaded), before);

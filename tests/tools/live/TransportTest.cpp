@@ -126,6 +126,25 @@ TEST_F(TransportTest, TheShowsEndHoldsUntilResumed) {
     EXPECT_DOUBLE_EQ(Frame(1.0), 1.0);
 }
 
+// A timeline saved shorter stops the show at its new end; saved back longer,
+// the show plays on from there. A pause of the user's own stays.
+TEST_F(TransportTest, AShowMadeLongerAgainPlaysOnFromItsShorterEnd) {
+    Frame(50.0);
+    transport.SetShow({0.0}, 40.0);
+    EXPECT_DOUBLE_EQ(Frame(1.0), 40.0);
+    EXPECT_TRUE(clock.Paused());
+    transport.SetShow({0.0}, 112.0);
+    EXPECT_FALSE(clock.Paused());
+    EXPECT_DOUBLE_EQ(Frame(2.0), 42.0);
+
+    transport.SetShow({0.0}, 40.0);
+    EXPECT_DOUBLE_EQ(Frame(1.0), 40.0);
+    Press(SDLK_LEFT);  // the user took over
+    transport.SetShow({0.0}, 112.0);
+    EXPECT_TRUE(clock.Paused());
+    EXPECT_DOUBLE_EQ(Frame(1.0), 39.0);
+}
+
 TEST_F(TransportTest, WindowKeysAreRemembered) {
     EXPECT_FALSE(transport.OverlayVisible());
     Press(SDLK_TAB);

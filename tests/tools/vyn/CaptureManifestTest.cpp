@@ -82,7 +82,9 @@ TEST_F(VynCapture, VerifyPassesOnTheSameShowAndNamesTheFirstFrameThatDiffers) {
         EXPECT_NE(run.err.find((dir / "bad.txt").string()), std::string::npos) << run.err;
     }
     EXPECT_NE(Capture("--verify " + Quoted("none.txt"))
-                  .err.find(MessageLine(VynMessages::CannotReadManifest, (dir / "none.txt").string().c_str()) + "\n"),
+                  .err.find(MessageLine(VynMessages::CannotReadManifest, (dir / "none.txt").string().c_str(),
+                                        "No such file or directory") +
+                            "\n"),
               std::string::npos);
 }
 

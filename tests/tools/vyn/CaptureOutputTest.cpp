@@ -35,11 +35,25 @@ std::string Probe(const fs::path& video, const std::string& entries, const fs::p
     return std::system(command.c_str()) == 0 ? Slurp(answer) : "";
 }
 
-// Waits until the file has at least `lines` lines, or the process ended;
-// false after two minutes.
-bool WaitForLines(const fs::path& file, int lines, int pid) {
+// A manifest grows aside, under a hidden name beside it, until the capture
+// ends; the path of that file, or an empty one.
+fs::path Aside(const fs::path& manifest) {
+    const std::string start = "." + manifest.stem().string() + "-";
+    const std::string end = ".part" + manifest.extension().string();
+    for (const auto& entry : fs::directory_iterator(manifest.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(start, 0) == 0 && name.size() > end.size() &&
+            name.compare(name.size() - end.size(), end.size(), end) == 0)
+            return entry.path();
+    }
+    return {};
+}
+
+// Waits until the manifest being written has at least `lines` lines, or the
+// process ended; false after two minutes.
+bool WaitForLines(const fs::path& manifest, int lines, int pid) {
     for (int i = 0; i < 1200; ++i) {
-        const std::string text = Slurp(file);
+        const std::string text = Slurp(Aside(manifest));
         if (std::count(text.begin(), text.end(), '\n') >= lines)
             return true;
         if (kill(pid, 0) != 0)

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -76,6 +77,45 @@ TEST_F(FrameQueues, AFailedWriteIsReportedByPushAndFinish) {
     EXPECT_TRUE(refused);
     EXPECT_FALSE(queue.Finish());
     EXPECT_FALSE(fs::exists(dir));
+}
+
+// A frame that cannot be written leaves a gap: the frames before it are
+// counted as written through, those after it told apart (a capture removes
+// them, so that its manifest lists exactly the frames there), and nothing
+// half-written stays behind.
+TEST_F(FrameQueues, FramesWrittenAfterOneThatFailedAreToldApart) {
+    std::unique_ptr<FrameSink> sink = Folder();
+    ASSERT_NE(sink, nullptr);
+    // Frame 3's name is taken by a folder that cannot be replaced.
+    fs::create_directories(dir / "frame-000003.png" / "keep");
+    constexpr int Frames = 12;
+    {
+        FrameQueue queue(*sink, 3);
+        for (int i = 0; i < Frames; ++i) {
+            std::vector<unsigned char> rgb = queue.Buffer();
+            rgb.assign(Width * Height * 3, static_cast<unsigned char>(i));
+            if (!queue.Push(i, std::move(rgb)))
+                break;
+        }
+        EXPECT_FALSE(queue.Finish());
+        EXPECT_EQ(queue.WrittenThrough(), 3);
+        std::vector<int> after = queue.WrittenAfterGap();
+        std::vector<int> onDisk;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.rfind("frame-", 0), 0u) << name << " was left behind";
+            const int index = std::stoi(name.substr(6, 6));
+            if (index > 3)
+                onDisk.push_back(index);
+        }
+        std::sort(onDisk.begin(), onDisk.end());
+        EXPECT_EQ(after, onDisk);
+    }
+    for (int i = 0; i < 3; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", i);
+        EXPECT_EQ(ReadPng(dir / name).rgb.front(), i) << name;
+    }
 }
 
 }  // namespace

@@ -33,9 +33,12 @@ protected:
         dir = fs::temp_directory_path() / ("vyn-timeline-tool-test-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
+        // The soundtrack is only looked at: a link will do.
         for (const auto& entry : fs::directory_iterator(VYN_DATA_DIR))
             if (entry.path().extension() != ".mp3")
                 fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+            else
+                fs::create_symlink(entry.path(), dir / "data" / entry.path().filename());
     }
     void TearDown() override { fs::remove_all(dir); }
 
