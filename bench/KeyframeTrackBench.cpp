@@ -1,9 +1,9 @@
 #include "player/KeyframeTrack.h"
+#include "CpuTime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
@@ -45,19 +45,22 @@ std::vector<float> KeyTimes(int n, int order) {
     return times;
 }
 
+// Process CPU time: the machine is shared.
 double BuildSeconds(const std::vector<float>& times) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     KeyframeTrack track;
     for (float t : times)
         track.AddKey(t, t * 0.5f);
     benchmark::DoNotOptimize(track.Last());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return CpuSeconds() - start;
 }
 
 // Building a track of 100,000 keys beside one of 10,000, in time order (as
 // the show's tracks are built), in reverse and shuffled: `x_10k` is the ratio
-// of the two build times, about 10 to 13 when a key costs O(log n) and about
-// 100 when it costs O(n).
+// of the two build times in CPU time, 10 to 13 when a key costs O(log n)
+// (more for shuffled keys, whose places in the index miss the caches) and
+// about 100 when it costs O(n); `ns_per_key` is the CPU time of a key of the
+// large track.
 void BM_KeyframeBuild(benchmark::State& state) {
     const int order = static_cast<int>(state.range(0));
     const std::vector<float> small = KeyTimes(10000, order);
