@@ -122,10 +122,11 @@ int RunCapture(const CaptureOptions& o) {
         progress.Update(done);
     progress.Finish();
     if (done < 0) {
-        sink->Abandon();
         // The frames of a folder stay, each whole: their manifest lists them.
+        // A video goes, and its manifest with it.
         if (manifest != nullptr && !sink->IsVideo())
             manifest->Close();
+        sink->Abandon();
         return ExitFailed;
     }
     // The manifest goes with its video: a video that could not be finished

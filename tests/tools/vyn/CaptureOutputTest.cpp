@@ -130,6 +130,21 @@ TEST_F(VynCapture, SigintStopsAFolderCaptureWithinAFrameAndKeepsItsFrames) {
         << err;
 }
 
+// A signal while the show is still being made stops the capture there, before
+// any frame: it used to wait for the first frame, or for ever behind a file
+// that blocked.
+TEST_F(VynCapture, SigtermWhileTheShowIsMadeStopsItBeforeAnyFrame) {
+    const int pid =
+        StartVyn({"capture", "--data", VYN_DATA_DIR, "--size", "32x18", "--out", (dir / "frames").string()}, dir);
+    ASSERT_GT(pid, 0);
+    const std::string read = "Reading file done: " + (fs::path(VYN_DATA_DIR) / "timeline.json").string();
+    for (int i = 0; i < 1200 && Slurp(dir / "stderr.txt").find(read) == std::string::npos && kill(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid), 143) << Slurp(dir / "stderr.txt");
+    EXPECT_TRUE(Files(dir / "frames").empty());
+}
+
 TEST_F(VynCapture, SigtermFinishesTheVideoWithTheFramesMadeAndLeavesNothingRunning) {
     if (!HaveFfmpeg())
         GTEST_SKIP() << "ffmpeg is not installed";

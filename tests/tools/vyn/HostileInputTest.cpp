@@ -94,6 +94,7 @@ struct Case {
     std::string kept{};         // a file that must be there afterwards, unchanged
     std::string environment{};  // assignments for the program
     bool needsFfmpeg = false;
+    std::string gone{};  // a file the run must not leave behind
 };
 
 const std::string Vyn = std::string("'") + VYN_TOOL_PATH + "'";
@@ -268,11 +269,13 @@ std::vector<Case> Cases() {
              f.Write("old.mp4", "my video");
              f.FailingEncoder();
          },
-         Vyn + " capture --data data --fps 30 --size 64x36 --force --out old.mp4",
+         Vyn + " capture --data data --fps 30 --size 64x36 --force --out old.mp4 --manifest m.txt",
          ExitFailed,
          {MessageLine(VynMessages::FfmpegStoppedReading, "old.mp4", std::strerror(EPIPE))},
          "old.mp4",
-         "PATH=bin:/usr/bin:/bin"},
+         "PATH=bin:/usr/bin:/bin",
+         false,
+         "m.txt"},
         {"a video named like an option",
          nullptr,
          Vyn + " capture --data data --fps 1 --size 32x18 --out -x.mp4",
@@ -343,6 +346,9 @@ TEST_F(HostileInput, EachCaseGetsItsLineWithinBoundsAndLosesNothing) {
         if (!c.kept.empty()) {
             EXPECT_TRUE(fs::is_regular_file(folder.dir / c.kept)) << c.kept;
             EXPECT_EQ(Slurp(folder.dir / c.kept), kept) << c.kept;
+        }
+        if (!c.gone.empty()) {
+            EXPECT_FALSE(fs::exists(folder.dir / c.gone)) << c.gone;
         }
         if (c.needsFfmpeg) {
             EXPECT_TRUE(fs::is_regular_file(folder.dir / "-x.mp4"));
