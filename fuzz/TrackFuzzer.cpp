@@ -1,11 +1,12 @@
-// Keyframe tracks over any keys and times. The input is read as a count of
-// keys, then (time, value, linear) per key, then times to evaluate, floats in
+// Keyframe tracks over any keys and times, as many keys as the input holds.
+// The input is read as a count of times to evaluate (its first byte, at most
+// 64), those times, then (time, value, linear) per key to its end, floats in
 // native byte order. Invariants: keys that are not finite are refused and the
-// rest stay in time order; a value never depends on the cursor (a second
-// track evaluated in the opposite order agrees); before the first key and at or
-// after the last the curve holds the end values; a NaN time reads as before
-// the first key; a straight segment stays between its end values; finite
-// keys never give NaN.
+// rest are linked in time order, keys of equal times in the order added; a
+// value never depends on the cursor (a second track evaluated in the opposite
+// order agrees); before the first key and at or after the last the curve
+// holds the end values; a NaN time reads as before the first key; a straight
+// segment stays between its end values; finite keys never give NaN.
 
 #include "FuzzLog.h"
 
@@ -56,25 +57,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    const std::size_t count = data[0] % 16;
+    const std::size_t count = data[0] % 65;
     Reader in{data + 1, size - 1};
+    std::vector<float> times;
+    for (float t = 0.0f; times.size() < count && in.Float(t);)
+        times.push_back(t);
     std::vector<Key> keys;
     float time = 0.0f, value = 0.0f, flag = 0.0f;
-    while (keys.size() < count && in.Float(time) && in.Float(value) && in.Float(flag))
+    while (in.Float(time) && in.Float(value) && in.Float(flag))
         keys.push_back({time, value, flag > 0.0f});
-    std::vector<float> times;
-    for (float t = 0.0f; times.size() < 64 && in.Float(t);)
-        times.push_back(t);
 
     KeyframeTrack track;
     Build(track, keys);
-    std::size_t finite = 0;
+    // The finite keys, stably sorted by time: the order the list must have.
+    std::vector<Key> finite;
     for (const Key& k : keys)
-        finite += std::isfinite(k.time) && std::isfinite(k.value) ? 1 : 0;
+        if (std::isfinite(k.time) && std::isfinite(k.value))
+            finite.push_back(k);
+    std::stable_sort(finite.begin(), finite.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
     std::size_t linked = 0;
-    for (const Keyframe* k = track.First(); k != nullptr; k = k->next, ++linked)
-        FUZZ_EXPECT(k->next == nullptr || k->time <= k->next->time);
-    FUZZ_EXPECT(linked == finite);
+    for (const Keyframe* k = track.First(); k != nullptr; k = k->next, ++linked) {
+        FUZZ_EXPECT(k->next == nullptr || (k->time <= k->next->time && k->next->prev == k));
+        FUZZ_EXPECT(linked < finite.size() && k->time == finite[linked].time && k->value == finite[linked].value);
+    }
+    FUZZ_EXPECT(linked == finite.size());
 
     KeyframeTrack other;
     Build(other, keys);

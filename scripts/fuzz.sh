@@ -5,7 +5,7 @@
 # coverage it gained. Exits non-zero when a harness found something; the
 # input is kept in the work folder and its path printed.
 #
-#   scripts/fuzz.sh [SECONDS] [HARNESS...]     harnesses: document stub base64 track
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]     harnesses: document stub base64 track timeline manifest
 #
 # VYN_FUZZ_BUILD_DIR: the build folder (default build-sanitize, the folder CI
 # also runs the sanitized tests in). New inputs that reach further go to the
@@ -16,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(document stub base64 track)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(document stub base64 track timeline manifest)
 build="${VYN_FUZZ_BUILD_DIR:-$root/build-sanitize}"
 
 "$root/scripts/sanitize-build.sh" "$build" >/dev/null
@@ -38,12 +38,14 @@ for h in "${harnesses[@]}"; do
   "$build/fuzz/fuzz_$h" "$work/corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/findings/" >"$log" 2>&1
   result=$?
-  set -e
+  # A harness that stopped before fuzzing has no statistics: "?" then, and
+  # the other harnesses still run.
   executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{print $2}')
   speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | awk '{print $2}')
   first=$(grep -m1 -o 'INITED cov: [0-9]*' "$log" | awk '{print $3}')
   last=$(grep -o ' cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
   units=$(grep -o 'stat::new_units_added: *[0-9]*' "$log" | awk '{print $2}')
+  set -e
   printf '%-9s %12s %10s %14s %9s\n' "$h" "${executions:-?}" "${speed:-?}" "${first:-?} -> ${last:-?}" "${units:-?}"
   if [ "$result" -ne 0 ]; then
     status=1

@@ -4,7 +4,8 @@
 # with leak checking on and every report fatal:
 #   - the unit tests of the engine's folders and the player's parts, OpenGL
 #     ones included, on the real driver;
-#   - `vyn check` of the show's documents and a short capture of every part.
+#   - `vyn check` of the show's documents and of its timeline (every part made
+#     as the player makes it), and a short capture of every part.
 # The tools' process tests, the golden frames and the author program's tests
 # run in the ordinary build only, to keep CI within its time; `ctest` in the
 # sanitized build folder runs them too (slowly: the author's tests and the
@@ -29,11 +30,12 @@ for t in "${tests[@]}"; do
   run "tests/$t" --gtest_brief=1
 done
 
-echo "== vyn check, capture (sanitized)"
+echo "== vyn check of the documents and the timeline, capture (sanitized)"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # Quiet unless it fails; then its whole output.
 quiet() { run "$@" >"$out/log" 2>&1 || { cat "$out/log"; return 1; }; }
 quiet ./tools/vyn/vyn check data/*.vyn
+quiet ./tools/vyn/vyn check data/timeline.json
 quiet ./tools/vyn/vyn capture --data data --out "$out/frames" --fps 1 --size 160x90
 echo "sanitized tests and capture: clean"
