@@ -5,7 +5,8 @@
 // then on the first of these signals is remembered instead of ending the
 // program, and the long jobs ask Received() between their steps, so that
 // what is done stays whole. A second signal ends the program at once, as
-// usual, for a user who cannot wait.
+// usual, for a user who cannot wait. A signal that was ignored when the
+// program started (a job a shell started in the background) stays ignored.
 //
 // Made before SDL starts, it also keeps SDL from putting handlers of its own
 // in place (SDL installs them only where it finds none), so a signal is never
