@@ -37,7 +37,8 @@ bool IsPngPicture(const std::string& path) {
 int OpenInPlace(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        CannotCreate(path, errno == ENXIO ? "no process reads the named pipe" : std::strerror(errno));
+        const int error = errno;
+        CannotCreate(path, error == ENXIO ? "no process reads the named pipe" : std::strerror(error));
         return -1;
     }
     const int flags = fcntl(fd, F_GETFL);
@@ -74,9 +75,10 @@ bool MoveIntoPlace(const std::string& aside, const std::string& path, bool repla
     }
     if (result == 0)
         return true;
-    Log(VynMessages::CannotFinishOutput, Printable(path).c_str(),
-        errno == EEXIST ? "another program made the file meanwhile" : std::strerror(errno));
+    const int error = errno;
     unlink(aside.c_str());
+    Log(VynMessages::CannotFinishOutput, Printable(path).c_str(),
+        error == EEXIST ? "another program made the file meanwhile" : std::strerror(error));
     return false;
 }
 
@@ -132,8 +134,8 @@ bool OutputFile::Write(const void* bytes, std::size_t size) {
             continue;
         if (written <= 0) {
             // A zero return would repeat forever; it means nothing more fits.
-            Log(VynMessages::CannotWriteOutput, Printable(path).c_str(),
-                written < 0 ? std::strerror(errno) : "nothing more could be written");
+            const char* why = written < 0 ? std::strerror(errno) : "nothing more could be written";
+            Log(VynMessages::CannotWriteOutput, Printable(path).c_str(), why);
             return false;
         }
         next += written;
@@ -149,7 +151,8 @@ bool OutputFile::Close() {
     fd = -1;
     // After close, even on EINTR, the descriptor is gone on Linux: never retry.
     if (result != 0) {
-        Log(VynMessages::CannotFinishOutput, Printable(path).c_str(), std::strerror(errno));
+        const char* why = std::strerror(errno);
+        Log(VynMessages::CannotFinishOutput, Printable(path).c_str(), why);
         if (!partial.empty())
             unlink(partial.c_str());
         return false;

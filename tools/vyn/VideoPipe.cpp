@@ -166,8 +166,8 @@ bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            Log(VynMessages::FfmpegStoppedReading, Printable(path).c_str(),
-                written < 0 ? std::strerror(errno) : "nothing more could be written");
+            const char* why = written < 0 ? std::strerror(errno) : "nothing more could be written";
+            Log(VynMessages::FfmpegStoppedReading, Printable(path).c_str(), why);
             return false;
         }
         data += written;
