@@ -108,6 +108,7 @@ TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently)
     std::FILE* noise = std::fopen((dir + "/noise.mp3").c_str(), "wb");
     std::fputs("this is not music at all, just a few words of text\n", noise);
     std::fclose(noise);
+    ASSERT_EQ(mkfifo((dir + "/pipe.mp3").c_str(), 0600), 0);
     struct Case {
         const char* driver;
         std::string path;
@@ -116,7 +117,11 @@ TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently)
     const Case cases[] = {
         {"dummy", dir + "/missing.mp3", "(No such file or directory)"},
         {"dummy", dir + "/empty.mp3", "(it is empty)"},
-        {"dummy", dir, "(it is a directory)"},
+        {"dummy", dir, "(it is a folder, not a regular file)"},
+        // Neither waited on nor read: a pipe nobody writes held the player
+        // in open(), and /dev/zero filled its memory.
+        {"dummy", dir + "/pipe.mp3", "(it is a named pipe, not a regular file)"},
+        {"dummy", "/dev/zero", "(it is a character device, not a regular file)"},
         {"dummy", dir + "/noise.mp3", "("},
         {"no-such-driver", dir + "/missing.mp3", "(No such file or directory)"},
     };
@@ -141,5 +146,6 @@ TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently)
     unsetenv("SDL_AUDIODRIVER");
     std::remove((dir + "/empty.mp3").c_str());
     std::remove((dir + "/noise.mp3").c_str());
+    std::remove((dir + "/pipe.mp3").c_str());
     rmdir(dir.c_str());
 }
