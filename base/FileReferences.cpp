@@ -1,5 +1,6 @@
 #include "base/FileReferences.h"
 
+#include "base/BaseMessages.h"
 #include "base/System.h"
 #include "base/Utf8.h"
 
@@ -85,11 +86,15 @@ std::optional<ReferencedFile> FileReferences::Read(std::string_view reference, s
         why = "is not a regular file";
         return std::nullopt;
     }
+    // Opened as every file from outside input is, should the name have become
+    // a named pipe or a device since: the refusal is the caller's one line.
     std::size_t size = 0;
-    std::unique_ptr<char[]> bytes(System::ReadFile(WidenPath(path).c_str(), &size));
+    std::string problem;
+    std::unique_ptr<char[]> bytes(System::ReadFile(WidenPath(path).c_str(), &size, MaxFileBytes, &problem));
     if (bytes == nullptr) {
-        why = "cannot be read";
+        why = "cannot be read (" + problem + ")";
         return std::nullopt;
     }
+    Log(BaseMessages::ReadingFileDone, PrintablePath(WidenPath(path).c_str()).c_str());
     return ReferencedFile{path, std::string(bytes.get(), size)};
 }

@@ -12,9 +12,14 @@
 // ("data/stubs/tunnel.glsl" for "stubs/../stubs/tunnel.glsl" in
 // "data/julia.vyn").
 //
-// What this does NOT do: log (the caller names the document and the node),
-// or keep the files after handing them out.
+// A file is read as every file from outside input is (System::ReadFile): a
+// regular file of at most MaxFileBytes, opened without waiting.
+//
+// What this does NOT do: log a refusal (the caller names the document and
+// the node; a file read is logged as ReadFile logs it), or keep the files
+// after handing them out.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +32,10 @@ struct ReferencedFile {
 
 class FileReferences {
 public:
+    // Larger files are refused unread: an image or a mesh a frame can use is
+    // far smaller.
+    static constexpr std::int64_t MaxFileBytes = std::int64_t{256} << 20;  // bytes
+
     // documentPath: the document's file as the user opens it, or "" for a
     // text without a file.
     explicit FileReferences(std::string documentPath);

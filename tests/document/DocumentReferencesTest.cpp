@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 
 #include "base/BaseMessages.h"
+#include "base/FileReferences.h"
 #include "document/DeserializeDocument.h"
 #include "document/DocumentMessages.h"
 #include "drawing/Texture.h"
@@ -51,6 +52,9 @@ protected:
         WriteFile(root / "outside.glsl", Stub);
         fs::create_symlink(root / "outside.glsl", show / "stubs/link.glsl");
         mkfifo((show / "stubs/fifo.glsl").c_str(), 0600);
+        // Sparse: one byte more than a reference may hold, costing no disk.
+        WriteFile(show / "meshes/huge.obj", "");
+        fs::resize_file(show / "meshes/huge.obj", FileReferences::MaxFileBytes + 1);
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -131,6 +135,8 @@ TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
         {R"("node": "Stub", "file": "stubs/missing.glsl")", in + "stubs/missing.glsl", "does not exist", 36},
         {R"("node": "Stub", "file": "stubs")", in + "stubs", "is not a regular file", 36},
         {R"("node": "Stub", "file": "stubs/fifo.glsl")", in + "stubs/fifo.glsl", "is not a regular file", 36},
+        {R"("node": "Static Mesh", "file": "meshes/huge.obj")", in + "meshes/huge.obj",
+         "cannot be read (it holds 268435457 bytes, more than the 268435456 a file of its kind may hold)", 43},
         {R"("node": "Texture", "image": "broken.png")", in + "broken.png", "is not a PNG image this can read: ", 40},
         {R"("node": "Texture", "image": "meshes/tri.obj")", in + "meshes/tri.obj", "is neither a PNG nor a JPEG image",
          40},

@@ -1,7 +1,9 @@
 #include "tools/vyn/BakeCommand.h"
 
 #include "base/FileReferences.h"
+#include "base/System.h"
 #include "base/Utf8.h"
+#include "platform/Music.h"
 #include "player/Timeline.h"
 #include "tools/vyn/DocumentBaker.h"
 #include "tools/vyn/OutputFile.h"
@@ -30,7 +32,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool Bake(const std::string& file, const std::string& out) {
     std::optional<std::string> baked = BakeDocument(file);
-    return baked && WriteWholeFile(out, baked->data(), baked->size());
+    return baked && WriteWholeFile(out, baked->data(), baked->size(), OutputFile::Existing::Replace);
 }
 
 // A file the timeline names is written below the output folder only: a
@@ -43,12 +45,13 @@ bool InsideShow(const std::string& data, const std::string& name) {
     return false;
 }
 
-bool Copy(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error)
-        Log(VynMessages::BakeCannotCopy, from.string().c_str(), to.string().c_str(), error.message().c_str());
-    return !error;
+// Read as every file the timeline names is (never waiting on a named pipe,
+// nothing but a regular file of at most maxSize bytes), so a pipe or
+// /dev/zero for a soundtrack is one line, not a hang or a copy without end.
+bool Copy(const fs::path& from, const fs::path& to, std::int64_t maxSize) {
+    std::size_t size = 0;
+    std::unique_ptr<char[]> bytes(System::ReadFile(WidenPath(from.string()).c_str(), &size, maxSize));
+    return bytes != nullptr && WriteWholeFile(to.string(), bytes.get(), size, OutputFile::Existing::Replace);
 }
 
 }  // namespace
@@ -78,7 +81,7 @@ void RegisterBakeCommand(CLI::App& vyn, CommandAction& chosen) {
 
 int RunBakeDocument(const std::string& file, const std::string& out) {
     if (SameFile(file, out)) {
-        Log(VynMessages::BakeOverSource, out.c_str());
+        Log(VynMessages::BakeOverSource, Printable(out).c_str());
         return ExitFailed;
     }
     return Bake(file, out) ? ExitOk : ExitFailed;
@@ -86,7 +89,7 @@ int RunBakeDocument(const std::string& file, const std::string& out) {
 
 int RunBakeShow(const std::string& data, const std::string& out) {
     if (SameFile(data, out)) {
-        Log(VynMessages::BakeOverSource, out.c_str());
+        Log(VynMessages::BakeOverSource, Printable(out).c_str());
         return ExitFailed;
     }
     const fs::path from(data);
@@ -97,11 +100,12 @@ int RunBakeShow(const std::string& data, const std::string& out) {
     std::error_code error;
     fs::create_directories(to, error);
     if (error) {
-        Log(VynMessages::BakeCannotCopy, data.c_str(), out.c_str(), error.message().c_str());
+        Log(VynMessages::BakeCannotCopy, Printable(data).c_str(), Printable(out).c_str(), error.message().c_str());
         return ExitFailed;
     }
-    bool good = Copy(from / TimelineFileName, to / TimelineFileName) && InsideShow(data, timeline->soundtrack) &&
-                Copy(from / timeline->soundtrack, to / timeline->soundtrack);
+    bool good = Copy(from / TimelineFileName, to / TimelineFileName, TimelineBudget::MaxFileBytes) &&
+                InsideShow(data, timeline->soundtrack) &&
+                Copy(from / timeline->soundtrack, to / timeline->soundtrack, Music::MaxSoundtrackBytes);
     std::set<std::string> done;
     for (const TimelineRow& row : timeline->parts) {
         if (!good)

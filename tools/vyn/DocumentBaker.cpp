@@ -7,6 +7,7 @@
 #include "base/System.h"
 #include "base/TextPlace.h"
 #include "base/Utf8.h"
+#include "player/Demopart.h"
 #include "render/Drawable.h"
 #include "tools/vyn/VynMessages.h"
 
@@ -202,7 +203,7 @@ private:
 
 std::optional<std::string> BakeDocument(const std::string& path) {
     std::size_t size = 0;
-    std::unique_ptr<char[]> text(System::ReadFile(WidenPath(path).c_str(), &size));
+    std::unique_ptr<char[]> text(System::ReadFile(WidenPath(path).c_str(), &size, Demopart::MaxDocumentBytes));
     if (text == nullptr)
         return std::nullopt;
     try {

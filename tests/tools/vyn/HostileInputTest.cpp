@@ -172,6 +172,18 @@ std::vector<Case> Cases() {
              f.Timeline("song.mp3", Folder::Julia(), "1");
          },
          Player + " --window 64x36", 0, NoSoundtrack("data/song.mp3", pipe.c_str()), "", "SDL_AUDIODRIVER=dummy"},
+        {"a show baked with a named pipe for a soundtrack",
+         [](Folder& f) {
+             f.Pipe("data/song.mp3");
+             f.Timeline("song.mp3", Folder::Julia());
+         },
+         Vyn + " bake --data data --out baked", ExitFailed, NotRegular("data/song.mp3", "a named pipe")},
+        {"a show baked with a link to a device for a soundtrack",
+         [](Folder& f) {
+             fs::create_symlink("/dev/zero", f.dir / "data" / "zero.mp3");
+             f.Timeline("zero.mp3", Folder::Julia());
+         },
+         Vyn + " bake --data data --out baked", ExitFailed, NotRegular("data/zero.mp3", "a character device")},
 
         // Counts and sizes: budgeted, each cut said once.
         {"2,000 rows naming one document, with tracks",
