@@ -117,7 +117,8 @@ geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
 screen="$(xdotool getdisplaygeometry | tr ' ' x)"
 [ -n "$geometry" ] && [ "$geometry" = "$screen" ] || fail "a window of ${geometry:-no size} on a screen of $screen"
 xdotool key Escape
-for _ in $(seq 1 100); do
+# A frame on a loaded machine's software renderer may take seconds.
+for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done

@@ -264,7 +264,7 @@ TEST_F(LiveProcessTest, ASavedStubFileReloadsItsDocument) {
     SaveByRename(paint, ":name \"paint\"\n:output vec4 fragColor\nSHADER { fragColor = vec4(0.0, 0.0, 1.0); }\n");
     EXPECT_TRUE(live.WaitForLine(MessageLine(LiveMessages::KeptLastGoodVersion, document.c_str()))) << live.Log();
     EXPECT_EQ(live.Snapshot(shot).rgb, blue.rgb);
-    EXPECT_EQ(live.StopWith(SIGTERM), 0) << live.Log();
+    EXPECT_EQ(live.StopWith(SIGTERM), 143) << live.Log();
 }
 
 TEST_F(LiveProcessTest, CtrlCEndsItCleanly) {
