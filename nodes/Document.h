@@ -42,6 +42,8 @@ public:
     // Takes ownership of the nodes (this root excluded) and resources.
     void Adopt(std::vector<Node*> nodes, std::vector<std::unique_ptr<Resource>> resources);
     std::size_t OwnedNodeCount() const { return owned.size(); }
+    // Every node of the document but the root, in the order they were made.
+    const std::vector<Node*>& OwnedNodes() const { return owned; }
 
     // The files the document's nodes referenced when it was loaded, as the
     // user opens them, refused ones included (what `vyn live` watches).

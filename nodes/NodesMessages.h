@@ -17,7 +17,8 @@
     M(Vec3SlotTypeMismatch, LogError, "ValueSlot<2>::Connect()", 159, NodesMessages::SlotTypeMismatch.text) \
     M(Vec4SlotTypeMismatch, LogError, "ValueSlot<3>::Connect()", 159, NodesMessages::SlotTypeMismatch.text) \
     M(StringSlotTypeMismatch, LogError, "ValueSlot<6>::Connect()", 159, NodesMessages::SlotTypeMismatch.text) \
-    M(TextureSlotTypeMismatch, LogError, "ValueSlot<7>::Connect()", 159, NodesMessages::SlotTypeMismatch.text)
+    M(TextureSlotTypeMismatch, LogError, "ValueSlot<7>::Connect()", 159, NodesMessages::SlotTypeMismatch.text) \
+    M(UnknownTimeClock, LogError, "TimeNode::CheckFields()", 31, "Node %d: a Time node's \"clock\" is \"show\" or \"part\", not \"%s\"")
 // clang-format on
 
 namespace NodesMessages {

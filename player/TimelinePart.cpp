@@ -4,6 +4,7 @@
 #include "drawing/Engine.h"
 #include "player/Show.h"
 #include "player/Timeline.h"
+#include "nodes/TimeNode.h"
 #include "render/SceneNode.h"
 
 #include <unordered_set>
@@ -34,17 +35,20 @@ bool TimelinePart::Bind(const TimelineRow& row) {
         }
         tracks.push_back(std::move(writer));
     }
+    partClocks = PartClocksOf(*loaded);
     return true;
 }
 
 void TimelinePart::Render(float localTime) {
     if (clearDepth)
         Device->Clear(false, true, 0);
+    for (TimeNode* clock : partClocks)
+        clock->OnTime(localTime);
     // Read now: the window may be shared and changed.
     const float length = window->y - window->x;
     for (const std::unique_ptr<TrackWriter>& track : tracks)
         track->Write(localTime, length);
-    scene->Render(ViewportSize);
+    scene->Render(ViewportSize, localTime);
 }
 
 namespace {
@@ -90,7 +94,7 @@ void TimelinePart::WarmUp() {
     // One pixel is all the driver needs to build what a draw of each pass
     // needs, and it leaves the rest of the framebuffer untouched.
     Device->SetScissor(true, 0, 0, 1, 1);
-    scene->Render(ViewportSize.x > 0.0f && ViewportSize.y > 0.0f ? ViewportSize : WarmUpViewport);
+    scene->Render(ViewportSize.x > 0.0f && ViewportSize.y > 0.0f ? ViewportSize : WarmUpViewport, 0.0f);
     Device->SetScissor(false, 0, 0, 0, 0);
     for (const auto& [count, value] : raised)
         count->SetValue(value);

@@ -2,7 +2,8 @@
 // A part of the show made from one row of the timeline and its document:
 // while its window is open it writes its tracks in the row's order at its
 // local time, clears depth if the row asks for it, and renders the
-// document's "scene".
+// document's "scene" at that time (what gTime reads). Time nodes of the
+// document that follow the part's clock get the local time first.
 //
 // Several parts may share one window object (a row whose window names an
 // earlier part): a change to it moves both, and a ramp spans the window as it
@@ -16,6 +17,7 @@
 #include <vector>
 
 struct TimelineRow;
+class TimeNode;
 
 using PartWindow = std::shared_ptr<vec2>;  // [start, end) show seconds
 
@@ -54,4 +56,5 @@ private:
     bool clearDepth = false;
     SceneNode* scene = nullptr;
     std::vector<std::unique_ptr<TrackWriter>> tracks;
+    std::vector<TimeNode*> partClocks;
 };

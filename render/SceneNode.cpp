@@ -30,11 +30,16 @@ void SceneNode::OnSlotEvent(NodeEvent event, Slot*, Node*) {
         NotifyConsumers(RenderChanged, nullptr);
 }
 
-void SceneNode::Render(const vec2& viewport) {
+void SceneNode::Render(const vec2& viewport, float time) {
     Camera* eye = camera.GetSource();
     if (eye == nullptr)
         return;
     eye->FillGlobals(globals, viewport);
+    globals.gTime = time;
+    // The size the camera settled on, so the three agree for a target of no
+    // usable size too.
+    globals.gViewportSize = globals.gRenderTargetSize;
+    globals.gPixelSize = globals.gRenderTargetSizeRecip;
     RenderBudget budget;
     for (std::size_t i = 0; i < drawables.GetConnections().size(); ++i)
         if (Drawable* drawable = drawables.GetSourceAt(i))

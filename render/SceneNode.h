@@ -4,9 +4,11 @@
 // viewport, then draws each drawable on "Drawables", in connection order, with
 // that block (each drawable works on its own copy).
 //
-// The block is zeroed when the scene is created; the entries the camera does
-// not write (gTime, the noise map and viewport sizes, the colours, the depth
-// bias) therefore read as zero unless someone sets them through GetGlobals.
+// The scene itself writes gTime (the time it is rendered at: a part's local
+// time), gViewportSize (the target's size) and gPixelSize (one pixel of it,
+// 1 / size). The block is zeroed when the scene is created; the entries
+// nobody writes (the noise map sizes, the colours, the depth bias) therefore
+// read as zero unless someone sets them through GetGlobals.
 //
 // What this does NOT do: evaluate itself or its drawables, clear the screen,
 // or set the GPU viewport.
@@ -24,9 +26,9 @@ public:
 
     void OnSlotEvent(NodeEvent event, Slot* slot, Node* node) override;
 
-    // viewport: width and height in pixels. Without a camera nothing is drawn
-    // and the block is left as it was.
-    void Render(const vec2& viewport);
+    // viewport: width and height in pixels; time: seconds, what gTime reads.
+    // Without a camera nothing is drawn and the block is left as it was.
+    void Render(const vec2& viewport, float time);
 
     GlobalUniformBlock& GetGlobals() { return globals; }
     TypedSlot<NodeTypes::Drawable, Drawable>& GetDrawablesSlot() { return drawables; }

@@ -293,7 +293,7 @@ TEST_F(ShowParts, EveryAnimatedValueChangesThePicture) {
         for (int i = 0; i < 2; ++i) {
             c.knob.Set(i == 0 ? c.a : c.b);
             Device->Clear(true, true, 0);
-            scene->Render(ViewportSize);
+            scene->Render(ViewportSize, 0.0f);
             pictures[i] = Read();
         }
         EXPECT_GT(DifferentPixels(pictures[0], pictures[1]), PixelCount / 100)

@@ -53,16 +53,16 @@ TEST_F(FrameAllocationTest, RenderingAWarmSceneAllocatesNothing) {
     const vec2 size(Width, Height);
 
     StraightToDevice straight;
-    scene.Render(size);  // builds both passes
+    scene.Render(size, 0.0f);  // builds both passes
     ASSERT_TRUE(parent.pass->IsValid());
     ASSERT_TRUE(child.pass->IsValid());
 
     const std::size_t before = AllocationCount();
-    scene.Render(size);
+    scene.Render(size, 0.0f);
     parent.colour->SetValue(vec4(0, 0, 1, 1));
     camera.GetShakeTimeSlot().GetDefault().SetValue(0.5f);
     parent.drawable->GetMoveSlot().GetDefault().SetValue(vec3(1, 2, 3));
-    scene.Render(size);
+    scene.Render(size, 0.0f);
     EXPECT_EQ(AllocationCount() - before, 0u);
 
     RealDevice()->DeleteTexture(texture->texture);

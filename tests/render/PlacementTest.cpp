@@ -273,14 +273,26 @@ TEST(SceneTest, WithoutCameraTheGlobalsAreLeftAlone) {
     SceneNode scene;
     scene.GetGlobals().gTime = 7.0f;
     scene.GetGlobals().gView = Sample(1.0f);
-    scene.Render(vec2(1280, 720));
+    scene.Render(vec2(1280, 720), 2.5f);
     EXPECT_EQ(scene.GetGlobals().gTime, 7.0f);
     ExpectNear(scene.GetGlobals().gView, Sample(1.0f), 0.0f);
     EXPECT_EQ(scene.GetGlobals().gRenderTargetSize, vec2(0, 0));
+    EXPECT_EQ(scene.GetGlobals().gViewportSize, vec2(0, 0));
+}
 
+TEST(SceneTest, FillsTheTimeItIsRenderedAtAndTheTargetsSize) {
+    SceneNode scene;
     Camera camera;
     scene.GetCameraSlot().Connect(&camera);
-    scene.Render(vec2(1280, 720));
-    EXPECT_EQ(scene.GetGlobals().gRenderTargetSize, vec2(1280, 720));
-    EXPECT_EQ(scene.GetGlobals().gTime, 7.0f);
+    scene.Render(vec2(640, 360), 2.5f);
+    const GlobalUniformBlock& globals = scene.GetGlobals();
+    EXPECT_EQ(globals.gTime, 2.5f);
+    EXPECT_EQ(globals.gViewportSize, vec2(640, 360));
+    EXPECT_EQ(globals.gPixelSize, vec2(1.0f / 640, 1.0f / 360));
+
+    // A target of no usable size is taken as one pixel, as the camera takes it.
+    scene.Render(vec2(0, 360), 3.0f);
+    EXPECT_EQ(scene.GetGlobals().gTime, 3.0f);
+    EXPECT_EQ(scene.GetGlobals().gViewportSize, vec2(1, 360));
+    EXPECT_EQ(scene.GetGlobals().gPixelSize, vec2(1, 1.0f / 360));
 }

@@ -172,5 +172,5 @@ void RenderGLTest::RenderWithDefaultCamera(const std::vector<Drawable*>& drawabl
     scene.GetCameraSlot().Connect(&camera);
     for (Drawable* d : drawables)
         scene.GetDrawablesSlot().Connect(d);
-    scene.Render(vec2(static_cast<float>(Width), static_cast<float>(Height)));
+    scene.Render(vec2(static_cast<float>(Width), static_cast<float>(Height)), 0.0f);
 }

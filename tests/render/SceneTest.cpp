@@ -22,7 +22,7 @@ TEST_F(SceneGLTest, WithoutACameraNothingIsDrawn) {
     PaintedTriangle kit(Red, vec3(0, 0, 0));
     SceneNode scene;
     scene.GetDrawablesSlot().Connect(kit.drawable.get());
-    scene.Render(vec2(Width, Height));
+    scene.Render(vec2(Width, Height), 0.0f);
     EXPECT_TRUE(device->draws.empty());
     EXPECT_EQ(Find(Rgb{255, 0, 0}).count, 0);
 }
@@ -39,7 +39,7 @@ TEST_F(SceneGLTest, DrawablesAreDrawnInConnectionOrder) {
     scene.GetDrawablesSlot().Connect(c->drawable.get());
     const vec2 size(Width, Height);
 
-    scene.Render(size);
+    scene.Render(size, 0.0f);
     ASSERT_EQ(device->draws.size(), 3u);
     EXPECT_EQ(device->draws[0].program, static_cast<unsigned int>(a.pass->GetProgram()));
     EXPECT_EQ(device->draws[1].program, static_cast<unsigned int>(b.pass->GetProgram()));
@@ -51,7 +51,7 @@ TEST_F(SceneGLTest, DrawablesAreDrawnInConnectionOrder) {
     c.reset();
     device->Forget();
     ClearTarget();
-    scene.Render(size);
+    scene.Render(size, 0.0f);
     ASSERT_EQ(device->draws.size(), 1u);
     EXPECT_EQ(device->draws[0].program, static_cast<unsigned int>(b.pass->GetProgram()));
     EXPECT_EQ(Find(Rgb{255, 0, 0}).count, 0);

@@ -6,6 +6,7 @@
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
+#include "nodes/TimeNode.h"
 #include "platform/CommandLine.h"
 #include "player/Demoparts.h"
 #include "player/Show.h"
@@ -112,8 +113,11 @@ int RunRender(const RenderOptions& options) {
         Device->Clear(true, true, 0);
         part->Render(t - window.x);
     } else {
+        // Alone, the document's own time is the time asked for.
+        for (TimeNode* clock : PartClocksOf(*loaded.root))
+            clock->OnTime(t);
         Device->Clear(true, true, 0);
-        scene->Render(size);
+        scene->Render(size, t);
     }
     std::vector<unsigned char> rgb;
     target->ReadRGB(rgb);
