@@ -48,6 +48,9 @@ struct DocumentField {
     bool required;
     std::string_view range;    // the values it may take, with their unit; "" for any
     std::string_view meaning;  // what it means to the node
+    // The value taken when an optional key is left out, as JSON text ("32",
+    // "\"left\""); "" when there is none to name.
+    std::string_view defaultValue = {};
 };
 
 // The keys every node object may have, whatever its class.

@@ -31,7 +31,9 @@
     M(MeshFileOrVertices, LogError, "DocumentValidator::CheckMesh()", 189, "Node %d: a mesh has \"file\" or \"format\", \"vertexcount\" and \"vertices\", not both") \
     M(MeshFieldNotOfType, LogError, "DocumentValidator::CheckMesh()", 189, DocumentMessages::FieldNotOfType.text) \
     M(TextureFieldNotOfType, LogError, "DocumentValidator::CheckTexture()", 148, DocumentMessages::FieldNotOfType.text) \
-    M(CycleInDrawables, LogWarning, "Drawable::Render()", 130, NodesMessages::CycleInNotify.text)
+    M(CycleInDrawables, LogWarning, "Drawable::Render()", 130, NodesMessages::CycleInNotify.text) \
+    M(GeneratorFieldOutOfRange, LogError, "GeneratorClass::CheckFields()", 40, "Node %d: \"%s\" is %g; a \"%s\" takes %s") \
+    M(GeneratedMeshTooLarge, LogError, "GeneratorClass::CheckFields()", 82, "Node %d: a \"%s\" of %lld vertices is more than the %lld a frame draws")
 // clang-format on
 
 namespace RenderMessages {

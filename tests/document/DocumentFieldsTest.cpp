@@ -48,13 +48,14 @@ std::string ExampleValue(FieldType type) {
     return "null";
 }
 
-// A document of a root and node 2 of the class, with every field of its
-// table but the one left out, in its inline form: a referenced file ("file",
-// "image") stands in place of the inline fields, never beside them.
+// A document of a root and node 2 of the class, with every required field
+// of its table but the one left out, in its inline form: a referenced file
+// ("file", "image") stands in place of the inline fields, never beside them.
+// Optional fields are left out: generators have limits of their own.
 std::string WithFields(const NodeClass& nodeClass, std::string_view leftOut) {
     std::string node = R"({"node": ")" + nodeClass.GetName() + R"(", "id": 2)";
     for (const DocumentField& field : nodeClass.Fields()) {
-        if (field.key != leftOut && field.key != "file" && field.key != "image")
+        if (field.required && field.key != leftOut && field.key != "file" && field.key != "image")
             node += ", \"" + std::string(field.key) + "\": " + ExampleValue(field.type);
     }
     return R"({"nodes": [{"node": "Document", "id": 1}, )" + node + "}]}";
