@@ -33,7 +33,10 @@
     M(TextureFieldNotOfType, LogError, "DocumentValidator::CheckTexture()", 148, DocumentMessages::FieldNotOfType.text) \
     M(CycleInDrawables, LogWarning, "Drawable::Render()", 130, NodesMessages::CycleInNotify.text) \
     M(GeneratorFieldOutOfRange, LogError, "GeneratorClass::CheckFields()", 40, "Node %d: \"%s\" is %g; a \"%s\" takes %s") \
-    M(GeneratedMeshTooLarge, LogError, "GeneratorClass::CheckFields()", 82, "Node %d: a \"%s\" of %lld vertices is more than the %lld a frame draws")
+    M(GeneratedMeshTooLarge, LogError, "GeneratorClass::CheckFields()", 82, "Node %d: a \"%s\" of %lld vertices is more than the %lld a frame draws") \
+    M(UnknownTextAlign, LogError, "TextClass::CheckFields()", 87, "Node %d: a \"Text\" node's \"align\" is \"left\", \"centre\" or \"right\", not \"%s\"") \
+    M(FontUnreadable, LogError, "TextClass::CheckFields()", 99, "Node %d: the font \"%s\" cannot be read; the text draws nothing") \
+    M(TextAtlasTooLarge, LogError, "TextClass::CheckFields()", 103, "Node %d: the glyphs of its text at %d pixels need an atlas larger than %d x %d; the text draws nothing")
 // clang-format on
 
 namespace RenderMessages {
