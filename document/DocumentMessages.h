@@ -12,8 +12,10 @@
     M(DuplicateNodeId, LogWarning, "DocumentValidator::CheckNodes()", 68, "Node %d at index %u has the id of the node at index %u; every reference to it goes to the later one") \
     M(NoDocumentNode, LogError, "DocumentValidator::CheckNodes()", 70, "Document has no \"Document\" node") \
     M(UnknownFieldKey, LogWarning, "DocumentValidator::WarnUnknownKeys()", 94, "Node %d: \"%s\" nodes have no field \"%s\"; the key is ignored") \
+    M(UnknownFieldKeyNear, LogWarning, "DocumentValidator::WarnUnknownKeys()", 94, "Node %d: \"%s\" nodes have no field \"%s\"; the key is ignored (did you mean \"%s\"?)") \
     M(NodeNotAnObject, LogError, "DocumentValidator::CheckNode()", 78, "Node at index %zu is not an object") \
     M(UnknownNodeClass, LogError, "DocumentValidator::CheckNode()", 78, "Node %d: unknown node class \"%s\"") \
+    M(UnknownNodeClassNear, LogError, "DocumentValidator::CheckNode()", 78, "Node %d: unknown node class \"%s\"; did you mean \"%s\"?") \
     M(SlotNeedsDefaultString, LogError, "DocumentValidator::CheckSlotMember()", 230, "Node %d: slot \"%s\" needs {\"default\": string}") \
     M(SlotNeedsDefaultNumber, LogError, "DocumentValidator::CheckSlotMember()", 230, "Node %d: slot \"%s\" needs {\"default\": number}") \
     M(SlotNeedsDefaultVector, LogError, "DocumentValidator::CheckSlotMember()", 230, "Node %d: slot \"%s\" needs {\"default\": {%s}}") \
@@ -33,6 +35,7 @@
     M(CannotCreateNode, LogError, "JSONDeserializer::ReadNode()", 197, "Node %d: cannot create a \"%s\" node") \
     M(NoSuchSlot, LogError, "JSONDeserializer::ConnectSlots()", 122, "No such slot: %s") \
     M(ReferenceRefused, LogError, "JsonFieldValues::ReadReference()", 140, "%s: node %d: \"%s\" %s; the node is left empty") \
+    M(NoSuchSlotNear, LogInfo, "JSONDeserializer::ConnectSlots()", 122, "Node %d has no slot \"%s\"; did you mean \"%s\"?") \
     M(FieldNotOfType, LogError, "DocumentValidator::CheckNode()", 78, "%s: \"%s\" is %snot %s") \
     M(CycleInConnections, LogWarning, "JSONDeserializer::ConnectionOrder()", 285, NodesMessages::CycleInNotify.text)
 // clang-format on

@@ -1,5 +1,6 @@
 #include "document/DocumentValidator.h"
 
+#include "base/NearestName.h"
 #include "base/Utf8.h"
 #include "document/DocumentMessages.h"
 #include "document/JsonFieldValues.h"
@@ -66,7 +67,17 @@ void DocumentValidator::WarnUnknownKeys(const Value& n, const NodeClass& nodeCla
         if (std::find(warned.begin(), warned.end(), seen) != warned.end())
             continue;
         warned.push_back(std::move(seen));
-        Log(DocumentMessages::UnknownFieldKey, id, Printable(nodeClass.GetName()).c_str(), Printable(key).c_str());
+        std::vector<std::string_view> known;
+        for (const DocumentField& field : CommonNodeFields())
+            known.push_back(field.key);
+        for (const DocumentField& field : nodeClass.Fields())
+            known.push_back(field.key);
+        const std::string near = NearestName(key, known);
+        if (near.empty())
+            Log(DocumentMessages::UnknownFieldKey, id, Printable(nodeClass.GetName()).c_str(), Printable(key).c_str());
+        else
+            Log(DocumentMessages::UnknownFieldKeyNear, id, Printable(nodeClass.GetName()).c_str(),
+                Printable(key).c_str(), near.c_str());
     }
 }
 
@@ -89,7 +100,11 @@ bool DocumentValidator::CheckNode(const Value& n, std::size_t index, FieldData& 
     const Value& className = n["node"];
     nodeClass = NodeRegistry::Get().Find(Text(className));
     if (nodeClass == nullptr) {
-        Log(DocumentMessages::UnknownNodeClass, id, Printable(Text(className)).c_str());
+        const std::string near = NearestName(Text(className), NodeRegistry::Get().SortedNames());
+        if (near.empty())
+            Log(DocumentMessages::UnknownNodeClass, id, Printable(Text(className)).c_str());
+        else
+            Log(DocumentMessages::UnknownNodeClassNear, id, Printable(Text(className)).c_str(), near.c_str());
         return false;
     }
     for (const DocumentField& field : common.subspan(2)) {

@@ -1,5 +1,6 @@
 #include "document/JSONDeserializer.h"
 
+#include "base/NearestName.h"
 #include "base/Utf8.h"
 #include "document/DocumentMessages.h"
 #include "document/JsonFieldValues.h"
@@ -354,6 +355,13 @@ void JSONDeserializer::ConnectSlots(const Value& n) {
         Slot* slot = FindSlot(node, Text(member.name));
         if (slot == nullptr) {
             Log(DocumentMessages::NoSuchSlot, Printable(Text(member.name)).c_str());
+            std::vector<std::string_view> known;
+            for (const Slot* listed : node.GetSlots())
+                known.push_back(listed->GetNameText());
+            const std::string near = NearestName(Text(member.name), known);
+            if (!near.empty())
+                Log(DocumentMessages::NoSuchSlotNear, n["id"].GetInt(), Printable(Text(member.name)).c_str(),
+                    Printable(near).c_str());
             continue;
         }
         const Value& value = member.value;

@@ -1,5 +1,6 @@
 #include "nodes/NodeRegistry.h"
 
+#include <algorithm>
 #include <iterator>
 
 NodeRegistry& NodeRegistry::Get() {
@@ -26,4 +27,12 @@ NodeClass* NodeRegistry::Find(std::string_view name) const {
 NodeClass* NodeRegistry::FindByClass(const std::type_info& nodeClass) const {
     auto it = byClass.find(std::type_index(nodeClass));
     return it == byClass.end() ? nullptr : it->second;
+}
+
+std::vector<std::string_view> NodeRegistry::SortedNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& entry : byName)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 class NodeRegistry {
 public:
@@ -32,6 +33,9 @@ public:
     NodeClass* FindByClass(const std::type_info& nodeClass) const;
 
     const auto& GetByName() const { return byName; }
+    // Every class name, in byte order: for listings, and for a "did you
+    // mean" that does not depend on the table's order.
+    std::vector<std::string_view> SortedNames() const;
     const auto& GetByClass() const { return byClass; }
 
 private:

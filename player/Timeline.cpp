@@ -1,9 +1,11 @@
 #include "player/Timeline.h"
 
+#include "base/NearestName.h"
 #include "base/System.h"
 #include "base/TextPlace.h"
 #include "base/Utf8.h"
 #include "player/PlayerMessages.h"
+#include "player/TimelineFields.h"
 
 #include "rapidjson/document.h"
 #include "rapidjson/error/en.h"
@@ -13,11 +15,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -44,19 +47,23 @@ public:
         Log(PlayerMessages::TimelineWarning, name.c_str(), where.c_str(), message.c_str());
     }
 
-    // Warns once per member that is not one of `known`. A key given twice is
-    // refused: which of its values was meant cannot be told.
-    void CheckKeys(const Value& object, std::initializer_list<const char*> known, const std::string& where) const {
+    // Warns once per member that is not one of `known`, naming the known
+    // key it most likely stands for. A key given twice is refused: which of
+    // its values was meant cannot be told.
+    void CheckKeys(const Value& object, std::span<const TimelineField> known, const std::string& where) const {
+        std::vector<std::string_view> names;
+        for (const TimelineField& field : known)
+            names.push_back(field.key);
         std::unordered_set<std::string_view> seen;
         for (const auto& member : object.GetObject()) {
             const std::string key(member.name.GetString(), member.name.GetStringLength());
             if (!seen.insert(std::string_view(member.name.GetString(), member.name.GetStringLength())).second)
                 throw Rejection{where + Quoted(key) + " is given twice"};
-            bool found = false;
-            for (const char* k : known)
-                found = found || key == k;
-            if (!found)
-                Warn(where, "unknown key " + Quoted(key) + " is ignored");
+            if (std::find(names.begin(), names.end(), key) != names.end())
+                continue;
+            const std::string near = NearestName(key, names);
+            Warn(where, "unknown key " + Quoted(key) + " is ignored" +
+                            (near.empty() ? std::string() : "; did you mean " + Quoted(near) + "?"));
         }
     }
 
@@ -107,7 +114,7 @@ public:
     TimelineKey Key(const Value& v, const std::string& where) const {
         if (!v.IsObject())
             throw Rejection{where + "must be an object {\"time\": s, \"value\": v}"};
-        CheckKeys(v, {"time", "value", "linear"}, where);
+        CheckKeys(v, TimelineKeyFields(), where);
         TimelineKey key;
         key.time = NumberMember(v, "time", where);
         key.value = NumberMember(v, "value", where);
@@ -127,7 +134,7 @@ public:
         track.node = String(v, "node", where, true);
         track.value = String(v, "value", where, false);
         const std::string at = where.substr(0, where.size() - 2) + " (" + track.Label() + "): ";
-        CheckKeys(v, {"node", "value", "keys", "ramp"}, at);
+        CheckKeys(v, TimelineTrackFields(), at);
         const Value* ramp = Member(v, "ramp");
         const Value* keys = Member(v, "keys");
         if ((ramp == nullptr) == (keys == nullptr))
@@ -168,7 +175,7 @@ public:
         if (row.name.empty())
             row.name = file.stem().string();
         where = "part " + Quoted(row.name) + ": ";
-        CheckKeys(v, {"name", "document", "window", "clear", "tracks"}, where);
+        CheckKeys(v, TimelinePartFields(), where);
         if (!names.emplace(row.name, index).second)
             throw Rejection{where + "another part has this name"};
 
@@ -221,7 +228,7 @@ public:
     Timeline Read(const Value& root) const {
         if (!root.IsObject())
             throw Rejection{"is not a JSON object"};
-        CheckKeys(root, {"version", "soundtrack", "length", "sections", "parts"}, "");
+        CheckKeys(root, TimelineFileFields(), "");
         const Value* version = Member(root, "version");
         if (version == nullptr || !version->IsInt())
             throw Rejection{"has no whole-number \"version\""};
@@ -245,7 +252,7 @@ public:
                 const std::string where = "section " + std::to_string(i + 1) + ": ";
                 if (!sections[i].IsObject())
                     throw Rejection{where + "must be an object {\"name\": n, \"start\": s}"};
-                CheckKeys(sections[i], {"name", "start"}, where);
+                CheckKeys(sections[i], TimelineSectionFields(), where);
                 TimelineSection section{String(sections[i], "name", where, true),
                                         NumberMember(sections[i], "start", where)};
                 if (!timeline.sections.empty() && section.start < timeline.sections.back().start)

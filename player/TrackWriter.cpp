@@ -1,5 +1,6 @@
 #include "player/TrackWriter.h"
 
+#include "base/NearestName.h"
 #include "base/Utf8.h"
 #include "nodes/Document.h"
 #include "nodes/Slot.h"
@@ -10,6 +11,28 @@
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + Printable(text) + "\""; }
+
+// "; did you mean ..." for a name that is not among the known ones, or "".
+std::string NearHint(const std::string& name, const std::vector<std::string_view>& known) {
+    const std::string near = NearestName(name, known);
+    return near.empty() ? std::string() : "; did you mean " + Quoted(near) + "?";
+}
+
+std::vector<std::string_view> NodeNames(const Document& document) {
+    std::vector<std::string_view> names;
+    if (const Graph* graph = document.GetFirstGraph())
+        for (const Node* node : graph->GetNodes())
+            if (node != nullptr && !node->GetName().empty())
+                names.push_back(node->GetName());
+    return names;
+}
+
+std::vector<std::string_view> SlotNames(const Node& node) {
+    std::vector<std::string_view> names;
+    for (const Slot* slot : node.GetSlots())
+        names.push_back(slot->GetNameText());
+    return names;
+}
 
 Slot* FindValueSlot(Node& node, const std::string& name) {
     if (auto* stub = dynamic_cast<StubNode*>(&node))
@@ -62,7 +85,7 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
     const std::string in = " in " + documentName;
     Node* node = document.FindNode(track.node);
     if (node == nullptr) {
-        missing = "no node " + Quoted(track.node) + in;
+        missing = "no node " + Quoted(track.node) + in + NearHint(track.node, NodeNames(document));
         return nullptr;
     }
     if (track.value.empty()) {
@@ -82,7 +105,7 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
     if (slot == nullptr) {
         missing = (dynamic_cast<StubNode*>(node) != nullptr ? "stub " + Quoted(track.node) + in + " has no parameter "
                                                             : "node " + Quoted(track.node) + in + " has no value ") +
-                  Quoted(slotName);
+                  Quoted(slotName) + NearHint(slotName, SlotNames(*node));
         return nullptr;
     }
     const std::string what = "slot " + Quoted(slotName) + " of " + Quoted(track.node) + in;

@@ -96,11 +96,12 @@ TEST(DocumentFields, EveryRequiredFieldOfEveryClassIsEnforcedByItsTable) {
 
 const char* const Misspelt = R"({"nodes": [
     {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
-    {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6]}, "nmae": "g"},
+    {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6, 7]}, "nmae": "g"},
     {"node": "Float", "id": 3, "nmae": "speed", "value": 1},
     {"node": "Float", "id": 4, "nmae": "size", "name": "size", "value": 2},
     {"node": "Vec3", "id": 5, "nmae": "at", "value": {"x": 1, "y": 2, "z": 3}},
-    {"node": "Time", "id": 6, "value": 5}
+    {"node": "Time", "id": 6, "value": 5},
+    {"node": "Sphere Mesh", "id": 7, "segmnts": 8}
 ]})";
 
 TEST(DocumentFields, KeysNoFieldHasAreIgnoredOrWarnedOncePerClassAndKey) {
@@ -117,14 +118,15 @@ TEST(DocumentFields, KeysNoFieldHasAreIgnoredOrWarnedOncePerClassAndKey) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                NodesLine,
-                               MessageLine(DocumentMessages::UnknownFieldKey, 2, "Graph", "nmae"),
-                               MessageLine(DocumentMessages::UnknownFieldKey, 3, "Float", "nmae"),
-                               MessageLine(DocumentMessages::UnknownFieldKey, 5, "Vec3", "nmae"),
+                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 2, "Graph", "nmae", "name"),
+                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 3, "Float", "nmae", "name"),
+                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 5, "Vec3", "nmae", "name"),
                                MessageLine(DocumentMessages::UnknownFieldKey, 6, "Time", "value"),
+                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 7, "Sphere Mesh", "segmnts", "segments"),
                                ConnectionsLine,
                                DoneLine,
                            }));
-    EXPECT_EQ(log.Count(LogWarning), 4);
+    EXPECT_EQ(log.Count(LogWarning), 5);
     // The warnings change nothing of what loads.
     EXPECT_NE(root->FindNode("size"), nullptr);
 }

@@ -200,6 +200,7 @@ TEST(DocumentLoader, UnknownSlotIsReportedAndSkippedInItsPlace) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{NodesLine, ConnectionsLine, MessageLine(DocumentMessages::NoSuchSlot, "x"),
+                                        MessageLine(DocumentMessages::NoSuchSlotNear, 3, "x", "X"),
                                         MessageLine(DocumentMessages::NoSuchSlot, "Source"), DoneLine}));
     auto* vec = As<FloatsToVec3Node>(root->GetFirstGraph()->GetNodes()[0]);
     EXPECT_EQ(vec->GetX().GetDefault().GetValue(), 1.0f);

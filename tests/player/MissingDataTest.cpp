@@ -118,7 +118,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
     const Case cases[] = {
         {"greetings2.vyn", nullptr, "greetings2", "cannot read DIR/greetings2.vyn", 90.0f},
         {"greetings2.vyn", [](rapidjson::Document& d) { Rename(d, "ido", "ido2"); }, "greetings2",
-         "no node \"ido\" in DIR/greetings2.vyn", 90.0f},
+         "no node \"ido\" in DIR/greetings2.vyn; did you mean \"ido2\"?", 90.0f},
         {"greetings2.vyn",
          [](rapidjson::Document& d) {
              rapidjson::Value& ido = NodeNamed(d, "ido");
@@ -138,7 +138,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
              stub["source"].SetString(source.c_str(), d.GetAllocator());
              stub["slots"].RemoveMember("Dist");
          },
-         "quibo", "stub \"quibostub\" in DIR/quibo.vyn has no parameter \"Dist\"", 55.0f},
+         "quibo", "stub \"quibostub\" in DIR/quibo.vyn has no parameter \"Dist\"; did you mean \"Dost\"?", 55.0f},
         // A stub may feed a float parameter, but a part cannot write it.
         {"quibo.vyn",
          [](rapidjson::Document& d) {
@@ -147,7 +147,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
          },
          "quibo", "slot \"Ratio\" of \"quibostub\" in DIR/quibo.vyn is not fed by a float value node", 55.0f},
         {"vodod.vyn", [](rapidjson::Document& d) { Rename(d, "brenvik-proxy", "brenvik proxy"); }, "vodod",
-         "no node \"brenvik-proxy\" in DIR/vodod.vyn", 30.0f},
+         "no node \"brenvik-proxy\" in DIR/vodod.vyn; did you mean \"brenvik proxy\"?", 30.0f},
         {"julia.vyn", nullptr, "julia", "DIR/julia.vyn could not be loaded", 74.0f, "{\"nodes\": ["},
         {"szavazz.vyn", nullptr, "szavazz", "DIR/szavazz.vyn has no graph", 90.0f,
          "{\"nodes\": [{\"node\": \"Document\", \"id\": 1}]}"},
@@ -164,7 +164,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
          "component (.x, .y, .z) of a vec3 value",
          30.0f},
         {TimelineFileName, [](rapidjson::Document& d) { Row(d, "vodod")["tracks"][2]["value"].SetString("Tim"); },
-         "vodod", "stub \"vodod-stub\" in DIR/vodod.vyn has no parameter \"Tim\"", 30.0f},
+         "vodod", "stub \"vodod-stub\" in DIR/vodod.vyn has no parameter \"Tim\"; did you mean \"Time\"?", 30.0f},
     };
     for (const Case& c : cases) {
         DataCopy data;

@@ -196,9 +196,10 @@ TEST(TimelineFile, UnknownKeysAreWarnedAboutWhereTheyAre) {
         EXPECT_EQ(line.level, LogWarning);
         messages.push_back(line.utf8.substr(line.utf8.find("]: ") + 3));
     }
-    EXPECT_EQ(messages, (std::vector<std::string>{"t.json: part \"a\": unknown key \"windw\" is ignored",
+    EXPECT_EQ(messages, (std::vector<std::string>{"t.json: part \"a\": unknown key \"windw\" is ignored; did you mean "
+                                                  "\"window\"?",
                                                   "t.json: part \"a\": track 1 (n): key 1: unknown key \"lineer\" is "
-                                                  "ignored"}));
+                                                  "ignored; did you mean \"linear\"?"}));
 }
 
 TEST(TimelineFile, RowsThatCannotBeShownSayWhy) {

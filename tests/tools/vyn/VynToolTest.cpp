@@ -70,12 +70,15 @@ TEST_F(VynTool, CheckSummariesAndExitStatus) {
     run = Vyn("check '" + minimal + "' '" + slot + "' '" + noGraph + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, minimal + ": ok\n" + slot + ": 1 errors, 0 warnings\n" + noGraph + ": 0 errors, 1 warnings\n");
-    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::NoSuchSlot, "graph") + "\n"), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::NoSuchSlot, "graph") + "\n" +
+                           MessageLine(DocumentMessages::NoSuchSlotNear, 1, "graph", "graphs") + "\n"),
+              std::string::npos);
 
     run = Vyn("check '" + broken + "' '" + slot + "' '" + missing + "'");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, broken + ": rejected\n" + slot + ": 1 errors, 0 warnings\n" + missing + ": unreadable\n");
-    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownNodeClass, 2, "Floaty") + "\n"), std::string::npos);
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownNodeClassNear, 2, "Floaty", "Float") + "\n"),
+              std::string::npos);
 }
 
 TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
@@ -90,7 +93,7 @@ TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
     const ToolRun run = Vyn("check '" + misspelt + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, misspelt + ": 0 errors, 1 warnings\n");
-    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownFieldKey, 3, "Float", "nmae") + "\n"),
+    EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownFieldKeyNear, 3, "Float", "nmae", "name") + "\n"),
               std::string::npos)
         << run.err;
 }

@@ -1,0 +1,53 @@
+#include "player/TimelineFields.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<TimelineField, 3> KeyFields{{
+    {"time", TimelineValue::Number, true, "seconds of the part's local time (show time minus the window's start)"},
+    {"value", TimelineValue::Number, true, "the value at that time"},
+    {"linear", TimelineValue::Boolean, false,
+     "true: the segment from this key on is a straight line; otherwise a Hermite curve with automatic slopes"},
+}};
+
+constexpr std::array<TimelineField, 4> TrackFields{{
+    {"node", TimelineValue::String, true, "the name of the node written, in the part's document"},
+    {"value", TimelineValue::String, false,
+     "the value slot written (\"Instances\", a stub's parameter), or one component of a vec3 slot (\"Move.y\"); "
+     "left out, the node is a \"Float\" node and written itself"},
+    {"keys", TimelineValue::Objects, false, "the curve's keys in time order; a track has keys or a ramp",
+     KeyFields},
+    {"ramp", TimelineValue::Pair, false, "[a, b]: from a at the window's start to b at its end, instead of keys"},
+}};
+
+constexpr std::array<TimelineField, 5> PartFields{{
+    {"name", TimelineValue::String, false, "the part's name; the document's file name without extension when left out"},
+    {"document", TimelineValue::String, true, "the document's file name, relative to the timeline's folder"},
+    {"window", TimelineValue::PairOrName, true,
+     "[start, end) in show seconds, or the name of an earlier part whose window this part shares"},
+    {"clear", TimelineValue::Depth, false,
+     "\"depth\": clear depth first, keeping the colour of the parts drawn before it in the same frame"},
+    {"tracks", TimelineValue::Objects, false, "the values the part writes every frame, in this order", TrackFields},
+}};
+
+constexpr std::array<TimelineField, 2> SectionFields{{
+    {"name", TimelineValue::String, true, "the section's name"},
+    {"start", TimelineValue::Number, true, "show seconds"},
+}};
+
+constexpr std::array<TimelineField, 5> FileFields{{
+    {"version", TimelineValue::Integer, true, "the file format's version: 1"},
+    {"soundtrack", TimelineValue::String, true, "the music's file name, relative to the timeline's folder"},
+    {"length", TimelineValue::Number, true, "seconds; the show ends at the first frame past it"},
+    {"sections", TimelineValue::Objects, false, "named times of the music, in time order", SectionFields},
+    {"parts", TimelineValue::Objects, true, "the parts, in the order they are made and drawn", PartFields},
+}};
+
+}  // namespace
+
+std::span<const TimelineField> TimelineFileFields() { return FileFields; }
+std::span<const TimelineField> TimelineSectionFields() { return SectionFields; }
+std::span<const TimelineField> TimelinePartFields() { return PartFields; }
+std::span<const TimelineField> TimelineTrackFields() { return TrackFields; }
+std::span<const TimelineField> TimelineKeyFields() { return KeyFields; }
