@@ -6,6 +6,7 @@
 #include "document/JsonFieldValues.h"
 #include "nodes/Document.h"
 #include "nodes/NodeRegistry.h"
+#include "nodes/ValueSlot.h"
 
 #include <rapidjson/document.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace {
@@ -29,6 +31,20 @@ bool IsString(const Value* v) { return v != nullptr && v->IsString(); }
 std::string_view Text(const Value& v) { return {v.GetString(), v.GetStringLength()}; }
 
 }  // namespace
+
+SlotKind SlotKindOf(const Slot& slot) {
+    if (typeid(slot) == typeid(ValueSlot<NodeTypes::String>))
+        return SlotKind::String;
+    if (dynamic_cast<const ValueSlot<NodeTypes::Float>*>(&slot) != nullptr)
+        return SlotKind::Float;
+    if (dynamic_cast<const ValueSlot<NodeTypes::Vec2>*>(&slot) != nullptr)
+        return SlotKind::Vec2;
+    if (dynamic_cast<const ValueSlot<NodeTypes::Vec3>*>(&slot) != nullptr)
+        return SlotKind::Vec3;
+    if (dynamic_cast<const ValueSlot<NodeTypes::Vec4>*>(&slot) != nullptr)
+        return SlotKind::Vec4;
+    return SlotKind::Nodes;
+}
 
 bool DocumentValidator::CheckNodes(const Value& nodes, std::vector<FieldData>& data, bool& missesResources,
                                    const DocumentLoadOptions& options, DocumentSource& source) {

@@ -37,6 +37,7 @@
 #include <vector>
 
 class Node;
+class Slot;
 
 // The loader's table from document id to node.
 using NodeIdTable = std::unordered_map<std::int32_t, Node*>;
@@ -50,6 +51,9 @@ enum class SlotKind {
     Vec4,    // {"default": {"x", "y", "z", "w"}, "id": number?}
     Nodes,   // id or [ids]
 };
+
+// The kind of a slot, by its class: what a "slots" member naming it holds.
+SlotKind SlotKindOf(const Slot& slot);
 
 class DocumentValidator {
 public:

@@ -98,20 +98,6 @@ bool ListsNodes(const Node& node) {
     return node.GetType() == NodeTypes::Graph || node.GetType() == NodeTypes::Document;
 }
 
-SlotKind KindOf(Slot& slot) {
-    if (typeid(slot) == typeid(ValueSlot<NodeTypes::String>))
-        return SlotKind::String;
-    if (dynamic_cast<ValueSlot<NodeTypes::Float>*>(&slot) != nullptr)
-        return SlotKind::Float;
-    if (dynamic_cast<ValueSlot<NodeTypes::Vec2>*>(&slot) != nullptr)
-        return SlotKind::Vec2;
-    if (dynamic_cast<ValueSlot<NodeTypes::Vec3>*>(&slot) != nullptr)
-        return SlotKind::Vec3;
-    if (dynamic_cast<ValueSlot<NodeTypes::Vec4>*>(&slot) != nullptr)
-        return SlotKind::Vec4;
-    return SlotKind::Nodes;
-}
-
 }  // namespace
 
 JSONDeserializer::JSONDeserializer(const char* text, const DocumentLoadOptions& options) {
@@ -208,7 +194,7 @@ std::vector<std::int32_t> JSONDeserializer::SourceIds(const Value& n) const {
         if (slot == nullptr)
             continue;
         const Value& value = member.value;
-        switch (KindOf(*slot)) {
+        switch (SlotKindOf(*slot)) {
         case SlotKind::String:
             break;
         case SlotKind::Nodes:
@@ -339,7 +325,7 @@ bool JSONDeserializer::CheckSlots(const Value& n) const {
     const Node& node = *ids.at(id);
     for (const auto& member : slots->value.GetObject()) {
         Slot* slot = FindSlot(node, Text(member.name));
-        if (slot != nullptr && !DocumentValidator::CheckSlotMember(member.value, KindOf(*slot), id,
+        if (slot != nullptr && !DocumentValidator::CheckSlotMember(member.value, SlotKindOf(*slot), id,
                                                                    Printable(Text(member.name)).c_str(), ids))
             return false;
     }
@@ -365,7 +351,7 @@ void JSONDeserializer::ConnectSlots(const Value& n) {
             continue;
         }
         const Value& value = member.value;
-        switch (KindOf(*slot)) {
+        switch (SlotKindOf(*slot)) {
         case SlotKind::String:
             static_cast<ValueSlot<NodeTypes::String>*>(slot)->GetDefault().SetValue(
                 std::string(Text(value["default"])));

@@ -5,7 +5,7 @@
 namespace {
 
 struct NodeClass_FloatsToVec3Node : NodeClassOf<FloatsToVec3Node> {
-    NodeClass_FloatsToVec3Node() : NodeClassOf("Floats To Vec3") {}
+    NodeClass_FloatsToVec3Node() : NodeClassOf("Floats To Vec3", "a vec3 made of three floats") {}
 };
 NodeClass_FloatsToVec3Node nodeClassFloatsToVec3Node;
 

@@ -2,8 +2,8 @@
 
 #include "nodes/NodeRegistry.h"
 
-NodeClass::NodeClass(std::string name_, const std::type_info& nodeClass_)
-    : name(std::move(name_)), nodeClass(nodeClass_) {
+NodeClass::NodeClass(std::string name_, const std::type_info& nodeClass_, std::string_view summary_)
+    : name(std::move(name_)), nodeClass(nodeClass_), summary(summary_) {
     NodeRegistry::Get().Register(this);
 }
 

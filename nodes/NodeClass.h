@@ -36,12 +36,15 @@
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
 class NodeClass {
 public:
-    NodeClass(std::string name, const std::type_info& nodeClass);
+    // summary: what a node of the class is and gives, in a line, for the
+    // reference `vyn classes` prints (a literal: it is kept, not copied).
+    NodeClass(std::string name, const std::type_info& nodeClass, std::string_view summary = {});
     // Leaves the registry if it still points here, so nothing dangles at exit.
     virtual ~NodeClass();
     NodeClass(const NodeClass&) = delete;
@@ -52,6 +55,7 @@ public:
 
     const std::string& GetName() const { return name; }
     const std::type_info& GetNodeClass() const { return nodeClass; }
+    std::string_view GetSummary() const { return summary; }
 
     // What CheckFields makes for ReadFields (decoded data), kept in between.
     struct FieldData {
@@ -77,12 +81,14 @@ public:
 private:
     std::string name;
     const std::type_info& nodeClass;
+    std::string_view summary;
 };
 
 template <typename C>
 class NodeClassOf : public NodeClass {
 public:
-    explicit NodeClassOf(std::string displayName) : NodeClass(std::move(displayName), typeid(C)) {}
+    explicit NodeClassOf(std::string displayName, std::string_view classSummary = {})
+        : NodeClass(std::move(displayName), typeid(C), classSummary) {}
 
     Node* Clone(const Node* source) const override {
         const C* typed = dynamic_cast<const C*>(source);

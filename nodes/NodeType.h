@@ -10,6 +10,8 @@
 // ValueChanged name the same code.
 
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 using NodeType = std::int32_t;
 
@@ -38,6 +40,16 @@ inline constexpr NodeType Any = 21;   // slot type only: accepts every node
 // Types 0 to 7 carry a value (ValueNode<N>).
 constexpr bool IsValueType(NodeType type) { return type >= Float && type <= Texture; }
 }  // namespace NodeTypes
+
+// The word a type goes by in listings: "float" ... "document", "any"; "" for
+// a number no type has.
+constexpr std::string_view NodeTypeName(NodeType type) {
+    constexpr std::string_view names[] = {"float",   "vec2",     "vec3", "vec4",   "uint",  "mat4",  "string",
+                                          "texture", "stub",     "pass", "material", "mesh", "drawable", "",
+                                          "camera",  "scene",    "graph", "document", "void", "",     "",
+                                          "any"};
+    return type >= 0 && type < static_cast<NodeType>(std::size(names)) ? names[type] : std::string_view{};
+}
 
 enum NodeEvent : std::int32_t {
     SlotAdded = 0,           // slot: the new listed slot

@@ -13,7 +13,7 @@ namespace {
 template <NodeType N>
 struct StoredValueClass : NodeClassOf<StaticValueNode<N>> {
     StoredValueClass(std::string className, FieldType type, std::string_view range)
-        : NodeClassOf<StaticValueNode<N>>(std::move(className)), fields{{{"value", type, true, range,
+        : NodeClassOf<StaticValueNode<N>>(std::move(className), "a constant value, which a track may write"), fields{{{"value", type, true, range,
                                                                           "the value the node holds"}}} {}
 
     std::span<const DocumentField> Fields() const override { return fields; }
@@ -43,10 +43,10 @@ struct NodeClass_Vec4Node : StoredValueClass<NodeTypes::Vec4> {
     NodeClass_Vec4Node() : StoredValueClass("Vec4", FieldType::Vec4, "any floats") {}
 };
 struct NodeClass_Matrix4Node : NodeClassOf<StaticValueNode<NodeTypes::Mat4>> {
-    NodeClass_Matrix4Node() : NodeClassOf("Matrix4") {}
+    NodeClass_Matrix4Node() : NodeClassOf("Matrix4", "a constant 4 x 4 matrix, identity: documents cannot set it") {}
 };
 struct NodeClass_StringNode : NodeClassOf<StaticValueNode<NodeTypes::String>> {
-    NodeClass_StringNode() : NodeClassOf("String") {}
+    NodeClass_StringNode() : NodeClassOf("String", "a constant text, empty: documents cannot set it") {}
 };
 
 NodeClass_FloatNode nodeClassFloatNode;

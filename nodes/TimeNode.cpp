@@ -16,13 +16,14 @@ constexpr std::string_view ShowClockName = "show";
 constexpr std::string_view PartClockName = "part";
 
 struct NodeClass_TimeNode : NodeClassOf<TimeNode> {
-    NodeClass_TimeNode() : NodeClassOf("Time") {}
+    NodeClass_TimeNode() : NodeClassOf("Time", "the show time in seconds, or with \"clock\": \"part\" the local time of the part that draws the document") {}
 
     std::span<const DocumentField> Fields() const override {
         static constexpr std::array<DocumentField, 1> fields{{
-            {"clock", FieldType::String, false, "\"show\" (the default) or \"part\"",
+            {"clock", FieldType::String, false, "\"show\" or \"part\"",
              "the time it follows: the show's, or the local time of the part that draws the document "
-             "(seconds since the part's start)"},
+             "(seconds since the part's start)",
+             "\"show\""},
         }};
         return fields;
     }

@@ -5,7 +5,7 @@
 namespace {
 
 struct NodeClass_Material : NodeClassOf<Material> {
-    NodeClass_Material() : NodeClassOf("Material") {}
+    NodeClass_Material() : NodeClassOf("Material", "names the pass a drawable draws with") {}
 };
 NodeClass_Material nodeClassMaterial;
 

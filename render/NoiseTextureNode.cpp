@@ -91,7 +91,7 @@ constexpr std::array<FieldLimit, 2> NoiseLimits{{
 }};
 
 struct NodeClass_NoiseTextureNode : NodeClassOf<NoiseTextureNode> {
-    NodeClass_NoiseTextureNode() : NodeClassOf("Noise Texture") {}
+    NodeClass_NoiseTextureNode() : NodeClassOf("Noise Texture", "tiling fractal gradient noise, four independent channels of mean about 128 (RGBA8)") {}
 
     std::span<const DocumentField> Fields() const override { return NoiseFields; }
 

@@ -65,7 +65,7 @@ struct TextureResource : DocumentResource {
 };
 
 struct NodeClass_TextureNode : NodeClassOf<TextureNode> {
-    NodeClass_TextureNode() : NodeClassOf("Texture") {}
+    NodeClass_TextureNode() : NodeClassOf("Texture", "a texture of pixels written out in the document") {}
 
     // The pixels are inline ("width", "height", "type", "base64") or in an
     // image file ("image"): a node checks the form it uses, its fields

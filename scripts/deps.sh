@@ -13,6 +13,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   ffmpeg
   help2man dpkg-dev patchelf xdotool
+  python3 python3-jsonschema
   clang libclang-rt-14-dev
 )
 

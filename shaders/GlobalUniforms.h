@@ -16,5 +16,7 @@ inline constexpr std::int32_t NodeUniformIndex = GlobalUniformCount;
 extern const NameTableEntry GlobalUniforms[];
 // Type id of each global, indexed like GlobalUniforms.
 extern const std::int32_t GlobalUniformTypes[GlobalUniformCount];
+// Who fills each global and with what, indexed like GlobalUniforms.
+extern const char* const GlobalUniformSources[GlobalUniformCount];
 
 }  // namespace Shaders

@@ -46,7 +46,9 @@
     M(FfmpegNotFound, LogError, "VideoPipe::Open()", 37, "ffmpeg was not found on PATH: install it (Debian package \"ffmpeg\") to write %s, or capture PNG frames into a directory") \
     M(CannotStartFfmpeg, LogError, "VideoPipe::Open()", 37, "Cannot start ffmpeg: %s") \
     M(FfmpegStoppedReading, LogError, "VideoPipe::WriteFrame()", 91, "ffmpeg stopped reading the frames of %s: %s") \
-    M(FfmpegCouldNotFinish, LogError, "VideoPipe::Finish()", 109, "ffmpeg could not finish %s (status %d)")
+    M(FfmpegCouldNotFinish, LogError, "VideoPipe::Finish()", 109, "ffmpeg could not finish %s (status %d)") \
+    M(NoNodeClassNamed, LogError, "RunClasses()", 171, "No node class is named \"%s\"") \
+    M(NoNodeClassNamedNear, LogError, "RunClasses()", 171, "No node class is named \"%s\"; did you mean \"%s\"?")
 // clang-format on
 
 namespace VynMessages {

@@ -318,6 +318,21 @@ TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
     EXPECT_NE(run.err.find("\nvyn: no OpenGL context could be opened"), std::string::npos) << run.err;
 }
 
+TEST_F(VynTool, ClassesShowsOneClassOrTheOneANameMostLikelyMeans) {
+    ToolRun run = Vyn("classes 'Torus Mesh'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("## \"Torus Mesh\"\n\nGives a mesh (11): ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("| `tube` | a number | no | more than 0, world units | `0.25` |"), std::string::npos)
+        << run.out;
+
+    run = Vyn("classes 'torus mesh'");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(MessageLine(VynMessages::NoNodeClassNamedNear, "torus mesh", "Torus Mesh")),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndDraws) {
     const std::string example = std::string(VYN_SOURCE_DIR) + "/docs/first-scene.vyn";
     ToolRun run = Vyn("check '" + example + "'");
