@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 graph->EvaluateNodes();
                 for (std::size_t i = 0; i < graph->GetNodes().size(); ++i)
                     if (auto* scene = dynamic_cast<SceneNode*>(graph->GetNodes()[i]))
-                        scene->Render(vec2(64.0f, 36.0f));
+                        scene->Render(vec2(64.0f, 36.0f), 1.5f);
             }
         }
     }
