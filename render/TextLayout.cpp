@@ -111,8 +111,12 @@ TextProblem LayOutText(const TextSpec& spec, int largestAtlas, TextLayout& layou
         return TextProblem::FontUnreadable;
     FT_Face f = face.Get();
 
-    // Each glyph drawn once, kept by its index in the font.
+    // Each glyph drawn once, kept by its index in the font. Drawing stops
+    // as soon as the glyphs could not fit the largest atlas, so a long text
+    // of large glyphs costs no more than that atlas.
     std::map<FT_UInt, Glyph> glyphs;
+    const std::int64_t room = std::int64_t{largestAtlas} * largestAtlas;
+    std::int64_t area = 0;
     std::vector<Placed> placed;
     std::vector<long> lineEnds{0};  // 26.6, each line's advance
     long pen = 0;
@@ -151,6 +155,9 @@ TextProblem LayOutText(const TextSpec& spec, int largestAtlas, TextLayout& layou
                     std::memcpy(g.coverage.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(g.width),
                                 bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch,
                                 static_cast<std::size_t>(g.width));
+                area += std::int64_t{g.width + 2 * Gap} * (g.rows + 2 * Gap);
+                if (area > room)
+                    return TextProblem::AtlasTooLarge;
             }
         }
         placed.push_back({index, pen, static_cast<int>(lineEnds.size()) - 1});

@@ -4,6 +4,7 @@
 
 #include "RenderTestKit.h"
 
+#include "base/Utf8.h"
 #include "render/TextNodes.h"
 
 #include <algorithm>
@@ -126,6 +127,14 @@ TEST(TextLayout, AFontThatCannotBeReadOrAnAtlasTooLargeGivesNothing) {
               TextProblem::AtlasTooLarge);
     EXPECT_TRUE(layout.vertices.empty());
     EXPECT_EQ(layout.atlas, nullptr);
+    // Every glyph of the font at the largest size: refused once the drawn
+    // glyphs could no longer fit, long before all are drawn.
+    std::string everything;
+    for (char32_t c = 0x21; c < 0x3000; ++c)
+        if (c < 0xD800 || c > 0xDFFF)
+            AppendUtf8(everything, c);
+    EXPECT_EQ(LayOutText({everything, DefaultFontPath, 256, 1.0f, TextAlign::Left}, 4096, layout),
+              TextProblem::AtlasTooLarge);
 }
 
 namespace {
