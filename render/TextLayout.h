@@ -56,6 +56,6 @@ TextProblem LayOutText(const TextSpec& spec, int largestAtlas, TextLayout& layou
 // the layout has at most this many quads.
 std::size_t CountCodePoints(std::string_view text);
 
-// The font used when a document names none: DejaVu Sans, as Debian's
-// fonts-dejavu-core installs it.
-inline constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font used when a document names none: DejaVu Sans, where the build
+// found it (render/CMakeLists.txt).
+inline constexpr const char* DefaultFontPath = VYN_TEXT_FONT;
