@@ -5,7 +5,8 @@
 namespace {
 
 struct NodeClass_Document : NodeClassOf<Document> {
-    NodeClass_Document() : NodeClassOf("Document", "the root of a document: its graphs, of which the player uses the first") {}
+    NodeClass_Document()
+        : NodeClassOf("Document", "the root of a document: its graphs, of which the player uses the first") {}
 };
 NodeClass_Document nodeClassDocument;
 

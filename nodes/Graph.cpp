@@ -5,7 +5,10 @@
 namespace {
 
 struct NodeClass_Graph : NodeClassOf<Graph> {
-    NodeClass_Graph() : NodeClassOf("Graph", "every node of the graph, in the order the player evaluates them after loading and finds them by name") {}
+    NodeClass_Graph()
+        : NodeClassOf(
+              "Graph",
+              "every node of the graph, in the order the player evaluates them after loading and finds them by name") {}
 };
 NodeClass_Graph nodeClassGraph;
 

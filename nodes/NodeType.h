@@ -44,10 +44,9 @@ constexpr bool IsValueType(NodeType type) { return type >= Float && type <= Text
 // The word a type goes by in listings: "float" ... "document", "any"; "" for
 // a number no type has.
 constexpr std::string_view NodeTypeName(NodeType type) {
-    constexpr std::string_view names[] = {"float",   "vec2",     "vec3", "vec4",   "uint",  "mat4",  "string",
-                                          "texture", "stub",     "pass", "material", "mesh", "drawable", "",
-                                          "camera",  "scene",    "graph", "document", "void", "",     "",
-                                          "any"};
+    constexpr std::string_view names[] = {
+        "float", "vec2",     "vec3", "vec4",   "uint",  "mat4",  "string",   "texture", "stub", "pass", "material",
+        "mesh",  "drawable", "",     "camera", "scene", "graph", "document", "void",    "",     "",     "any"};
     return type >= 0 && type < static_cast<NodeType>(std::size(names)) ? names[type] : std::string_view{};
 }
 

@@ -13,8 +13,8 @@ namespace {
 template <NodeType N>
 struct StoredValueClass : NodeClassOf<StaticValueNode<N>> {
     StoredValueClass(std::string className, FieldType type, std::string_view range)
-        : NodeClassOf<StaticValueNode<N>>(std::move(className), "a constant value, which a track may write"), fields{{{"value", type, true, range,
-                                                                          "the value the node holds"}}} {}
+        : NodeClassOf<StaticValueNode<N>>(std::move(className), "a constant value, which a track may write"),
+          fields{{{"value", type, true, range, "the value the node holds"}}} {}
 
     std::span<const DocumentField> Fields() const override { return fields; }
 

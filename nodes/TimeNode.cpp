@@ -16,7 +16,9 @@ constexpr std::string_view ShowClockName = "show";
 constexpr std::string_view PartClockName = "part";
 
 struct NodeClass_TimeNode : NodeClassOf<TimeNode> {
-    NodeClass_TimeNode() : NodeClassOf("Time", "the show time in seconds, or with \"clock\": \"part\" the local time of the part that draws the document") {}
+    NodeClass_TimeNode()
+        : NodeClassOf("Time", "the show time in seconds, or with \"clock\": \"part\" the local time of the part that "
+                              "draws the document") {}
 
     std::span<const DocumentField> Fields() const override {
         static constexpr std::array<DocumentField, 1> fields{{

@@ -16,8 +16,7 @@ constexpr std::array<TimelineField, 4> TrackFields{{
     {"value", TimelineValue::String, false,
      "the value slot written (\"Instances\", a stub's parameter), or one component of a vec3 slot (\"Move.y\"); "
      "left out, the node is a \"Float\" node and written itself"},
-    {"keys", TimelineValue::Objects, false, "the curve's keys in time order; a track has keys or a ramp",
-     KeyFields},
+    {"keys", TimelineValue::Objects, false, "the curve's keys in time order; a track has keys or a ramp", KeyFields},
     {"ramp", TimelineValue::Pair, false, "[a, b]: from a at the window's start to b at its end, instead of keys"},
 }};
 

@@ -2,9 +2,9 @@
 
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
+#include "nodes/TimeNode.h"
 #include "player/Show.h"
 #include "player/Timeline.h"
-#include "nodes/TimeNode.h"
 #include "render/SceneNode.h"
 
 #include <unordered_set>

@@ -7,7 +7,9 @@
 namespace {
 
 struct NodeClass_Camera : NodeClassOf<Camera> {
-    NodeClass_Camera() : NodeClassOf("Camera", "a perspective camera orbiting its target, with an optional shake: fills gView, gProjection, gTransformation and the target sizes") {}
+    NodeClass_Camera()
+        : NodeClassOf("Camera", "a perspective camera orbiting its target, with an optional shake: fills gView, "
+                                "gProjection, gTransformation and the target sizes") {}
 };
 NodeClass_Camera nodeClassCamera;
 

@@ -13,7 +13,9 @@
 namespace {
 
 struct NodeClass_Drawable : NodeClassOf<Drawable> {
-    NodeClass_Drawable() : NodeClassOf("Drawable", "draws its mesh with its material's pass, placed by Move and Rotate, as Instances instances in one draw, then its children") {}
+    NodeClass_Drawable()
+        : NodeClassOf("Drawable", "draws its mesh with its material's pass, placed by Move and Rotate, as Instances "
+                                  "instances in one draw, then its children") {}
 };
 NodeClass_Drawable nodeClassDrawable;
 

@@ -145,19 +145,38 @@ constexpr std::array<FieldLimit, 4> TorusLimits{{
 }};
 
 struct NodeClass_SphereMeshNode : ShapeClass<SphereShape> {
-    NodeClass_SphereMeshNode() : ShapeClass("Sphere Mesh", "a sphere centred on the origin; aTexCoord.x once around the Y axis from +Z, .y from the south pole to the north", SphereFields, SphereLimits) {}
+    NodeClass_SphereMeshNode()
+        : ShapeClass("Sphere Mesh",
+                     "a sphere centred on the origin; aTexCoord.x once around the Y axis from +Z, .y from the south "
+                     "pole to the north",
+                     SphereFields, SphereLimits) {}
 };
 struct NodeClass_BoxMeshNode : ShapeClass<BoxShape> {
-    NodeClass_BoxMeshNode() : ShapeClass("Box Mesh", "a box centred on the origin, edges along the axes; aTexCoord 0..1 on each face, upright on the sides", BoxFields, {}) {}
+    NodeClass_BoxMeshNode()
+        : ShapeClass(
+              "Box Mesh",
+              "a box centred on the origin, edges along the axes; aTexCoord 0..1 on each face, upright on the sides",
+              BoxFields, {}) {}
 };
 struct NodeClass_PlaneMeshNode : ShapeClass<PlaneShape> {
-    NodeClass_PlaneMeshNode() : ShapeClass("Plane Mesh", "a grid in the XZ plane facing +Y, centred on the origin; aTexCoord.x along +X, .y towards -Z", PlaneFields, PlaneLimits) {}
+    NodeClass_PlaneMeshNode()
+        : ShapeClass("Plane Mesh",
+                     "a grid in the XZ plane facing +Y, centred on the origin; aTexCoord.x along +X, .y towards -Z",
+                     PlaneFields, PlaneLimits) {}
 };
 struct NodeClass_TorusMeshNode : ShapeClass<TorusShape> {
-    NodeClass_TorusMeshNode() : ShapeClass("Torus Mesh", "a torus around the Y axis, its ring in the XZ plane; aTexCoord.x once around the ring from +Z, .y once around the tube", TorusFields, TorusLimits) {}
+    NodeClass_TorusMeshNode()
+        : ShapeClass("Torus Mesh",
+                     "a torus around the Y axis, its ring in the XZ plane; aTexCoord.x once around the ring from +Z, "
+                     ".y once around the tube",
+                     TorusFields, TorusLimits) {}
 };
 struct NodeClass_ScreenQuadNode : ShapeClass<ScreenQuadShape> {
-    NodeClass_ScreenQuadNode() : ShapeClass("Screen Quad", "two triangles over clip space, -1 to 1 at z = 0: a vertex stub writing gl_Position = vec4(aPosition, 1.0) fills the target; aTexCoord 0..1 from the lower left", {}, {}) {}
+    NodeClass_ScreenQuadNode()
+        : ShapeClass("Screen Quad",
+                     "two triangles over clip space, -1 to 1 at z = 0: a vertex stub writing gl_Position = "
+                     "vec4(aPosition, 1.0) fills the target; aTexCoord 0..1 from the lower left",
+                     {}, {}) {}
 };
 NodeClass_SphereMeshNode nodeClassSphereMeshNode;
 NodeClass_BoxMeshNode nodeClassBoxMeshNode;

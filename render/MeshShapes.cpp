@@ -96,12 +96,12 @@ std::vector<ShapeVertex> MakeShape(const BoxShape& shape) {
         vec3 corner, u, v;
     };
     const Face faces[] = {
-        {vec3(-h.x, -h.y, h.z), vec3(shape.size.x, 0, 0), vec3(0, shape.size.y, 0)},    // +Z
-        {vec3(h.x, -h.y, h.z), vec3(0, 0, -shape.size.z), vec3(0, shape.size.y, 0)},    // +X
-        {vec3(h.x, -h.y, -h.z), vec3(-shape.size.x, 0, 0), vec3(0, shape.size.y, 0)},   // -Z
-        {vec3(-h.x, -h.y, -h.z), vec3(0, 0, shape.size.z), vec3(0, shape.size.y, 0)},   // -X
-        {vec3(-h.x, h.y, h.z), vec3(shape.size.x, 0, 0), vec3(0, 0, -shape.size.z)},    // +Y
-        {vec3(-h.x, -h.y, -h.z), vec3(shape.size.x, 0, 0), vec3(0, 0, shape.size.z)},   // -Y
+        {vec3(-h.x, -h.y, h.z), vec3(shape.size.x, 0, 0), vec3(0, shape.size.y, 0)},   // +Z
+        {vec3(h.x, -h.y, h.z), vec3(0, 0, -shape.size.z), vec3(0, shape.size.y, 0)},   // +X
+        {vec3(h.x, -h.y, -h.z), vec3(-shape.size.x, 0, 0), vec3(0, shape.size.y, 0)},  // -Z
+        {vec3(-h.x, -h.y, -h.z), vec3(0, 0, shape.size.z), vec3(0, shape.size.y, 0)},  // -X
+        {vec3(-h.x, h.y, h.z), vec3(shape.size.x, 0, 0), vec3(0, 0, -shape.size.z)},   // +Y
+        {vec3(-h.x, -h.y, -h.z), vec3(shape.size.x, 0, 0), vec3(0, 0, shape.size.z)},  // -Y
     };
     for (const Face& face : faces)
         AddGrid(out, face.corner, face.u, face.v, 1, 1);

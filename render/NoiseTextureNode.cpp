@@ -50,8 +50,8 @@ void AddOctave(std::vector<double>& sum, int size, int cells, double weight, std
     for (int y = 0; y < cells; ++y)
         for (int x = 0; x < cells; ++x)
             lattice[static_cast<std::size_t>(y) * static_cast<std::size_t>(cells) + static_cast<std::size_t>(x)] =
-                static_cast<unsigned char>(Mix(Mix(key ^ static_cast<std::uint32_t>(x)) ^ static_cast<std::uint32_t>(y)) %
-                                           Directions);
+                static_cast<unsigned char>(
+                    Mix(Mix(key ^ static_cast<std::uint32_t>(x)) ^ static_cast<std::uint32_t>(y)) % Directions);
     auto contribution = [&](int cx, int cy, double dx, double dy) {
         const Gradient& g = directions[lattice[static_cast<std::size_t>(cy % cells) * static_cast<std::size_t>(cells) +
                                                static_cast<std::size_t>(cx % cells)]];
@@ -70,9 +70,9 @@ void AddOctave(std::vector<double>& sum, int size, int cells, double weight, std
             const double sx = Fade(tx);
             const double bottom = contribution(cx, cy, tx, ty) +
                                   sx * (contribution(cx + 1, cy, tx - 1.0, ty) - contribution(cx, cy, tx, ty));
-            const double top = contribution(cx, cy + 1, tx, ty - 1.0) +
-                               sx * (contribution(cx + 1, cy + 1, tx - 1.0, ty - 1.0) -
-                                     contribution(cx, cy + 1, tx, ty - 1.0));
+            const double top =
+                contribution(cx, cy + 1, tx, ty - 1.0) +
+                sx * (contribution(cx + 1, cy + 1, tx - 1.0, ty - 1.0) - contribution(cx, cy + 1, tx, ty - 1.0));
             sum[static_cast<std::size_t>(py) * static_cast<std::size_t>(size) + static_cast<std::size_t>(px)] +=
                 weight * (bottom + sy * (top - bottom));
         }
@@ -91,7 +91,9 @@ constexpr std::array<FieldLimit, 2> NoiseLimits{{
 }};
 
 struct NodeClass_NoiseTextureNode : NodeClassOf<NoiseTextureNode> {
-    NodeClass_NoiseTextureNode() : NodeClassOf("Noise Texture", "tiling fractal gradient noise, four independent channels of mean about 128 (RGBA8)") {}
+    NodeClass_NoiseTextureNode()
+        : NodeClassOf("Noise Texture",
+                      "tiling fractal gradient noise, four independent channels of mean about 128 (RGBA8)") {}
 
     std::span<const DocumentField> Fields() const override { return NoiseFields; }
 
@@ -126,8 +128,9 @@ std::unique_ptr<unsigned char[]> MakeNoisePixels(const NoiseSpec& spec) {
     for (int channel = 0; channel < 4; ++channel) {
         std::fill(sum.begin(), sum.end(), 0.0);
         for (int k = 0; k < spec.octaves; ++k) {
-            const std::uint32_t key = Mix(Mix(Mix(static_cast<std::uint32_t>(spec.seed)) ^ static_cast<std::uint32_t>(channel)) ^
-                                          static_cast<std::uint32_t>(k));
+            const std::uint32_t key =
+                Mix(Mix(Mix(static_cast<std::uint32_t>(spec.seed)) ^ static_cast<std::uint32_t>(channel)) ^
+                    static_cast<std::uint32_t>(k));
             AddOctave(sum, spec.size, 4 << k, std::ldexp(1.0, -k), key);
         }
         for (std::size_t i = 0; i < count; ++i) {

@@ -21,9 +21,9 @@
 #include <memory>
 
 struct NoiseSpec {
-    int size = 256;     // pixels along each side, 1 to 1024
+    int size = 256;  // pixels along each side, 1 to 1024
     std::int32_t seed = 0;
-    int octaves = 4;    // 1 to 10
+    int octaves = 4;  // 1 to 10
 };
 
 // The pixels of a noise texture: size x size x 4 bytes, channels B, G, R, A.

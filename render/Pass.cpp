@@ -15,7 +15,9 @@
 namespace {
 
 struct NodeClass_Pass : NodeClassOf<Pass> {
-    NodeClass_Pass() : NodeClassOf("Pass", "a GPU program generated from a vertex and a fragment stub graph; depth test on, no culling, alpha blending") {}
+    NodeClass_Pass()
+        : NodeClassOf("Pass", "a GPU program generated from a vertex and a fragment stub graph; depth test on, no "
+                              "culling, alpha blending") {}
 };
 NodeClass_Pass nodeClassPass;
 

@@ -5,7 +5,9 @@
 namespace {
 
 struct NodeClass_SceneNode : NodeClassOf<SceneNode> {
-    NodeClass_SceneNode() : NodeClassOf("Scene", "what a part renders, found by the name \"scene\": its camera and drawables; writes gTime, gViewportSize and gPixelSize") {}
+    NodeClass_SceneNode()
+        : NodeClassOf("Scene", "what a part renders, found by the name \"scene\": its camera and drawables; writes "
+                               "gTime, gViewportSize and gPixelSize") {}
 };
 NodeClass_SceneNode nodeClassSceneNode;
 

@@ -22,7 +22,10 @@ char32_t NextCodePoint(std::string_view& text) {
         return Replacement;
     }
     const auto byte = [&](int i) { return static_cast<unsigned char>(text[static_cast<std::size_t>(i)]); };
-    char32_t c = length == 1 ? byte(0) : length == 2 ? byte(0) & 0x1Fu : length == 3 ? byte(0) & 0x0Fu : byte(0) & 0x07u;
+    char32_t c = length == 1   ? byte(0)
+                 : length == 2 ? byte(0) & 0x1Fu
+                 : length == 3 ? byte(0) & 0x0Fu
+                               : byte(0) & 0x07u;
     for (int i = 1; i < length; ++i)
         c = (c << 6) | (byte(i) & 0x3Fu);
     text.remove_prefix(static_cast<std::size_t>(length));
@@ -60,7 +63,7 @@ private:
 struct Glyph {
     int left = 0, top = 0;  // bitmap's offset from the pen, pixels (top: up from the baseline)
     int width = 0, rows = 0;
-    long advance = 0;  // 26.6 fixed point
+    long advance = 0;                     // 26.6 fixed point
     std::vector<unsigned char> coverage;  // rows x width, top row first
     int atlasX = 0, atlasY = 0;           // place in the atlas, from its top left
 };
@@ -193,8 +196,9 @@ TextProblem LayOutText(const TextSpec& spec, int largestAtlas, TextLayout& layou
                 for (int x = 0; x < g->width; ++x) {
                     // Rows are stored from the bottom up.
                     const std::size_t row = static_cast<std::size_t>(height - 1 - (g->atlasY + r));
-                    unsigned char* pixel = layout.atlas.get() + (row * static_cast<std::size_t>(width) +
-                                                                 static_cast<std::size_t>(g->atlasX + x)) * 4;
+                    unsigned char* pixel =
+                        layout.atlas.get() +
+                        (row * static_cast<std::size_t>(width) + static_cast<std::size_t>(g->atlasX + x)) * 4;
                     std::memset(pixel, g->coverage[static_cast<std::size_t>(r * g->width + x)], 4);
                 }
     }

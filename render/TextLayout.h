@@ -40,8 +40,8 @@ struct TextSpec {
 };
 
 struct TextLayout {
-    int atlasWidth = 0;   // pixels; 0 when no glyph has pixels
-    int atlasHeight = 0;  // pixels
+    int atlasWidth = 0;                      // pixels; 0 when no glyph has pixels
+    int atlasHeight = 0;                     // pixels
     std::unique_ptr<unsigned char[]> atlas;  // width x height x 4 bytes, B, G, R, A, rows from the bottom up
     std::vector<ShapeVertex> vertices;       // six per visible glyph
 };

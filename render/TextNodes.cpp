@@ -9,8 +9,8 @@
 #include "render/RenderMessages.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <array>
+#include <cfloat>
 #include <string>
 
 namespace {
@@ -66,7 +66,9 @@ struct LaidOut : NodeClass::FieldData {
 };
 
 struct NodeClass_TextMeshNode : NodeClassOf<TextMeshNode> {
-    NodeClass_TextMeshNode() : NodeClassOf("Text", "a UTF-8 text in DejaVu Sans, one quad per glyph in the XY plane facing +Z, the first baseline at y = 0; its glyphs through a \"Text Atlas\"") {}
+    NodeClass_TextMeshNode()
+        : NodeClassOf("Text", "a UTF-8 text in DejaVu Sans, one quad per glyph in the XY plane facing +Z, the first "
+                              "baseline at y = 0; its glyphs through a \"Text Atlas\"") {}
 
     std::span<const DocumentField> Fields() const override { return TextFields; }
 
@@ -116,7 +118,9 @@ struct NodeClass_TextMeshNode : NodeClassOf<TextMeshNode> {
 NodeClass_TextMeshNode nodeClassTextMeshNode;
 
 struct NodeClass_TextAtlasNode : NodeClassOf<TextAtlasNode> {
-    NodeClass_TextAtlasNode() : NodeClassOf("Text Atlas", "the glyph atlas of the \"Text\" node on its slot, the coverage in all four channels (RGBA8)") {}
+    NodeClass_TextAtlasNode()
+        : NodeClassOf("Text Atlas",
+                      "the glyph atlas of the \"Text\" node on its slot, the coverage in all four channels (RGBA8)") {}
 };
 NodeClass_TextAtlasNode nodeClassTextAtlasNode;
 

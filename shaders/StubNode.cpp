@@ -11,7 +11,8 @@
 namespace {
 
 struct NodeClass_StubNode : NodeClassOf<StubNode> {
-    NodeClass_StubNode() : NodeClassOf("Stub", "a GLSL function with its metadata header, which passes join into whole shaders") {}
+    NodeClass_StubNode()
+        : NodeClassOf("Stub", "a GLSL function with its metadata header, which passes join into whole shaders") {}
 
     // The text is inline ("source") or in a file ("file"): either one is
     // required, and a node checks the form it uses.

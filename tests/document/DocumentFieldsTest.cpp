@@ -116,16 +116,17 @@ TEST(DocumentFields, KeysNoFieldHasAreIgnoredOrWarnedOncePerClassAndKey) {
     options.warnUnknownKeys = true;
     std::unique_ptr<Document> root(DeserializeDocument(Misspelt, options));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               NodesLine,
-                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 2, "Graph", "nmae", "name"),
-                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 3, "Float", "nmae", "name"),
-                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 5, "Vec3", "nmae", "name"),
-                               MessageLine(DocumentMessages::UnknownFieldKey, 6, "Time", "value"),
-                               MessageLine(DocumentMessages::UnknownFieldKeyNear, 7, "Sphere Mesh", "segmnts", "segments"),
-                               ConnectionsLine,
-                               DoneLine,
-                           }));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  NodesLine,
+                  MessageLine(DocumentMessages::UnknownFieldKeyNear, 2, "Graph", "nmae", "name"),
+                  MessageLine(DocumentMessages::UnknownFieldKeyNear, 3, "Float", "nmae", "name"),
+                  MessageLine(DocumentMessages::UnknownFieldKeyNear, 5, "Vec3", "nmae", "name"),
+                  MessageLine(DocumentMessages::UnknownFieldKey, 6, "Time", "value"),
+                  MessageLine(DocumentMessages::UnknownFieldKeyNear, 7, "Sphere Mesh", "segmnts", "segments"),
+                  ConnectionsLine,
+                  DoneLine,
+              }));
     EXPECT_EQ(log.Count(LogWarning), 5);
     // The warnings change nothing of what loads.
     EXPECT_NE(root->FindNode("size"), nullptr);

@@ -50,7 +50,7 @@ TEST(GeneratorFields, EveryKeyMayBeLeftOutAndTheNodesAreMadeAtLoad) {
         {"node": "Text", "id": 9, "text": "Hi"}, {"node": "Text Atlas", "id": 10, "slots": {"Text": 9}},
         {"node": "Plane Mesh", "id": 11, "width": 2, "depth": 3, "columns": 4, "rows": 5},
         {"node": "Noise Texture", "id": 12, "size": 16, "seed": -3, "octaves": 2})")
-                                                                 .c_str()));
+                                                           .c_str()));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(log.Count(LogError) + log.Count(LogWarning), 0);
     EXPECT_EQ(Vertices(NodeAt<SphereMeshNode>(*root, 1)), 32 * (6 * 16 - 6));
@@ -84,7 +84,8 @@ TEST(GeneratorFields, AValueOutOfRangeRefusesTheDocumentWithOneLine) {
         {R"({"node": "Sphere Mesh", "id": 3, "segments": 2})",
          MessageLine(RenderMessages::GeneratorFieldOutOfRange, 3, "segments", 2.0, "Sphere Mesh", "3 to 1024")},
         {R"({"node": "Sphere Mesh", "id": 3, "radius": 0})",
-         MessageLine(RenderMessages::GeneratorFieldOutOfRange, 3, "radius", 0.0, "Sphere Mesh", "more than 0, world units")},
+         MessageLine(RenderMessages::GeneratorFieldOutOfRange, 3, "radius", 0.0, "Sphere Mesh",
+                     "more than 0, world units")},
         {R"({"node": "Sphere Mesh", "id": 3, "segments": 1024, "rings": 1024})",
          MessageLine(RenderMessages::GeneratedMeshTooLarge, 3, "Sphere Mesh", 1024LL * (6 * 1024 - 6), 262144LL)},
         {R"({"node": "Box Mesh", "id": 3, "size": {"x": 1, "y": 0, "z": 1}})",
@@ -96,7 +97,8 @@ TEST(GeneratorFields, AValueOutOfRangeRefusesTheDocumentWithOneLine) {
         {R"({"node": "Plane Mesh", "id": 3, "columns": 1024, "rows": 1024})",
          MessageLine(RenderMessages::GeneratedMeshTooLarge, 3, "Plane Mesh", 6LL * 1024 * 1024, 262144LL)},
         {R"({"node": "Torus Mesh", "id": 3, "tube": -1})",
-         MessageLine(RenderMessages::GeneratorFieldOutOfRange, 3, "tube", -1.0, "Torus Mesh", "more than 0, world units")},
+         MessageLine(RenderMessages::GeneratorFieldOutOfRange, 3, "tube", -1.0, "Torus Mesh",
+                     "more than 0, world units")},
         {R"({"node": "Torus Mesh", "id": 3, "sides": 2.5})",
          MessageLine(DocumentMessages::FieldNotOfType, "Node 3", "sides", "", "a 32-bit integer")},
         {R"({"node": "Noise Texture", "id": 3, "size": 2048})",

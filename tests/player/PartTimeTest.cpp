@@ -47,8 +47,7 @@ public:
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "clock.vyn") << document;
-        std::ofstream(dir / TimelineFileName)
-            << R"({"version": 1, "soundtrack": "none.mp3", "length": 100,
+        std::ofstream(dir / TimelineFileName) << R"({"version": 1, "soundtrack": "none.mp3", "length": 100,
                   "parts": [{"name": "clock", "document": "clock.vyn", "window": [60, 70]}]})";
     }
     ~ClockShow() { fs::remove_all(dir); }

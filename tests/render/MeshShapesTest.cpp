@@ -59,15 +59,22 @@ std::vector<Case> Cases() {
         {"box", MakeShape(box), VertexCountOf(box), true, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-6,
          [](const vec3& p) {
              // On the surface: inside, and on one face's plane.
-             const double inside = std::max({std::abs(double{p.x}) - 0.5, std::abs(double{p.y}) - 1.0, std::abs(double{p.z}) - 1.5});
+             const double inside =
+                 std::max({std::abs(double{p.x}) - 0.5, std::abs(double{p.y}) - 1.0, std::abs(double{p.z}) - 1.5});
              return std::abs(inside);
          }},
         {"plane", MakeShape(plane), VertexCountOf(plane), false, 8, 1e-6,
-         [](const vec3& p) { return std::abs(p.y) + std::max(0.0, std::abs(double{p.x}) - 2.0) + std::max(0.0, std::abs(double{p.z}) - 1.0); }},
+         [](const vec3& p) {
+             return std::abs(p.y) + std::max(0.0, std::abs(double{p.x}) - 2.0) +
+                    std::max(0.0, std::abs(double{p.z}) - 1.0);
+         }},
         {"torus", MakeShape(torus), VertexCountOf(torus), true, 4 * pi * pi * 3 * 0.5, 0.01,
          [](const vec3& p) { return std::abs(std::hypot(std::hypot(p.x, p.z) - 3.0, p.y) - 0.5); }},
         {"screen quad", MakeShape(ScreenQuadShape{}), VertexCountOf(ScreenQuadShape{}), false, 4, 1e-6,
-         [](const vec3& p) { return std::abs(double{p.z}) + std::max(0.0, std::abs(double{p.x}) - 1.0) + std::max(0.0, std::abs(double{p.y}) - 1.0); }},
+         [](const vec3& p) {
+             return std::abs(double{p.z}) + std::max(0.0, std::abs(double{p.x}) - 1.0) +
+                    std::max(0.0, std::abs(double{p.y}) - 1.0);
+         }},
     };
 }
 
@@ -154,7 +161,8 @@ TEST(MeshShapes, NormalsPointAwayFromTheInside) {
         EXPECT_NEAR(Dot(D(v.normal), D(v.position)), 1.0, 1e-5);
     for (const ShapeVertex& v : MakeShape(TorusShape{2.0f, 0.5f, 12, 8})) {
         const double ring = std::hypot(v.position.x, v.position.z);
-        const V3 fromTube = {v.position.x - v.position.x / ring * 2, v.position.y, v.position.z - v.position.z / ring * 2};
+        const V3 fromTube = {v.position.x - v.position.x / ring * 2, v.position.y,
+                             v.position.z - v.position.z / ring * 2};
         EXPECT_NEAR(Dot(D(v.normal), fromTube), 0.5, 1e-5);
     }
     for (const ShapeVertex& v : MakeShape(PlaneShape{}))

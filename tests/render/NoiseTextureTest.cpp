@@ -19,7 +19,8 @@ struct Channel {
     int offset;
     int At(int x, int y) const {
         const int wx = (x % size + size) % size, wy = (y % size + size) % size;
-        return pixels[(static_cast<std::size_t>(wy) * static_cast<std::size_t>(size) + static_cast<std::size_t>(wx)) * 4 +
+        return pixels[(static_cast<std::size_t>(wy) * static_cast<std::size_t>(size) + static_cast<std::size_t>(wx)) *
+                          4 +
                       static_cast<std::size_t>(offset)];
     }
 };
@@ -82,8 +83,6 @@ double Roughness(const NoiseSpec& spec) {
     return MeanStep(c, 0, spec.size - 1) / std::sqrt(variance / (spec.size * spec.size));
 }
 
-TEST(NoiseTexture, MoreOctavesAddFinerDetail) {
-    EXPECT_GT(Roughness({128, 3, 6}), Roughness({128, 3, 1}) * 1.4);
-}
+TEST(NoiseTexture, MoreOctavesAddFinerDetail) { EXPECT_GT(Roughness({128, 3, 6}), Roughness({128, 3, 1}) * 1.4); }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "RenderTestKit.h"
 
+#include "DriverGL.h"
 #include "drawing/DrawingOpenGL.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
 #include "platform/Window.h"
-#include "DriverGL.h"
-
 
 #include <cmath>
 #include <cstdlib>

@@ -3,10 +3,9 @@
 #include "EventLog.h"
 #include "RenderTestKit.h"
 
+#include "DriverGL.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
-#include "DriverGL.h"
-
 
 namespace {
 

@@ -39,7 +39,9 @@ int AtlasAt(const TextLayout& layout, const vec2& uv) {
     const int x = std::clamp(static_cast<int>(uv.x * layout.atlasWidth), 0, layout.atlasWidth - 1);
     const int y = std::clamp(static_cast<int>(uv.y * layout.atlasHeight), 0, layout.atlasHeight - 1);
     return layout.atlas[(static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.atlasWidth) +
-                         static_cast<std::size_t>(x)) * 4 + 3];
+                         static_cast<std::size_t>(x)) *
+                            4 +
+                        3];
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 // A new command is one more line here.
 constexpr CommandRegistration Registrations[] = {
-    &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand,   &RegisterCaptureCommand,
-    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterBakeCommand,     &RegisterMessagesCommand,
+    &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand, &RegisterCaptureCommand,
+    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterBakeCommand,   &RegisterMessagesCommand,
     &RegisterClassesCommand,  &RegisterSchemaCommand,
 };
 

@@ -67,7 +67,8 @@ std::vector<ClassReference> NodeClassReferences() {
         const std::unique_ptr<Node> node(nodeClass.Create());
         if (node == nullptr)
             continue;
-        ClassReference reference{std::string(name), nodeClass.GetSummary(), node->GetType(), {},
+        ClassReference reference{std::string(name),  nodeClass.GetSummary(),
+                                 node->GetType(),    {},
                                  nodeClass.Fields(), dynamic_cast<StubNode*>(node.get()) != nullptr};
         for (const Slot* slot : node->GetSlots())
             reference.slots.push_back(

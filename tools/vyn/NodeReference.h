@@ -28,7 +28,7 @@ struct ClassReference {
     std::string name;
     std::string_view summary;
     NodeType gives;
-    std::vector<SlotReference> slots;     // a new node's listed slots, in order
+    std::vector<SlotReference> slots;  // a new node's listed slots, in order
     std::span<const DocumentField> fields;
     bool parameterSlots;  // more slots follow the node's own values (a stub's parameters)
 };

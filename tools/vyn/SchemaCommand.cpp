@@ -38,9 +38,7 @@ public:
             Add(v, "description", Text(description));
         return v;
     }
-    void Add(Value& object, std::string_view key, Value value) {
-        object.AddMember(Text(key), value, allocator());
-    }
+    void Add(Value& object, std::string_view key, Value value) { object.AddMember(Text(key), value, allocator()); }
     void Push(Value& array, Value value) { array.PushBack(value, allocator()); }
     // A value given as JSON text, or null when the text is not JSON.
     Value Parsed(std::string_view json) {
@@ -362,7 +360,9 @@ Value TimelineSchema(Schema& s) {
 void RegisterSchemaCommand(CLI::App& vyn, CommandAction& chosen) {
     auto kind = std::make_shared<std::string>();
     CLI::App* schema = vyn.add_subcommand("schema", "Print a JSON Schema of documents or of the timeline file");
-    schema->add_option("KIND", *kind, "document or timeline")->required()->check(CLI::IsMember({"document", "timeline"}));
+    schema->add_option("KIND", *kind, "document or timeline")
+        ->required()
+        ->check(CLI::IsMember({"document", "timeline"}));
     schema->footer("For an editor's completion and checking: see the README. Needs no OpenGL.");
     schema->callback([&chosen, kind] {
         chosen.needsContext = false;

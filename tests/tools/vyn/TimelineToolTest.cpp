@@ -101,8 +101,8 @@ TEST_F(VynTimeline, CheckNamesThePartAndTheTrackOfEachProblem) {
     EXPECT_TRUE(HasLine(run.err, MessageLine(PlayerMessages::TimelineWarning, Data("timeline.json").c_str(), "",
                                              "unknown key \"colour\" is ignored")))
         << run.err;
-    EXPECT_TRUE(HasLine(run.err, NotUsed("quibo", "no node \"napstab\" in " + Data("quibo.vyn") +
-                                                      "; did you mean \"napstub\"?")));
+    EXPECT_TRUE(HasLine(
+        run.err, NotUsed("quibo", "no node \"napstab\" in " + Data("quibo.vyn") + "; did you mean \"napstub\"?")));
     EXPECT_TRUE(HasLine(run.err, NotUsed("vodod", "stub \"vodod-stub\" in " + Data("vodod.vyn") +
                                                       " has no parameter \"Tim\"; did you mean \"Time\"?")));
     EXPECT_TRUE(HasLine(run.err, NotUsed("julia", "its window [72, 60) ends before it starts")));
