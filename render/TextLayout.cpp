@@ -35,12 +35,17 @@ char32_t NextCodePoint(std::string_view& text) {
 // Owns FreeType's library and one face.
 class Face {
 public:
-    explicit Face(const std::string& path) {
+    // bytes, when not empty, must outlive the face.
+    Face(const std::string& path, const std::string& bytes) {
         if (FT_Init_FreeType(&library) != 0) {
             library = nullptr;
             return;
         }
-        if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+        const FT_Error error =
+            bytes.empty() ? FT_New_Face(library, path.c_str(), 0, &face)
+                          : FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                               static_cast<FT_Long>(bytes.size()), 0, &face);
+        if (error != 0)
             face = nullptr;
     }
     ~Face() {
@@ -109,7 +114,7 @@ std::size_t CountCodePoints(std::string_view text) {
 
 TextProblem LayOutText(const TextSpec& spec, int largestAtlas, TextLayout& layout) {
     layout = TextLayout{};
-    Face face(spec.fontPath);
+    Face face(spec.fontPath, spec.fontBytes);
     if (face.Get() == nullptr || FT_Set_Pixel_Sizes(face.Get(), 0, static_cast<FT_UInt>(spec.pixelSize)) != 0)
         return TextProblem::FontUnreadable;
     FT_Face f = face.Get();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <optional>
 #include <string>
 
 namespace {
@@ -35,8 +36,11 @@ bool AlignOf(std::string_view name, TextAlign& align) {
     return true;
 }
 
-constexpr std::array<DocumentField, 4> TextFields{{
+constexpr std::array<DocumentField, 5> TextFields{{
     {"text", FieldType::String, true, "UTF-8; a line feed starts a new line", "what is written"},
+    {"font", FieldType::String, false,
+     "a TrueType or OpenType file's path relative to the document's folder, inside it",
+     "the font, read when the document loads; DejaVu Sans when left out"},
     {"size", FieldType::Integer, false, "4 to 256 pixels", "the glyphs' size in the atlas: one em", "32"},
     {"height", FieldType::Number, false, "more than 0, world units", "the size of one em in the mesh", "1"},
     {"align", FieldType::String, false, "\"left\", \"centre\" (or \"center\") or \"right\"",
@@ -67,7 +71,7 @@ struct LaidOut : NodeClass::FieldData {
 
 struct NodeClass_TextMeshNode : NodeClassOf<TextMeshNode> {
     NodeClass_TextMeshNode()
-        : NodeClassOf("Text", "a UTF-8 text in DejaVu Sans, one quad per glyph in the XY plane facing +Z, the first "
+        : NodeClassOf("Text", "a UTF-8 text in DejaVu Sans or the font named, one quad per glyph in the XY plane facing +Z, the first "
                               "baseline at y = 0; its glyphs through a \"Text Atlas\"") {}
 
     std::span<const DocumentField> Fields() const override { return TextFields; }
@@ -92,6 +96,16 @@ struct NodeClass_TextMeshNode : NodeClassOf<TextMeshNode> {
         }
         auto laidOut = std::make_unique<LaidOut>();
         laidOut->spec = SpecOf(values);
+        // A font that cannot be read leaves the text empty: it draws nothing.
+        if (values.Has("font")) {
+            std::optional<ReferencedFile> font = values.ReadReference("font");
+            if (!font) {
+                data = std::move(laidOut);
+                return true;
+            }
+            laidOut->spec.fontPath = std::move(font->path);
+            laidOut->spec.fontBytes = std::move(font->bytes);
+        }
         const int largest = LargestAtlas();
         switch (LayOutText(laidOut->spec, largest, laidOut->layout)) {
         case TextProblem::None:

@@ -1,5 +1,5 @@
 // Files referenced from documents: a stub's "file", a texture's "image", a
-// mesh's "file", found in the document's folder; each refusal is one error
+// mesh's "file", a text's "font", found in the document's folder; each refusal is one error
 // line naming the document, the node and the file (and the line an editor
 // jumps to), and leaves its node empty while the rest of the document loads.
 
@@ -19,6 +19,7 @@
 #include "nodes/ValueNode.h"
 #include "render/MeshNode.h"
 #include "render/RenderMessages.h"
+#include "render/TextNodes.h"
 #include "shaders/ShadersMessages.h"
 #include "shaders/StubNode.h"
 
@@ -49,6 +50,8 @@ protected:
         WriteFile(show / "meshes/tri.obj", TriangleObj());
         WriteFile(show / "meshes/tri.glb", TriangleGlb());
         WriteFile(show / "broken.png", "\x89PNG\r\n\x1a\n and nothing of a picture");
+        fs::create_directories(show / "fonts");
+        fs::copy_file(DefaultFontPath, show / "fonts/sans.ttf");
         WriteFile(root / "outside.glsl", Stub);
         fs::create_symlink(root / "outside.glsl", show / "stubs/link.glsl");
         mkfifo((show / "stubs/fifo.glsl").c_str(), 0600);
@@ -108,6 +111,13 @@ TEST_F(DocumentReferences, StubImageAndMeshFilesLoadAsTheirInlineForms) {
         EXPECT_EQ(buffer->VertexCount(), 3);
         EXPECT_EQ(buffer->Format()->Mask(), std::string(file).ends_with("obj") ? 7 : 15);
     }
+    auto text = Load(R"("node": "Text", "text": "Hi", "font": "fonts/sans.ttf")", DocumentPath());
+    ASSERT_NE(text, nullptr);
+    auto* textNode = static_cast<TextMeshNode*>(NodeOf(*text, 0));
+    EXPECT_NE(textNode->GetAtlas(), nullptr);
+    EXPECT_EQ(textNode->GetText().fontPath, (show / "fonts/sans.ttf").string());
+    EXPECT_EQ(text->ReferencedFiles(), (std::vector<std::string>{(show / "fonts/sans.ttf").string()}));
+
     const std::vector<float> expected = TriangleGltfVertices();
     auto glb = Load(R"("node": "Static Mesh", "file": "meshes/tri.glb")", DocumentPath());
     const std::string bytes =
@@ -142,6 +152,11 @@ TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
          40},
         {R"("node": "Static Mesh", "file": "images/four.png")", in + "images/four.png",
          "is not named as an OBJ, glTF or GLB file (\".obj\", \".gltf\", \".glb\")", 43},
+        {R"("node": "Text", "text": "a", "font": ")" + std::string(DefaultFontPath) + "\"",
+         DefaultFontPath, "is an absolute path", 49},
+        {R"("node": "Text", "text": "a", "font": "../outside.glsl")", "../outside.glsl",
+         "climbs out of the document's folder", 49},
+        {R"("node": "Text", "text": "a", "font": "fonts/missing.ttf")", in + "fonts/missing.ttf", "does not exist", 49},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -166,6 +181,8 @@ TEST_F(DocumentReferences, EachRefusalIsOneLineAndLeavesItsNodeEmpty) {
             EXPECT_EQ(stub->GetMetadata(), nullptr);
         else if (auto* mesh = dynamic_cast<StaticMeshNode*>(node))
             EXPECT_EQ(mesh->GetVertexBuffer(), nullptr);
+        else if (auto* text = dynamic_cast<TextMeshNode*>(node))
+            EXPECT_EQ(text->GetAtlas(), nullptr);
         else
             EXPECT_EQ(static_cast<StaticValueNode<NodeTypes::Texture>*>(node)->GetValue(), nullptr);
         EXPECT_NE(document->FindNode("four"), nullptr);
