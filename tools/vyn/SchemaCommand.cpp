@@ -182,6 +182,12 @@ std::string DefinitionName(const std::string& className) {
     return name;
 }
 
+// The key of a class's second form, its data read from a file in place of
+// the inline keys it otherwise requires.
+bool IsFileForm(const DocumentField& field) {
+    return !field.required && field.type == FieldType::String && (field.key == "file" || field.key == "image");
+}
+
 Value ClassSchema(Schema& s, const ClassReference& reference) {
     Value properties = s.Object();
     Value required = s.Array();
@@ -209,15 +215,34 @@ Value ClassSchema(Schema& s, const ClassReference& reference) {
                 s.Push(required, s.Text(field.key));
         }
     }
+    // A class whose data may come from a file ("file", "image") takes
+    // either its inline keys or that one, never both.
+    const DocumentField* file = nullptr;
+    for (const DocumentField& field : reference.fields)
+        if (IsFileForm(field))
+            file = &field;
+    Value inlineRequired = s.Array();
     for (const DocumentField& field : reference.fields) {
         s.Add(properties, field.key, FieldSchema(s, field));
         if (field.required)
-            s.Push(required, s.Text(field.key));
+            s.Push(file != nullptr ? inlineRequired : required, s.Text(field.key));
     }
     Value v = s.Described(s.Type("object"), reference.summary);
     s.Add(v, "properties", std::move(properties));
     s.Add(v, "required", std::move(required));
     s.Add(v, "additionalProperties", Value(false));
+    if (file != nullptr) {
+        Value inlineForm = s.Object();
+        s.Add(inlineForm, "required", std::move(inlineRequired));
+        Value fileRequired = s.Array();
+        s.Push(fileRequired, s.Text(file->key));
+        Value fileForm = s.Object();
+        s.Add(fileForm, "required", std::move(fileRequired));
+        Value forms = s.Array();
+        s.Push(forms, std::move(inlineForm));
+        s.Push(forms, std::move(fileForm));
+        s.Add(v, "oneOf", std::move(forms));
+    }
     return v;
 }
 

@@ -61,6 +61,31 @@ generated = {"nodes": [
 ]}
 expect(documents, generated, True, "generator nodes")
 
+# Data read from files: either the inline keys or the file, never both.
+referencing = {"nodes": [
+    {"node": "Document", "id": 1, "slots": {"graphs": [2]}},
+    {"node": "Graph", "id": 2, "slots": {"nodes": [3, 4, 5, 6]}},
+    {"node": "Stub", "id": 3, "file": "stubs/tunnel.glsl", "slots": {"Ratio": {"default": 1}}},
+    {"node": "Texture", "id": 4, "image": "images/logo.png"},
+    {"node": "Static Mesh", "id": 5, "file": "meshes/ship.glb"},
+    {"node": "Text", "id": 6, "text": "Hi", "font": "fonts/title.otf"},
+]}
+expect(documents, referencing, True, "file references")
+for index, edit, what in [
+    (2, {"source": ":name \"x\""}, "a stub with both source and file"),
+    (3, {"width": 1, "height": 1, "type": "RGBA8", "base64": "AAAA"}, "a texture with both pixels and image"),
+    (4, {"format": 1, "vertexcount": 0, "vertices": []}, "a mesh with both vertices and file"),
+    (3, {"imag": "images/logo.png"}, "a misspelt image key"),
+]:
+    wrong = copy.deepcopy(referencing)
+    wrong["nodes"][index].update(edit)
+    if "imag" in edit:
+        del wrong["nodes"][index]["image"]
+    expect(documents, wrong, False, what)
+wrong = copy.deepcopy(referencing)
+del wrong["nodes"][4]["file"]
+expect(documents, wrong, False, "a mesh with neither vertices nor file")
+
 with open(shipped[0], encoding="utf-8") as f:
     document = json.load(f)
 
