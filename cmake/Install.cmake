@@ -2,7 +2,8 @@
 #   bin/vyn, bin/vyn-player
 #   share/vyn/example/             the show, which vyn-player plays from any
 #                                  folder and `vyn check` checks by default
-#   share/vyn/first-scene.vyn      the README's first scene
+#   share/vyn/first-scene.vyn      the README's first scene, and the files
+#   share/vyn/first-scene/         it references
 #   share/vyn/messages.tsv         every log message (`vyn messages`)
 #   share/doc/vyn/README.md
 #   share/man/man1/                man pages made from the programs' --help
@@ -16,6 +17,7 @@ install(TARGETS vyn vyn-player RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 get_property(show_files GLOBAL PROPERTY VYN_SHOW_FILES)
 install(FILES ${show_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn/example)
 install(FILES docs/first-scene.vyn docs/messages.tsv DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn)
+install(DIRECTORY docs/first-scene DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 find_program(VYN_HELP2MAN help2man REQUIRED)

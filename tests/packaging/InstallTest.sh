@@ -15,7 +15,8 @@ mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 
 for file in bin/vyn bin/vyn-player share/vyn/example/timeline.json share/vyn/example/013b.mp3 \
-  share/vyn/first-scene.vyn share/vyn/messages.tsv share/doc/vyn/README.md; do
+  share/vyn/first-scene.vyn share/vyn/first-scene/turn.glsl share/vyn/first-scene/stripes.png \
+  share/vyn/messages.tsv share/doc/vyn/README.md; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 [ ! -e "$prefix/bin/vyn-author" ] || fail "vyn-author is installed"
@@ -28,6 +29,12 @@ grep -q '^Usage: vyn ' "$work/out" || fail "vyn --help gives no usage"
 status=$?
 [ "$status" -eq 0 ] || fail "vyn check: status $status: $(cat "$work/out" "$work/err")"
 [ "$(cat "$work/out")" = "$prefix/share/vyn/example/timeline.json: ok" ] || fail "vyn check said: $(cat "$work/out")"
+
+# The README's first scene finds the files it references beside it.
+scene="$prefix/share/vyn/first-scene.vyn"
+"$prefix/bin/vyn" check "$scene" >"$work/out" 2>"$work/err" ||
+  fail "vyn check of the first scene: $(cat "$work/out" "$work/err")"
+[ "$(cat "$work/out")" = "$scene: ok" ] || fail "vyn check said: $(cat "$work/out")"
 
 # The player finds it too: the first thing it reads is that timeline.
 SDL_AUDIODRIVER=dummy "$prefix/bin/vyn-player" --window 64x36 2>"$work/err" &

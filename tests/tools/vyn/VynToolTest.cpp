@@ -16,11 +16,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -333,18 +335,73 @@ TEST_F(VynTool, ClassesShowsOneClassOrTheOneANameMostLikelyMeans) {
         << run.err;
 }
 
-TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndDraws) {
-    const std::string example = std::string(VYN_SOURCE_DIR) + "/docs/first-scene.vyn";
-    ToolRun run = Vyn("check '" + example + "'");
+// Pixels that differ by more than a few levels in any channel.
+int DifferingPixels(const Image& a, const Image& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int{a.rgb[i + c]} - int{b.rgb[i + c]}) > 8) {
+                ++differing;
+                break;
+            }
+    return differing;
+}
+
+// The scene as the README puts it in a show: its files copied beside it, and
+// the part's one track, which raises the text, in the timeline.
+TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndMovesWithTimeAndItsTrack) {
+    const fs::path docs = fs::path(VYN_SOURCE_DIR) / "docs";
+    const fs::path show = dir / "show";
+    fs::create_directories(show);
+    fs::copy(docs / "first-scene.vyn", show / "julia.vyn");
+    fs::copy(docs / "first-scene", show / "first-scene", fs::copy_options::recursive);
+    std::ofstream(show / "timeline.json")
+        << R"({"version": 1, "soundtrack": "none.mp3", "length": 12, "parts": [)"
+           R"({"name": "julia", "document": "julia.vyn", "window": [0, 12],)"
+           R"( "tracks": [{"node": "rise", "value": "lift", "ramp": [-26, -18]}]}]})";
+    const std::string scene = (show / "julia.vyn").string();
+
+    ToolRun run = Vyn("check '" + scene + "'");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, example + ": ok\n");
-    const std::string png = (dir / "first.png").string();
-    run = Vyn("render '" + example + "' --time 1 --size 64x36 --out '" + png + "'");
+    EXPECT_EQ(run.out, scene + ": ok\n");
+
+    const auto render = [&](const std::string& name, const std::string& options) {
+        const std::string png = (dir / name).string();
+        const ToolRun r = Vyn("render '" + scene + "' " + options + " --size 128x72 --out '" + png + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadPng(png);
+    };
+    const Image bareAt1 = render("bare1.png", "--bare --time 1");
+    const Image bareAt2 = render("bare2.png", "--bare --time 2");
+    const Image trackAt1 = render("track1.png", "--time 1");
+    ASSERT_EQ(bareAt1.width, 128);
+    ASSERT_EQ(bareAt2.width, 128);
+    ASSERT_EQ(trackAt1.width, 128);
+    EXPECT_EQ(bareAt1.At(2, 2)[1], 0);  // the black around it
+    Image black = bareAt1;
+    std::fill(black.rgb.begin(), black.rgb.end(), 0);
+    EXPECT_GT(DifferingPixels(bareAt1, black), 128 * 72 / 10);  // the ring and the text, lit
+    // gTime turns the ring and pulses its light; the track lowers the text
+    // from where the document leaves it. Each moves a good share of the frame.
+    EXPECT_GT(DifferingPixels(bareAt1, bareAt2), 128 * 72 / 20);
+    EXPECT_GT(DifferingPixels(bareAt1, trackAt1), 128 * 72 / 100);
+
+    // Baked, its files are written into it and its generator nodes stay as
+    // they are: the same picture.
+    const std::string baked = (dir / "baked.vyn").string();
+    run = Vyn("bake '" + scene + "' -o '" + baked + "'");
     ASSERT_EQ(run.status, 0) << run.err;
-    const Image image = ReadPng(png);
-    ASSERT_EQ(image.width, 64);
-    EXPECT_GT(image.At(32, 18)[1], 40);  // the square, lit
-    EXPECT_EQ(image.At(2, 2)[1], 0);     // the black around it
+    std::ifstream in(baked);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("first-scene/"), std::string::npos) << text;
+    for (const char* generator : {R"({"node":"Torus Mesh","id":3,"radius":11,"tube":4})",
+                                  R"({"node":"Text","id":10,"text":"hello, vyn","size":64,"height":7,"align":"centre"})",
+                                  R"({"node":"Text Atlas","id":11,"slots":{"Text":10}})"})
+        EXPECT_NE(text.find(generator), std::string::npos) << generator;
+    const std::string png = (dir / "baked.png").string();
+    run = Vyn("render '" + baked + "' --time 1 --size 128x72 --out '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadPng(png).rgb, bareAt1.rgb);
 }
 
 }  // namespace
