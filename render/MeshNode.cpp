@@ -28,7 +28,8 @@ struct FileVertices : NodeClass::FieldData {
 // A mesh's buffer holds the vertices its numbers give: a larger declared
 // count is cut (the check warns), the last vertex filled up with zeros.
 struct NodeClass_StaticMeshNode : NodeClassOf<StaticMeshNode> {
-    NodeClass_StaticMeshNode() : NodeClassOf("Static Mesh", "vertices written out in the document, or read from a mesh file") {}
+    NodeClass_StaticMeshNode()
+        : NodeClassOf("Static Mesh", "vertices written out in the document, or read from a mesh file") {}
 
     // The vertices are inline ("format", "vertexcount", "vertices") or in a
     // mesh file ("file"): a node checks the form it uses, its fields

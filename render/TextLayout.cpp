@@ -41,10 +41,10 @@ public:
             library = nullptr;
             return;
         }
-        const FT_Error error =
-            bytes.empty() ? FT_New_Face(library, path.c_str(), 0, &face)
-                          : FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
-                                               static_cast<FT_Long>(bytes.size()), 0, &face);
+        const FT_Error error = bytes.empty()
+                                   ? FT_New_Face(library, path.c_str(), 0, &face)
+                                   : FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                        static_cast<FT_Long>(bytes.size()), 0, &face);
         if (error != 0)
             face = nullptr;
     }

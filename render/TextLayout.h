@@ -32,11 +32,11 @@
 enum class TextAlign { Left, Centre, Right };
 
 struct TextSpec {
-    std::string text;      // UTF-8
-    std::string fontPath;  // a TrueType or OpenType file, for messages and when fontBytes is empty
+    std::string text;       // UTF-8
+    std::string fontPath;   // a TrueType or OpenType file, for messages and when fontBytes is empty
     std::string fontBytes;  // the whole font file when read already (a document's reference)
-    int pixelSize = 32;    // pixels of one em in the atlas
-    float height = 1.0f;   // world units of one em
+    int pixelSize = 32;     // pixels of one em in the atlas
+    float height = 1.0f;    // world units of one em
     TextAlign align = TextAlign::Left;
 };
 

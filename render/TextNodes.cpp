@@ -71,8 +71,10 @@ struct LaidOut : NodeClass::FieldData {
 
 struct NodeClass_TextMeshNode : NodeClassOf<TextMeshNode> {
     NodeClass_TextMeshNode()
-        : NodeClassOf("Text", "a UTF-8 text in DejaVu Sans or the font named, one quad per glyph in the XY plane facing +Z, the first "
-                              "baseline at y = 0; its glyphs through a \"Text Atlas\"") {}
+        : NodeClassOf(
+              "Text",
+              "a UTF-8 text in DejaVu Sans or the font named, one quad per glyph in the XY plane facing +Z, the first "
+              "baseline at y = 0; its glyphs through a \"Text Atlas\"") {}
 
     std::span<const DocumentField> Fields() const override { return TextFields; }
 

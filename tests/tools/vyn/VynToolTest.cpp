@@ -355,10 +355,9 @@ TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndMovesWithTimeAndItsTrack) {
     fs::create_directories(show);
     fs::copy(docs / "first-scene.vyn", show / "julia.vyn");
     fs::copy(docs / "first-scene", show / "first-scene", fs::copy_options::recursive);
-    std::ofstream(show / "timeline.json")
-        << R"({"version": 1, "soundtrack": "none.mp3", "length": 12, "parts": [)"
-           R"({"name": "julia", "document": "julia.vyn", "window": [0, 12],)"
-           R"( "tracks": [{"node": "rise", "value": "lift", "ramp": [-26, -18]}]}]})";
+    std::ofstream(show / "timeline.json") << R"({"version": 1, "soundtrack": "none.mp3", "length": 12, "parts": [)"
+                                             R"({"name": "julia", "document": "julia.vyn", "window": [0, 12],)"
+                                             R"( "tracks": [{"node": "rise", "value": "lift", "ramp": [-26, -18]}]}]})";
     const std::string scene = (show / "julia.vyn").string();
 
     ToolRun run = Vyn("check '" + scene + "'");
@@ -394,9 +393,10 @@ TEST_F(VynTool, TheReadmesFirstSceneIsCleanAndMovesWithTimeAndItsTrack) {
     std::ifstream in(baked);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("first-scene/"), std::string::npos) << text;
-    for (const char* generator : {R"({"node":"Torus Mesh","id":3,"radius":11,"tube":4})",
-                                  R"({"node":"Text","id":10,"text":"hello, vyn","size":64,"height":7,"align":"centre"})",
-                                  R"({"node":"Text Atlas","id":11,"slots":{"Text":10}})"})
+    for (const char* generator :
+         {R"({"node":"Torus Mesh","id":3,"radius":11,"tube":4})",
+          R"({"node":"Text","id":10,"text":"hello, vyn","size":64,"height":7,"align":"centre"})",
+          R"({"node":"Text Atlas","id":11,"slots":{"Text":10}})"})
         EXPECT_NE(text.find(generator), std::string::npos) << generator;
     const std::string png = (dir / "baked.png").string();
     run = Vyn("render '" + baked + "' --time 1 --size 128x72 --out '" + png + "'");
