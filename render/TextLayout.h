@@ -32,12 +32,12 @@
 enum class TextAlign { Left, Centre, Right };
 
 struct TextSpec {
-    std::string text;       // UTF-8
-    std::string fontPath;   // a TrueType or OpenType file, for messages and when fontBytes is empty
-    std::string fontBytes;  // the whole font file when read already (a document's reference)
-    int pixelSize = 32;     // pixels of one em in the atlas
-    float height = 1.0f;    // world units of one em
+    std::string text;      // UTF-8
+    std::string fontPath;  // a TrueType or OpenType file, for messages and when fontBytes is empty
+    int pixelSize = 32;    // pixels of one em in the atlas
+    float height = 1.0f;   // world units of one em
     TextAlign align = TextAlign::Left;
+    std::string fontBytes;  // the whole font file when read already (a document's reference)
 };
 
 struct TextLayout {

@@ -30,7 +30,7 @@ Box Extent(const std::vector<ShapeVertex>& vertices, std::size_t first = 0, std:
 
 TextLayout LaidOut(const std::string& text, TextAlign align = TextAlign::Left, int size = 32) {
     TextLayout layout;
-    EXPECT_EQ(LayOutText({text, DefaultFontPath, size, 2.0f, align}, 4096, layout), TextProblem::None);
+    EXPECT_EQ(LayOutText({text, DefaultFontPath, size, 2.0f, align, {}}, 4096, layout), TextProblem::None);
     return layout;
 }
 
@@ -122,10 +122,10 @@ TEST(TextLayout, StrayBytesDrawAsReplacementsAndControlCharactersAreSkipped) {
 
 TEST(TextLayout, AFontThatCannotBeReadOrAnAtlasTooLargeGivesNothing) {
     TextLayout layout;
-    EXPECT_EQ(LayOutText({"I", "/nonexistent/font.ttf", 32, 1.0f, TextAlign::Left}, 4096, layout),
+    EXPECT_EQ(LayOutText({"I", "/nonexistent/font.ttf", 32, 1.0f, TextAlign::Left, {}}, 4096, layout),
               TextProblem::FontUnreadable);
     EXPECT_TRUE(layout.vertices.empty());
-    EXPECT_EQ(LayOutText({"ABCDEFGHIJ", DefaultFontPath, 256, 1.0f, TextAlign::Left}, 512, layout),
+    EXPECT_EQ(LayOutText({"ABCDEFGHIJ", DefaultFontPath, 256, 1.0f, TextAlign::Left, {}}, 512, layout),
               TextProblem::AtlasTooLarge);
     EXPECT_TRUE(layout.vertices.empty());
     EXPECT_EQ(layout.atlas, nullptr);
@@ -135,7 +135,7 @@ TEST(TextLayout, AFontThatCannotBeReadOrAnAtlasTooLargeGivesNothing) {
     for (char32_t c = 0x21; c < 0x3000; ++c)
         if (c < 0xD800 || c > 0xDFFF)
             AppendUtf8(everything, c);
-    EXPECT_EQ(LayOutText({everything, DefaultFontPath, 256, 1.0f, TextAlign::Left}, 4096, layout),
+    EXPECT_EQ(LayOutText({everything, DefaultFontPath, 256, 1.0f, TextAlign::Left, {}}, 4096, layout),
               TextProblem::AtlasTooLarge);
 }
 
@@ -164,7 +164,7 @@ using TextGLTest = RenderGLTest;
 
 TEST_F(TextGLTest, TheTextDrawsWithItsAtlasAndChangesWhenSetAgain) {
     TextMeshNode text;
-    ASSERT_EQ(text.SetText({"I", DefaultFontPath, 64, 40.0f, TextAlign::Centre}, 4096), TextProblem::None);
+    ASSERT_EQ(text.SetText({"I", DefaultFontPath, 64, 40.0f, TextAlign::Centre, {}}, 4096), TextProblem::None);
     TextAtlasNode atlas;
     atlas.GetTextSlot().Connect(&text);
     std::unique_ptr<StubNode> vertex = MakeStub(TextVertex);
@@ -188,7 +188,7 @@ TEST_F(TextGLTest, TheTextDrawsWithItsAtlasAndChangesWhenSetAgain) {
     EXPECT_NEAR(one.x, Width / 2.0, 2.0);
     EXPECT_NEAR(one.y, Height / 2.0 + 23, 4.0);
 
-    ASSERT_EQ(text.SetText({"II", DefaultFontPath, 64, 40.0f, TextAlign::Centre}, 4096), TextProblem::None);
+    ASSERT_EQ(text.SetText({"II", DefaultFontPath, 64, 40.0f, TextAlign::Centre, {}}, 4096), TextProblem::None);
     ClearTarget();
     RenderWithDefaultCamera({&drawable});
     EXPECT_GT(Find(Rgb{255, 255, 255}).count, one.count * 3 / 2);
