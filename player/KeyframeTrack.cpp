@@ -43,7 +43,7 @@ float SegmentInDouble(const Keyframe& q, const Keyframe& r, float t) {
     const double u = c > 0.0 ? std::clamp((static_cast<double>(t) - q.time) / c, 0.0, 1.0) : 0.0;
     const double y0 = q.value;
     const double y1 = r.value;
-    if (q.linear)
+    if (q.linear || q.interpolation == Interpolation::Linear)
         return static_cast<float>(std::lerp(y0, y1, u));
     const double m0 = q.outSlope;
     const double m1 = r.inSlope;
@@ -51,15 +51,70 @@ float SegmentInDouble(const Keyframe& q, const Keyframe& r, float t) {
                               ((m0 + m1) * c - 2.0 * (y1 - y0)) * u * u * u);
 }
 
+// y0 + (y1 - y0) f for f in [0, 1], in double: the difference of values
+// near both ends of the float range overflows in float.
+float Between(float y0, float y1, double f) {
+    const double v = static_cast<double>(y0) + (static_cast<double>(y1) - y0) * f;
+    return static_cast<float>(std::clamp(v, static_cast<double>(std::min(y0, y1)), static_cast<double>(std::max(y0, y1))));
+}
+
+// Fritsch-Carlson: the keys' own slopes, limited so that the cubic stays
+// within its two values. A slope against the segment's direction becomes 0;
+// each slope is at most three times the secant, which keeps the cubic
+// monotone. The result is clamped as well, against rounding.
+float MonotoneSegment(const Keyframe& q, const Keyframe& r, double u) {
+    const double c = static_cast<double>(r.time) - q.time;
+    const double y0 = q.value;
+    const double y1 = r.value;
+    const double secant = (y1 - y0) / c;
+    const auto Limit = [secant](double slope) {
+        if (secant == 0.0 || !std::isfinite(secant) || slope * secant <= 0.0)
+            return 0.0;
+        return secant > 0.0 ? std::min(slope, 3.0 * secant) : std::max(slope, 3.0 * secant);
+    };
+    const double m0 = Limit(q.outSlope);
+    const double m1 = Limit(r.inSlope);
+    const double v = y0 + m0 * c * u + (3.0 * (y1 - y0) - (2.0 * m0 + m1) * c) * u * u +
+                     ((m0 + m1) * c - 2.0 * (y1 - y0)) * u * u * u;
+    const double low = std::min(y0, y1);
+    const double high = std::max(y0, y1);
+    return static_cast<float>(std::isfinite(v) ? std::clamp(v, low, high) : y0 + (y1 - y0) * u);
+}
+
+// The kinds of segment the show never used, worked in double: no show value
+// depends on their rounding.
+float OtherSegment(const Keyframe& q, const Keyframe& r, float t) {
+    const double c = static_cast<double>(r.time) - q.time;
+    const double u = c > 0.0 ? std::clamp((static_cast<double>(t) - q.time) / c, 0.0, 1.0) : 0.0;
+    switch (q.interpolation) {
+    case Interpolation::Step:
+        return q.value;
+    case Interpolation::Smooth:
+        return Between(q.value, r.value, u * u * (3.0 - 2.0 * u));
+    case Interpolation::Ramp:
+        return Between(q.value, r.value, u * u);
+    case Interpolation::Monotone:
+        return MonotoneSegment(q, r, u);
+    default:
+        return Between(q.value, r.value, u);
+    }
+}
+
 }  // namespace
 
-KeyframeTrack::~KeyframeTrack() {
+KeyframeTrack::~KeyframeTrack() { Clear(); }
+
+void KeyframeTrack::Clear() {
     Keyframe* key = first;
     while (key != nullptr) {
         Keyframe* next = key->next;
         delete key;
         key = next;
     }
+    first = nullptr;
+    last = nullptr;
+    cursor = nullptr;
+    byTime.clear();
 }
 
 Keyframe* KeyframeTrack::AddKey(float time, float value) {
@@ -85,6 +140,7 @@ Keyframe* KeyframeTrack::AddKey(float time, float value) {
     key->time = time;
     key->value = value;
     key->linear = before != nullptr && before->linear;
+    key->interpolation = before != nullptr ? before->interpolation : Interpolation::Hermite;
 
     ApplySlopeRule(*key);
     if (before != nullptr && before->autoSlope)
@@ -110,13 +166,16 @@ float KeyframeTrack::Evaluate(float t) {
         return q->value;
 
     // Float first: the show's curves are computed so, to the bit.
-    if (q->linear) {
+    if (q->linear || q->interpolation == Interpolation::Linear) {
         const float d = r->time - q->time;
         const float v = d > 0.0f ? ((r->time - t) * q->value + (t - q->time) * r->value) / d : q->value;
         if (v >= std::min(q->value, r->value) && v <= std::max(q->value, r->value))
             return v;
         return SegmentInDouble(*q, *r, t);
     }
+
+    if (q->interpolation != Interpolation::Hermite)
+        return OtherSegment(*q, *r, t);
 
     const float c = r->time - q->time;
     const float u = (t - q->time) / c;

@@ -1,17 +1,21 @@
 #pragma once
 // A one-dimensional animation curve: keys in time order, cubic Hermite
 // segments with slopes taken from the neighbouring keys, or straight lines
-// after keys marked linear. Before the first key and after the last the curve
-// holds the end value.
+// after keys marked linear, or another kind of segment after a key that sets
+// its interpolation (Interpolation.h). Before the first key and after the
+// last the curve holds the end value.
 //
 // Keys are kept in a list in time order for evaluation, and in an ordered
 // index by time for insertion: a key is placed in O(log n) wherever it
 // falls, and in O(1) when it comes after the last, as the show's tracks are
 // built, so a track of n keys in any order is built in O(n log n).
 //
-// What this does NOT do: copy tracks, remove keys, or move keys in time once
-// added. Callers may set `linear` on a returned key, and clear `autoSlope` to
-// keep slopes they set by hand.
+// What this does NOT do: copy tracks, remove single keys, or move keys in
+// time once added (an editor clears the track and adds its keys again).
+// Callers may set `linear` or `interpolation` on a returned key, and clear
+// `autoSlope` to keep slopes they set by hand.
+
+#include "player/Interpolation.h"
 
 #include <map>
 
@@ -22,7 +26,8 @@ struct Keyframe {
     float value = 0.0f;
     float outSlope = 0.0f;  // value per second, where this key starts a segment
     float inSlope = 0.0f;   // value per second, where this key ends a segment
-    bool linear = false;    // the segment starting here is a straight line
+    bool linear = false;    // the segment starting here is a straight line, whatever `interpolation` says
+    Interpolation interpolation = Interpolation::Hermite;  // of the segment starting here
     bool autoSlope = true;  // slopes are recomputed when a key is added right after this one
     Keyframe* prev = nullptr;
     Keyframe* next = nullptr;
@@ -37,7 +42,7 @@ public:
     KeyframeTrack& operator=(const KeyframeTrack&) = delete;
 
     // Inserts after every key at the same or an earlier time. The new key
-    // continues the linear flag of the key before it. Only the new key and
+    // continues the linear flag and the interpolation of the key before it. Only the new key and
     // the one before it get their slopes recomputed. A time or value that is
     // not a finite number is refused: null, after a warning.
     Keyframe* AddKey(float time, float value);
@@ -46,6 +51,9 @@ public:
     // forward costs O(1) per call. Allocates nothing. A NaN time reads as
     // before the first key.
     float Evaluate(float t);
+
+    // Removes every key; the track evaluates to its default value.
+    void Clear();
 
     const Keyframe* First() const { return first; }
     const Keyframe* Last() const { return last; }

@@ -18,7 +18,9 @@
     M(TimelineNotJson, LogError, "ParseTimeline()", 264, "Timeline %s is not JSON: %s at %s") \
     M(TimelineRejected, LogError, "ParseTimeline()", 271, "Timeline %s %s") \
     M(NoTimelineFile, LogError, "ReadTimeline()", 282, "No timeline file %s: there is no show to play") \
-    M(NoShowFound, LogError, "ShowFolder::Find()", 31, "No show found: no %s in %s (name a show's folder with --data)")
+    M(NoShowFound, LogError, "ShowFolder::Find()", 31, "No show found: no %s in %s (name a show's folder with --data)") \
+    M(TimelineNotSaved, LogError, "SaveTimelineKeys()", 236, "Timeline %s not saved: %s") \
+    M(TimelineSaved, LogInfo, "SaveTimelineKeys()", 265, "Saved edited keys into %s (%d tracks)")
 // clang-format on
 
 namespace PlayerMessages {

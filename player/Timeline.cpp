@@ -111,23 +111,78 @@ public:
         return vec2(Number(v[0], what), Number(v[1], what));
     }
 
-    TimelineKey Key(const Value& v, const std::string& where) const {
+    // A key of a part whose window starts at windowStart (show seconds).
+    // width: the numbers in the track's values, 0 before its first key.
+    TimelineKey Key(const Value& v, const std::string& where, float windowStart, int& width) const {
         if (!v.IsObject())
             throw Rejection{where + "must be an object {\"time\": s, \"value\": v}"};
         CheckKeys(v, TimelineKeyFields(), where);
         TimelineKey key;
-        key.time = NumberMember(v, "time", where);
-        key.value = NumberMember(v, "value", where);
-        if (const Value* linear = Member(v, "linear")) {
-            if (!linear->IsBool())
-                throw Rejection{where + "\"linear\" must be true or false"};
-            key.linear = linear->GetBool();
+        const Value* row = Member(v, "row");
+        const Value* beat = Member(v, "beat");
+        const int places = (Member(v, "time") != nullptr) + (row != nullptr) + (beat != nullptr);
+        if (places != 1)
+            throw Rejection{where + (places == 0 ? "has no \"time\""
+                                                 : "must give one of \"time\", \"row\" and \"beat\"")};
+        if (row == nullptr && beat == nullptr) {
+            key.time = NumberMember(v, "time", where);
+        } else {
+            const char* what = row != nullptr ? "\"row\"" : "\"beat\"";
+            if (rowsPerSecond <= 0.0)
+                throw Rejection{where + "is placed by " + what + ", which needs the timeline's \"bpm\""};
+            const Value& place = row != nullptr ? *row : *beat;
+            if (!place.IsNumber() || !std::isfinite(place.GetDouble()))
+                throw Rejection{where + what + " must be a finite number"};
+            key.place = row != nullptr ? KeyPlace::Row : KeyPlace::Beat;
+            key.at = place.GetDouble();
+            const double seconds = row != nullptr ? key.at / rowsPerSecond : key.at / beatsPerSecond;
+            key.time = static_cast<float>(seconds - windowStart);
+            if (!std::isfinite(key.time))
+                throw Rejection{where + what + " is too far from the part's window"};
+        }
+
+        const Value* value = Member(v, "value");
+        if (value == nullptr)
+            throw Rejection{where + "has no \"value\""};
+        int numbers = 1;
+        if (value->IsArray()) {
+            numbers = static_cast<int>(value->Size());
+            if (numbers != 3 && numbers != 4)
+                throw Rejection{where + "\"value\" must be a number or an array of 3 or 4 numbers"};
+            for (int i = 0; i < numbers; ++i)
+                key.SetComponent(i, Number((*value)[static_cast<rapidjson::SizeType>(i)], where + "\"value\""));
+        } else {
+            key.value = Number(*value, where + "\"value\"");
+        }
+        if (width == 0)
+            width = numbers;
+        if (numbers != width)
+            throw Rejection{where + "\"value\" has " + std::to_string(numbers) + (numbers == 1 ? " number" : " numbers") +
+                            " where the track's first key has " + std::to_string(width)};
+
+        const Value* linear = Member(v, "linear");
+        if (linear != nullptr && !linear->IsBool())
+            throw Rejection{where + "\"linear\" must be true or false"};
+        if (linear != nullptr && linear->GetBool())
+            key.interpolation = Interpolation::Linear;
+        if (const Value* interpolation = Member(v, "interpolation")) {
+            const std::optional<Interpolation> named =
+                interpolation->IsString()
+                    ? InterpolationNamed(std::string_view(interpolation->GetString(), interpolation->GetStringLength()))
+                    : std::nullopt;
+            if (!named)
+                throw Rejection{where +
+                                "\"interpolation\" must be one of \"hermite\", \"linear\", \"step\", \"smooth\", "
+                                "\"ramp\", \"monotone\""};
+            if (linear != nullptr && linear->GetBool() && *named != Interpolation::Linear)
+                throw Rejection{where + "\"linear\": true and \"interpolation\" disagree"};
+            key.interpolation = *named;
         }
         return key;
     }
 
     // keysLeft: how many more keys the part may have; lowered by the keys read.
-    TimelineTrack Track(const Value& v, const std::string& where, std::size_t& keysLeft) const {
+    TimelineTrack Track(const Value& v, const std::string& where, float windowStart, std::size_t& keysLeft) const {
         if (!v.IsObject())
             throw Rejection{where + "must be an object"};
         TimelineTrack track;
@@ -154,8 +209,10 @@ public:
                 "keys beyond " + std::to_string(TimelineBudget::MaxKeys) +
                     " a part are left out, here and in any later part");
         track.keys.reserve(count);
+        int width = 0;
         for (rapidjson::SizeType i = 0; i < count; ++i)
-            track.keys.push_back(Key((*keys)[i], at + "key " + std::to_string(i + 1) + ": "));
+            track.keys.push_back(Key((*keys)[i], at + "key " + std::to_string(i + 1) + ": ", windowStart, width));
+        track.width = std::max(width, 1);
         keysLeft -= count;
         return track;
     }
@@ -219,7 +276,8 @@ public:
                             " a part are left out, here and in any later part");
                     continue;
                 }
-                row.tracks.push_back(Track(track, where + "track " + std::to_string(i + 1) + ": ", keysLeft));
+                row.tracks.push_back(
+                    Track(track, where + "track " + std::to_string(i + 1) + ": ", row.window.x, keysLeft));
             }
         }
         return row;
@@ -242,6 +300,21 @@ public:
             throw Rejection{"\"length\" must be more than 0 seconds"};
         if (timeline.length > TimelineBudget::MaxLength)
             throw Rejection{"\"length\" must be at most " + Seconds(TimelineBudget::MaxLength) + " seconds (a day)"};
+        if (Member(root, "bpm") != nullptr) {
+            timeline.bpm = NumberMember(root, "bpm", "");
+            if (!(timeline.bpm > 0.0f && timeline.bpm <= Timeline::MaxBpm))
+                throw Rejection{"\"bpm\" must be more than 0 and at most " + Seconds(Timeline::MaxBpm)};
+        }
+        if (Member(root, "rowsPerBeat") != nullptr) {
+            if (!timeline.HasBeat())
+                throw Rejection{"\"rowsPerBeat\" needs \"bpm\""};
+            timeline.rowsPerBeat = NumberMember(root, "rowsPerBeat", "");
+            if (!(timeline.rowsPerBeat > 0.0f && timeline.rowsPerBeat <= Timeline::MaxRowsPerBeat))
+                throw Rejection{"\"rowsPerBeat\" must be more than 0 and at most " +
+                                Seconds(Timeline::MaxRowsPerBeat)};
+        }
+        rowsPerSecond = timeline.RowsPerSecond();
+        beatsPerSecond = static_cast<double>(timeline.bpm) / 60.0;
         if (Member(root, "sections") != nullptr) {
             const Value& sections = Array(root, "sections", "");
             const std::size_t count = std::min<std::size_t>(sections.Size(), TimelineBudget::MaxSections);
@@ -283,6 +356,9 @@ private:
     std::string name;
     mutable bool tracksCut = false;
     mutable bool keysCut = false;
+    // Of the timeline being read; 0 when it has no beat.
+    mutable double rowsPerSecond = 0.0;
+    mutable double beatsPerSecond = 0.0;
 };
 
 // 1-based line and column of a byte offset.

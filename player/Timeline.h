@@ -5,6 +5,7 @@
 // writes. The player, `vyn` and the author program's soundtrack all follow it.
 //
 //   {"version": 1, "soundtrack": "013b.mp3", "length": 112,
+//    "bpm": 125, "rowsPerBeat": 4,
 //    "sections": [{"name": "drop", "start": 13.1}, ...],
 //    "parts": [{"name": "quibo", "document": "quibo.vyn", "window": [0, 60],
 //               "tracks": [{"node": "quibo", "value": "Instances", "keys": [
@@ -21,6 +22,18 @@
 // without "value", the float node itself. Its keys are in the part's local
 // time (show time - window start); "ramp": [a, b] instead runs from a at the
 // window's start to b at its end.
+//
+// A key may set "interpolation" (Interpolation.h) for the segment after it;
+// "hermite" when it does not, and "linear": true is the older way to say
+// "linear". A vec3 or vec4 value ("Tint.w" one component, "Tint" the whole
+// vector) is keyed with arrays: {"time": 2, "value": [1, 0.5, 0, 1]}, every
+// key of the track with as many numbers as the vector has.
+//
+// Musical time: with "bpm" (beats a minute) and "rowsPerBeat" (4 when not
+// given), the show has rows, as a tracker's pattern does: row = show seconds
+// x bpm / 60 x rowsPerBeat. A key may then be placed by "row" or "beat" (a
+// show row or beat, fractions allowed) instead of "time"; it is read into
+// the part's local time, and written back as it was placed.
 //
 // Errors: a file that cannot be read or whose shape is wrong (bad JSON, a
 // missing or mistyped field, a key given twice in one object, an unknown
@@ -40,22 +53,35 @@
 // file's text.
 
 #include "base/Math.h"
+#include "player/Interpolation.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+// How a key was placed in the file, and so how it is written back.
+enum class KeyPlace : std::uint8_t { Time, Row, Beat };
+
 struct TimelineKey {
     float time = 0.0f;  // local seconds
-    float value = 0.0f;
-    bool linear = false;  // the segment from this key on is a straight line
+    float value = 0.0f;  // a float's value, or the first component of a vector's
+    std::array<float, 3> more{};  // the other components of a vec3 or vec4 value
+    Interpolation interpolation = Interpolation::Hermite;  // of the segment from this key on
+    KeyPlace place = KeyPlace::Time;
+    double at = 0.0;  // the show row or beat the file gave, when placed so
+
+    // Component i (0 to 3) of the value.
+    float Component(int i) const { return i == 0 ? value : more[static_cast<std::size_t>(i - 1)]; }
+    void SetComponent(int i, float v) { (i == 0 ? value : more[static_cast<std::size_t>(i - 1)]) = v; }
 };
 
 struct TimelineTrack {
     std::string node;
     std::string value;  // empty: the node itself
+    int width = 1;      // numbers in each key's value: 1, or 3 or 4 for a whole vector
     std::vector<TimelineKey> keys;
     bool ramp = false;  // runs from rampFrom to rampTo across the window instead
     float rampFrom = 0.0f;
@@ -93,11 +119,20 @@ constexpr int MaxDocumentCopies = 4;     // loads of a document some other row l
 
 struct Timeline {
     static constexpr int Version = 1;  // the version this program reads
+    static constexpr float DefaultRowsPerBeat = 4.0f;
+    static constexpr float MaxBpm = 10000.0f;
+    static constexpr float MaxRowsPerBeat = 256.0f;
 
     std::string soundtrack;  // file name, relative to the timeline's folder
     float length = 0.0f;     // seconds; the show ends at the first frame past it
+    float bpm = 0.0f;        // beats a minute, (0, MaxBpm]; 0 when the file gives none
+    float rowsPerBeat = DefaultRowsPerBeat;  // (0, MaxRowsPerBeat]
     std::vector<TimelineSection> sections;
     std::vector<TimelineRow> parts;
+
+    bool HasBeat() const { return bpm > 0.0f; }
+    // Rows a second; 0 without a beat.
+    double RowsPerSecond() const { return static_cast<double>(bpm) / 60.0 * rowsPerBeat; }
 
     // The row whose document has this file name, or null.
     const TimelineRow* FindByDocument(const std::string& fileName) const;

@@ -4,18 +4,25 @@
 
 namespace {
 
-constexpr std::array<TimelineField, 3> KeyFields{{
-    {"time", TimelineValue::Number, true, "seconds of the part's local time (show time minus the window's start)"},
-    {"value", TimelineValue::Number, true, "the value at that time"},
-    {"linear", TimelineValue::Boolean, false,
-     "true: the segment from this key on is a straight line; otherwise a Hermite curve with automatic slopes"},
+constexpr std::array<TimelineField, 6> KeyFields{{
+    {"time", TimelineValue::Number, false,
+     "seconds of the part's local time (show time minus the window's start); a key gives one of time, row and beat"},
+    {"row", TimelineValue::Number, false, "the show's row (with \"bpm\"), fractions allowed, instead of \"time\""},
+    {"beat", TimelineValue::Number, false, "the show's beat (with \"bpm\"), fractions allowed, instead of \"time\""},
+    {"value", TimelineValue::NumberOrVector, true,
+     "the value at that time: a number, or 3 or 4 numbers for a whole vec3 or vec4, as every key of the track"},
+    {"interpolation", TimelineValue::Interpolation, false,
+     "the segment from this key on: hermite (the default: slopes from the neighbouring keys), linear, step, smooth "
+     "(t^2 (3 - 2t)), ramp (t^2) or monotone (a Hermite that never leaves its keys' range)"},
+    {"linear", TimelineValue::Boolean, false, "true: the segment from this key on is a straight line, as \"linear\""},
 }};
 
 constexpr std::array<TimelineField, 4> TrackFields{{
     {"node", TimelineValue::String, true, "the name of the node written, in the part's document"},
     {"value", TimelineValue::String, false,
-     "the value slot written (\"Instances\", a stub's parameter), or one component of a vec3 slot (\"Move.y\"); "
-     "left out, the node is a \"Float\" node and written itself"},
+     "the value slot written (\"Instances\", a stub's parameter), one component of a vec3 or vec4 slot (\"Move.y\", "
+     "\"Tint.w\"), or a whole vec3 or vec4 slot from keys of 3 or 4 numbers; left out, the node is a \"Float\", "
+     "\"Vec3\" or \"Vec4\" node and written itself"},
     {"keys", TimelineValue::Objects, false, "the curve's keys in time order; a track has keys or a ramp", KeyFields},
     {"ramp", TimelineValue::Pair, false, "[a, b]: from a at the window's start to b at its end, instead of keys"},
 }};
@@ -35,10 +42,12 @@ constexpr std::array<TimelineField, 2> SectionFields{{
     {"start", TimelineValue::Number, true, "show seconds"},
 }};
 
-constexpr std::array<TimelineField, 5> FileFields{{
+constexpr std::array<TimelineField, 7> FileFields{{
     {"version", TimelineValue::Integer, true, "the file format's version: 1"},
     {"soundtrack", TimelineValue::String, true, "the music's file name, relative to the timeline's folder"},
     {"length", TimelineValue::Number, true, "seconds; the show ends at the first frame past it"},
+    {"bpm", TimelineValue::Number, false, "beats a minute: the show has rows and beats, and keys may be placed by them"},
+    {"rowsPerBeat", TimelineValue::Number, false, "rows a beat, with \"bpm\"; 4 when left out"},
     {"sections", TimelineValue::Objects, false, "named times of the music, in time order", SectionFields},
     {"parts", TimelineValue::Objects, true, "the parts, in the order they are made and drawn", PartFields},
 }};

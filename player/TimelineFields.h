@@ -19,6 +19,8 @@ enum class TimelineValue {
     PairOrName,  // [a, b], numbers, or the name of an earlier part
     Depth,       // the string "depth"
     Objects,     // an array of objects, each with the keys of `items`
+    NumberOrVector,  // a number, or an array of 3 or 4 numbers
+    Interpolation,   // the name of an interpolation: "hermite", "linear", ...
 };
 
 struct TimelineField {

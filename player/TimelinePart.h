@@ -43,9 +43,14 @@ public:
 
     // The value of the row's track `index` at a local time, from the curve
     // the part writes with: for tools that draw the curves every frame.
-    float EvaluateTrack(std::size_t index, float localTime) {
-        return tracks[index]->Evaluate(localTime, window->y - window->x);
+    float EvaluateTrack(std::size_t index, float localTime, int component = 0) {
+        return tracks[index]->Evaluate(localTime, window->y - window->x, component);
     }
+    // New keys for the row's track `index` (the same node and value), seen
+    // from the next frame on: for editors. Allocates.
+    void RebuildTrack(std::size_t index, const TimelineTrack& track) { tracks[index]->Rebuild(track); }
+    std::size_t TrackCount() const { return tracks.size(); }
+    int TrackWidth(std::size_t index) const { return tracks[index]->Width(); }
 
     const std::string& GetName() const { return name; }
     const PartWindow& GetWindow() const { return window; }

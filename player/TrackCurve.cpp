@@ -6,16 +6,31 @@
 #include <cfloat>
 #include <cmath>
 
-TrackCurve::TrackCurve(const TimelineTrack& track) : ramp(track.ramp), rampFrom(track.rampFrom), rampTo(track.rampTo) {
-    for (const TimelineKey& key : track.keys)
-        if (Keyframe* added = curve.AddKey(key.time, key.value))
-            added->linear = key.linear;
+TrackCurve::TrackCurve(const TimelineTrack& track) { Rebuild(track); }
+
+void TrackCurve::Rebuild(const TimelineTrack& track) {
+    ramp = track.ramp;
+    rampFrom = track.rampFrom;
+    rampTo = track.rampTo;
+    width = std::clamp(track.width, 1, MaxWidth);
+    for (int c = 0; c < MaxWidth; ++c) {
+        KeyframeTrack& curve = curves[static_cast<std::size_t>(c)];
+        curve.Clear();
+        if (c >= width)
+            continue;
+        for (const TimelineKey& key : track.keys)
+            if (Keyframe* added = curve.AddKey(key.time, key.Component(c))) {
+                // Set on every key: the track's own flag never carries on to the next.
+                added->linear = key.interpolation == Interpolation::Linear;
+                added->interpolation = key.interpolation;
+            }
+    }
 }
 
-float TrackCurve::Evaluate(float localTime, float windowLength) {
+float TrackCurve::Evaluate(float localTime, float windowLength, int component) {
     if (ramp)
         return RampValue(rampFrom, rampTo, localTime, windowLength);
-    return curve.Evaluate(localTime);
+    return curves[static_cast<std::size_t>(std::clamp(component, 0, width - 1))].Evaluate(localTime);
 }
 
 float RampValue(float from, float to, float localTime, float windowLength) {

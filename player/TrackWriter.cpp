@@ -81,6 +81,8 @@ bool Behind(Slot& slot, ValueNode<N>*& source, StaticValueNode<N>*& target) {
 std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Document& document,
                                                const std::string& documentName, std::string& missing) {
     std::unique_ptr<TrackWriter> writer(new TrackWriter(track));
+    const int width = track.ramp ? 1 : track.width;
+    const std::string numbers = width == 1 ? "its keys hold 1 number" : "its keys hold " + std::to_string(width) + " numbers";
 
     const std::string in = " in " + documentName;
     Node* node = document.FindNode(track.node);
@@ -90,8 +92,15 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
     }
     if (track.value.empty()) {
         writer->floatTarget = dynamic_cast<StaticValueNode<NodeTypes::Float>*>(node);
-        if (writer->floatTarget == nullptr) {
-            missing = "node " + Quoted(track.node) + in + " is not a \"Float\" node";
+        writer->vec3Target = dynamic_cast<StaticValueNode<NodeTypes::Vec3>*>(node);
+        writer->vec4Target = dynamic_cast<StaticValueNode<NodeTypes::Vec4>*>(node);
+        writer->vec3Source = writer->vec3Target;
+        writer->vec4Source = writer->vec4Target;
+        const bool fits = (width == 1 && writer->floatTarget != nullptr) || (width == 3 && writer->vec3Target != nullptr) ||
+                          (width == 4 && writer->vec4Target != nullptr);
+        if (!fits) {
+            missing = "node " + Quoted(track.node) + in +
+                      (width == 1 ? " is not a \"Float\" node" : width == 3 ? " is not a \"Vec3\" node" : " is not a \"Vec4\" node");
             return nullptr;
         }
         return writer;
@@ -99,7 +108,7 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
 
     const std::size_t dot = track.value.rfind('.');
     const bool hasComponent = dot != std::string::npos && dot + 2 == track.value.size() &&
-                              std::string("xyz").find(track.value[dot + 1]) != std::string::npos;
+                              std::string("xyzw").find(track.value[dot + 1]) != std::string::npos;
     const std::string slotName = hasComponent ? track.value.substr(0, dot) : track.value;
     Slot* slot = FindValueSlot(*node, slotName);
     if (slot == nullptr) {
@@ -109,7 +118,25 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
         return nullptr;
     }
     const std::string what = "slot " + Quoted(slotName) + " of " + Quoted(track.node) + in;
-    if (slot->GetType() == NodeTypes::Float && !hasComponent) {
+    const NodeType type = slot->GetType();
+    if (hasComponent && width == 1) {
+        writer->component = track.value[dot + 1] - (track.value[dot + 1] == 'w' ? 'w' - 3 : 'x');
+        if (type == NodeTypes::Vec3 && writer->component < 3) {
+            if (!Behind<NodeTypes::Vec3>(*slot, writer->vec3Source, writer->vec3Target)) {
+                missing = what + " is not fed by a vec3 value node";
+                return nullptr;
+            }
+            return writer;
+        }
+        if (type == NodeTypes::Vec4) {
+            if (!Behind<NodeTypes::Vec4>(*slot, writer->vec4Source, writer->vec4Target)) {
+                missing = what + " is not fed by a vec4 value node";
+                return nullptr;
+            }
+            return writer;
+        }
+    }
+    if (!hasComponent && width == 1 && type == NodeTypes::Float) {
         ValueNode<NodeTypes::Float>* source = nullptr;
         if (!Behind<NodeTypes::Float>(*slot, source, writer->floatTarget)) {
             missing = what + " is not fed by a float value node";
@@ -117,28 +144,52 @@ std::unique_ptr<TrackWriter> TrackWriter::Bind(const TimelineTrack& track, Docum
         }
         return writer;
     }
-    if (slot->GetType() == NodeTypes::Vec3 && hasComponent) {
-        if (!Behind<NodeTypes::Vec3>(*slot, writer->vectorSource, writer->vectorTarget)) {
+    if (!hasComponent && width == 3 && type == NodeTypes::Vec3) {
+        if (!Behind<NodeTypes::Vec3>(*slot, writer->vec3Source, writer->vec3Target)) {
             missing = what + " is not fed by a vec3 value node";
             return nullptr;
         }
-        writer->component = track.value[dot + 1] - 'x';
         return writer;
     }
-    missing = what + " holds a " + TypeName(slot->GetType()) +
-              "; a track writes a float value or one component (.x, .y, .z) of a vec3 value";
+    if (!hasComponent && width == 4 && type == NodeTypes::Vec4) {
+        if (!Behind<NodeTypes::Vec4>(*slot, writer->vec4Source, writer->vec4Target)) {
+            missing = what + " is not fed by a vec4 value node";
+            return nullptr;
+        }
+        return writer;
+    }
+    missing = what + " holds a " + TypeName(type) + " and " + numbers + (hasComponent ? " for " + Quoted(track.value) : "") +
+              "; a track writes a float value, one component (.x, .y, .z, .w) of a vector value, or a whole vec3 or "
+              "vec4 value from keys of 3 or 4 numbers";
     return nullptr;
 }
 
-float TrackWriter::Evaluate(float localTime, float windowLength) { return curve.Evaluate(localTime, windowLength); }
+float TrackWriter::Evaluate(float localTime, float windowLength, int which) {
+    return curve.Evaluate(localTime, windowLength, which);
+}
 
 void TrackWriter::Write(float localTime, float windowLength) {
-    const float value = Evaluate(localTime, windowLength);
     if (floatTarget != nullptr) {
-        floatTarget->SetValue(value);
+        floatTarget->SetValue(Evaluate(localTime, windowLength));
         return;
     }
-    vec3 v = vectorSource->GetValue();
-    (component == 0 ? v.x : component == 1 ? v.y : v.z) = value;
-    vectorTarget->SetValue(v);
+    if (vec3Target != nullptr) {
+        vec3 v = vec3Source->GetValue();
+        float* parts[] = {&v.x, &v.y, &v.z};
+        if (component >= 0)
+            *parts[component] = Evaluate(localTime, windowLength);
+        else
+            for (int c = 0; c < 3; ++c)
+                *parts[c] = Evaluate(localTime, windowLength, c);
+        vec3Target->SetValue(v);
+        return;
+    }
+    vec4 v = vec4Source->GetValue();
+    float* parts[] = {&v.x, &v.y, &v.z, &v.w};
+    if (component >= 0)
+        *parts[component] = Evaluate(localTime, windowLength);
+    else
+        for (int c = 0; c < 4; ++c)
+            *parts[c] = Evaluate(localTime, windowLength, c);
+    vec4Target->SetValue(v);
 }

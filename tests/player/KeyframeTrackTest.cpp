@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -94,6 +95,95 @@ TEST(KeyframeTrack, LinearKeysMakeStraightSegmentsAndPassTheFlagOn) {
     two.AddKey(0, 2)->linear = true;
     two.AddKey(4, 10);
     ExpectCurve(two, {{1, 4}, {2, 6}, {3, 8}});
+}
+
+// The segment from (2, 1) to (6, 5), between (0, 0) and (8, 5), in each kind;
+// its neighbours give the Hermite slopes 5/6 and 2/3.
+TEST(KeyframeTrack, EachInterpolationGivesItsCurve) {
+    struct Case {
+        Interpolation kind;
+        float at2, at3, at4, at5, at6;
+    };
+    const Case cases[] = {
+        {Interpolation::Hermite, 1, 1.96875f, 3.0833333f, 4.15625f, 5},
+        {Interpolation::Linear, 1, 2, 3, 4, 5},
+        {Interpolation::Step, 1, 1, 1, 1, 5},
+        {Interpolation::Smooth, 1, 1.625f, 3, 4.375f, 5},  // 1 + 4 u^2 (3 - 2u)
+        {Interpolation::Ramp, 1, 1.25f, 2, 3.25f, 5},      // 1 + 4 u^2
+        {Interpolation::Monotone, 1, 1.96875f, 3.0833333f, 4.15625f, 5},  // slopes within 3 secants: as hermite
+    };
+    for (const Case& c : cases) {
+        KeyframeTrack track;
+        track.AddKey(0, 0);
+        track.AddKey(2, 1)->interpolation = c.kind;
+        Keyframe* after = track.AddKey(6, 5);
+        after->interpolation = Interpolation::Hermite;
+        track.AddKey(8, 5);
+        SCOPED_TRACE(InterpolationName(c.kind));
+        ExpectCurve(track, {{2, c.at2}, {3, c.at3}, {4, c.at4}, {5, c.at5}, {6, c.at6}, {5.99999f, c.kind == Interpolation::Step ? 1.0f : 5.0f}});
+    }
+}
+
+// The overshoot a user met: a fade held at 1 from 1.5 s to 6 s rose to 1.2 as
+// a hermite, and stays at 1 as a monotone curve; the rise into the hold
+// stays within its keys too.
+TEST(KeyframeTrack, MonotoneHoldsWhereHermiteOvershoots) {
+    for (Interpolation kind : {Interpolation::Hermite, Interpolation::Monotone}) {
+        KeyframeTrack track;
+        track.AddKey(0, 0)->interpolation = kind;
+        track.AddKey(1.5f, 1);
+        track.AddKey(6, 1);
+        track.AddKey(7, 0);
+        float highest = 0.0f;
+        for (float t = 0.0f; t <= 7.0f; t += 0.01f)
+            highest = std::max(highest, track.Evaluate(t));
+        if (kind == Interpolation::Hermite)
+            EXPECT_NEAR(highest, 1.196f, 1e-3f);
+        else
+            EXPECT_EQ(highest, 1.0f);
+    }
+}
+
+// Random keys, slopes from random neighbours: no monotone segment leaves the
+// range of its two keys, at any point of it.
+TEST(KeyframeTrack, MonotoneNeverLeavesItsKeysRange) {
+    std::mt19937 random(26);
+    std::uniform_real_distribution<float> gap(0.001f, 5.0f);
+    std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+    std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
+    for (int round = 0; round < 200; ++round) {
+        KeyframeTrack track;
+        float time = value(random);
+        for (int k = 0; k < 8; ++k) {
+            // Some keys repeat the value before them: holds, where overshoot shows.
+            const float v = k > 0 && fraction(random) < 0.3f ? track.Last()->value : value(random);
+            track.AddKey(time, v)->interpolation = Interpolation::Monotone;
+            time += gap(random);
+        }
+        for (const Keyframe* q = track.First(); q->next != nullptr; q = q->next) {
+            const float low = std::min(q->value, q->next->value);
+            const float high = std::max(q->value, q->next->value);
+            for (int i = 0; i < 50; ++i) {
+                const float t = q->time + (q->next->time - q->time) * fraction(random);
+                const float v = track.Evaluate(t);
+                ASSERT_GE(v, low) << "round " << round << " at " << t;
+                ASSERT_LE(v, high) << "round " << round << " at " << t;
+            }
+        }
+    }
+}
+
+TEST(KeyframeTrack, AnAppendedKeyContinuesTheInterpolationAndClearEmpties) {
+    KeyframeTrack track;
+    track.AddKey(0, 0)->interpolation = Interpolation::Step;
+    EXPECT_EQ(track.AddKey(1, 1)->interpolation, Interpolation::Step);
+    EXPECT_EQ(track.Evaluate(0.5f), 0.0f);
+    track.Clear();
+    EXPECT_EQ(track.First(), nullptr);
+    EXPECT_EQ(track.Evaluate(0.5f), 0.0f);
+    track.AddKey(2, 7);
+    EXPECT_EQ(track.Evaluate(0.5f), 7.0f);
+    EXPECT_EQ(track.First()->interpolation, Interpolation::Hermite);
 }
 
 TEST(KeyframeTrack, EqualTimesKeepTheirOrder) {

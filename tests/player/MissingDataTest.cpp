@@ -160,8 +160,9 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
          "quibo", "track \"quibostub Ratio\": key 2 at 20 s comes before key 1 at 28 s", 90.0f},
         {TimelineFileName, [](rapidjson::Document& d) { Row(d, "vodod")["tracks"][0]["value"].SetString("Move"); },
          "vodod",
-         "slot \"Move\" of \"vodod-proxy\" in DIR/vodod.vyn holds a vec3; a track writes a float value or one "
-         "component (.x, .y, .z) of a vec3 value",
+         "slot \"Move\" of \"vodod-proxy\" in DIR/vodod.vyn holds a vec3 and its keys hold 1 number; a track writes a "
+         "float value, one component (.x, .y, .z, .w) of a vector value, or a whole vec3 or vec4 value from keys of 3 or "
+         "4 numbers",
          30.0f},
         {TimelineFileName, [](rapidjson::Document& d) { Row(d, "vodod")["tracks"][2]["value"].SetString("Tim"); },
          "vodod", "stub \"vodod-stub\" in DIR/vodod.vyn has no parameter \"Tim\"; did you mean \"Time\"?", 30.0f},

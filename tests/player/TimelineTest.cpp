@@ -69,8 +69,8 @@ TEST(TimelineFile, ReadsPartsWindowsAndTracksInOrder) {
     EXPECT_EQ(intro.tracks[0].Label(), "cam Orientation.x");
     ASSERT_EQ(intro.tracks[0].keys.size(), 3u);
     EXPECT_EQ(intro.tracks[0].keys[1].time, 4.0f);
-    EXPECT_TRUE(intro.tracks[0].keys[1].linear);
-    EXPECT_FALSE(intro.tracks[0].keys[2].linear);  // a flag is what the file says, not inherited
+    EXPECT_EQ(intro.tracks[0].keys[1].interpolation, Interpolation::Linear);
+    EXPECT_EQ(intro.tracks[0].keys[2].interpolation, Interpolation::Hermite);  // a flag is what the file says, not inherited
     EXPECT_TRUE(intro.tracks[1].ramp);
     EXPECT_EQ(intro.tracks[1].rampTo, 11.0f);
 
@@ -96,6 +96,51 @@ TEST(TimelineFile, TracksEvaluateAsThePlayerDoes) {
     EXPECT_EQ(ramp.Evaluate(0.0f, 22.0f), 0.0f);
     EXPECT_EQ(ramp.Evaluate(11.0f, 22.0f), 5.5f);
     EXPECT_EQ(RampValue(0.0f, 16.0f, 11.812f, 23.624f), 11.812f * 16.0f / 23.624f);
+}
+
+// A key's interpolation, a whole vector keyed as one track, and keys placed
+// by show rows and beats (120 bpm, 4 rows a beat: 8 rows a second) into the
+// local time of a part that starts at 2 s.
+TEST(TimelineFile, ReadsInterpolationsVectorsRowsAndBeats) {
+    LogCapture log;
+    const std::optional<Timeline> timeline = ParseTimeline(R"({
+      "version": 1, "soundtrack": "s.mp3", "length": 30, "bpm": 120, "rowsPerBeat": 4,
+      "parts": [{"name": "p", "document": "p.vyn", "window": [2, 20], "tracks": [
+        {"node": "n", "keys": [{"row": 16, "value": 1, "interpolation": "step"},
+                               {"beat": 6, "value": 2, "linear": true},
+                               {"time": 3, "value": 3, "interpolation": "monotone"},
+                               {"row": 44.5, "value": 4, "linear": false, "interpolation": "ramp"}]},
+        {"node": "m", "value": "Tint", "keys": [{"time": 0, "value": [1, 0.5, 0, 1], "interpolation": "smooth"},
+                                                {"time": 2, "value": [0, 1, 1, 0.5], "interpolation": "linear"},
+                                                {"time": 4, "value": [0, 0, 0, 0]}]}]}]})",
+                                                           "t.json");
+    ASSERT_TRUE(timeline.has_value());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(timeline->bpm, 120.0f);
+    EXPECT_EQ(timeline->RowsPerSecond(), 8.0);
+    const TimelineTrack& n = timeline->parts[0].tracks[0];
+    EXPECT_EQ(n.width, 1);
+    const KeyPlace places[] = {KeyPlace::Row, KeyPlace::Beat, KeyPlace::Time, KeyPlace::Row};
+    const float times[] = {0.0f, 1.0f, 3.0f, 44.5f / 8.0f - 2.0f};  // show row 16 is 2 s, beat 6 is 3 s
+    const Interpolation kinds[] = {Interpolation::Step, Interpolation::Linear, Interpolation::Monotone,
+                                   Interpolation::Ramp};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(n.keys[i].place, places[i]) << i;
+        EXPECT_FLOAT_EQ(n.keys[i].time, times[i]) << i;
+        EXPECT_EQ(n.keys[i].interpolation, kinds[i]) << i;
+    }
+    EXPECT_EQ(n.keys[3].at, 44.5);
+
+    const TimelineTrack& tint = timeline->parts[0].tracks[1];
+    EXPECT_EQ(tint.width, 4);
+    EXPECT_EQ(tint.keys[1].Component(3), 0.5f);
+    TrackCurve curve(tint);
+    ASSERT_EQ(curve.Width(), 4);
+    const float expected[] = {0.5f, 0.75f, 0.5f, 0.75f};  // halfway from the first key to the second
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FLOAT_EQ(curve.Evaluate(1.0f, 18.0f, c), expected[c]) << c;
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FLOAT_EQ(curve.Evaluate(3.0f, 18.0f, c), tint.keys[1].Component(c) / 2) << c;  // linear to 0
 }
 
 TEST(TimelineFile, AJsonErrorIsRejectedWithItsPlaceForAnEditorToo) {
@@ -178,6 +223,25 @@ TEST(TimelineFile, AWrongShapeIsRejectedWithOneLineSayingWhere) {
          "Timeline t.json part \"a\": track 1 (n): key 1: \"linear\" must be true or false"},
         {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"value": "V", "keys": []}]})"),
          "Timeline t.json part \"a\": track 1: has no \"node\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": 0, "value": 1, "interpolation": "cubic"}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: \"interpolation\" must be one of \"hermite\", \"linear\", "
+         "\"step\", \"smooth\", \"ramp\", \"monotone\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": 0, "value": 1, "linear": true, "interpolation": "step"}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: \"linear\": true and \"interpolation\" disagree"},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"row": 4, "value": 1}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: is placed by \"row\", which needs the timeline's \"bpm\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": 0, "beat": 4, "value": 1}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: must give one of \"time\", \"row\" and \"beat\""},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": 0, "value": [1, 2]}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 1: \"value\" must be a number or an array of 3 or 4 numbers"},
+        {WithPart(R"({"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"time": 0, "value": [1, 2, 3]}, {"time": 1, "value": 1}]}]})"),
+         "Timeline t.json part \"a\": track 1 (n): key 2: \"value\" has 1 number where the track's first key has 3"},
+        {R"({"version": 1, "soundtrack": "s", "length": 1, "rowsPerBeat": 4, "parts": []})",
+         "Timeline t.json \"rowsPerBeat\" needs \"bpm\""},
+        {R"({"version": 1, "soundtrack": "s", "length": 1, "bpm": 0, "parts": []})",
+         "Timeline t.json \"bpm\" must be more than 0 and at most 10000"},
+        {R"({"version": 1, "soundtrack": "s", "length": 1, "bpm": 120, "parts": [{"document": "a.vyn", "window": [0, 1], "tracks": [{"node": "n", "keys": [{"row": 1e300, "value": 1}]}]}]})",
+         "Timeline t.json part \"a\": track 1 (n): key 1: \"row\" is too far from the part's window"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rejection(c.text), c.message);

@@ -50,7 +50,7 @@ TEST(AuthorShow, TheTimelineFileReadsBackAsTheDescriptionSays) {
             for (std::size_t k = 0; k < track.keys.size(); ++k) {
                 EXPECT_EQ(row.tracks[t].keys[k].time, track.keys[k].time);
                 EXPECT_EQ(row.tracks[t].keys[k].value, track.keys[k].value);
-                EXPECT_EQ(row.tracks[t].keys[k].linear, track.keys[k].linear);
+                EXPECT_EQ(row.tracks[t].keys[k].interpolation == Interpolation::Linear, track.keys[k].linear);
             }
         }
         EXPECT_EQ(TimelineRowProblem(row), "") << row.name;

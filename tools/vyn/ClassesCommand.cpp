@@ -106,6 +106,10 @@ std::string_view ShapeOf(TimelineValue type) {
         return "\"depth\"";
     case TimelineValue::Objects:
         return "an array of objects";
+    case TimelineValue::NumberOrVector:
+        return "a number, or [x, y, z] or [x, y, z, w], numbers";
+    case TimelineValue::Interpolation:
+        return "\"hermite\", \"linear\", \"step\", \"smooth\", \"ramp\" or \"monotone\"";
     }
     return "a value";
 }

@@ -1,5 +1,6 @@
 #include "tools/vyn/SchemaCommand.h"
 
+#include "player/Interpolation.h"
 #include "player/TimelineFields.h"
 #include "tools/vyn/NodeReference.h"
 
@@ -346,6 +347,26 @@ Value TimelineValueSchema(Schema& s, const TimelineField& field) {
         v = s.Object();
         s.Add(v, "const", s.Text("depth"));
         break;
+    case TimelineValue::NumberOrVector: {
+        Value vector = s.Type("array");
+        s.Add(vector, "items", s.Type("number"));
+        s.Add(vector, "minItems", Value(3));
+        s.Add(vector, "maxItems", Value(4));
+        Value either = s.Array();
+        s.Push(either, s.Type("number"));
+        s.Push(either, std::move(vector));
+        v = s.Object();
+        s.Add(v, "anyOf", std::move(either));
+        break;
+    }
+    case TimelineValue::Interpolation: {
+        Value names = s.Array();
+        for (Interpolation kind : AllInterpolations)
+            s.Push(names, s.Text(InterpolationName(kind)));
+        v = s.Object();
+        s.Add(v, "enum", std::move(names));
+        break;
+    }
     case TimelineValue::Objects:
         v = s.Type("array");
         s.Add(v, "items", TimelineObject(s, field.items));

@@ -55,17 +55,52 @@ void PrintTable(const std::vector<Line>& lines, std::ostream& out) {
     }
 }
 
-std::string Keys(const TimelineTrack& track) {
+// A value of `width` numbers: "0.5", or "[1,0.5,0]" for a vector.
+std::string Value(const TimelineKey& key, int width) {
+    if (width == 1)
+        return Number(key.value);
+    std::string text = "[";
+    for (int c = 0; c < width; ++c)
+        text += (c == 0 ? "" : ",") + Number(key.Component(c));
+    return text + "]";
+}
+
+// A key as "time:value" with its interpolation after it ("/" for linear,
+// the name in brackets for the others but hermite, the default); with a
+// beat, the show row of its time after the time ("13@r52").
+std::string Key(const TimelineKey& key, int width, const Timeline& timeline, const TimelineRow& row) {
+    std::string text = Number(key.time);
+    if (timeline.HasBeat())
+        text += "@r" + Number(static_cast<float>((static_cast<double>(key.time) + row.window.x) *
+                                                  timeline.RowsPerSecond()));
+    text += ":" + Value(key, width);
+    if (key.interpolation == Interpolation::Linear)
+        text += "/";
+    else if (key.interpolation != Interpolation::Hermite)
+        text += std::string("(") + InterpolationName(key.interpolation) + ")";
+    return text;
+}
+
+std::string Keys(const TimelineTrack& track, const Timeline& timeline, const TimelineRow& row) {
     if (track.ramp)
         return "ramp " + Number(track.rampFrom) + " to " + Number(track.rampTo);
     std::string text;
-    for (std::size_t i = 0; i < track.keys.size() && i < MaxKeysShown; ++i) {
-        const TimelineKey& key = track.keys[i];
-        text += (text.empty() ? "" : " ") + Number(key.time) + ":" + Number(key.value) + (key.linear ? "/" : "");
-    }
+    for (std::size_t i = 0; i < track.keys.size() && i < MaxKeysShown; ++i)
+        text += (text.empty() ? "" : " ") + Key(track.keys[i], track.width, timeline, row);
     if (track.keys.size() > MaxKeysShown)
         text += " ... (" + std::to_string(track.keys.size()) + " keys)";
     return text;
+}
+
+// The track's value at a local time, every number of it.
+std::string ValueAt(const TimelineTrack& track, float local, float windowLength) {
+    TrackCurve curve(track);
+    if (curve.Width() == 1)
+        return Number(curve.Evaluate(local, windowLength));
+    std::string text = "[";
+    for (int c = 0; c < curve.Width(); ++c)
+        text += (c == 0 ? "" : ",") + Number(curve.Evaluate(local, windowLength, c));
+    return text + "]";
 }
 
 }  // namespace
@@ -109,11 +144,15 @@ int RunTimeline(const TimelineOptions& options, std::ostream& out) {
     std::string sections;
     for (const TimelineSection& section : timeline->sections)
         sections += (sections.empty() ? "" : ", ") + Name(section.name) + " " + Number(section.start);
-    out << "sections: " << (sections.empty() ? "none" : sections) << "\n\n";
+    out << "sections: " << (sections.empty() ? "none" : sections) << "\n";
+    if (timeline->HasBeat())
+        out << "beat: " << Number(timeline->bpm) << " bpm, " << Number(timeline->rowsPerBeat) << " rows a beat, "
+            << Number(static_cast<float>(timeline->RowsPerSecond())) << " rows a second (@r: the show row)\n";
+    out << "\n";
 
     const auto t = static_cast<float>(options.time);
     std::vector<Line> lines;
-    lines.push_back({"part", "window", "clear", "track", "keys (time:value, / linear)"});
+    lines.push_back({"part", "window", "clear", "track", "keys (time:value, / linear, (kind) other than hermite)"});
     if (options.timeGiven)
         lines.front().push_back("at " + Number(t) + " s");
     for (const TimelineRow& row : timeline->parts) {
@@ -131,10 +170,9 @@ int RunTimeline(const TimelineOptions& options, std::ostream& out) {
             const TimelineTrack& track = row.tracks[i];
             Line line = i == 0 ? first : Line{"", "", ""};
             line.push_back(Name(track.node) + (track.value.empty() ? "" : " " + Name(track.value)));
-            line.push_back(Keys(track));
+            line.push_back(Keys(track, *timeline, row));
             if (options.timeGiven)
-                line.push_back(open ? Number(TrackCurve(track).Evaluate(t - row.window.x, row.window.y - row.window.x))
-                                    : "off screen");
+                line.push_back(open ? ValueAt(track, t - row.window.x, row.window.y - row.window.x) : "off screen");
             lines.push_back(line);
         }
     }

@@ -90,6 +90,14 @@ std::string Number(float value) {
     return std::string(text, result.ptr);
 }
 
+// The colour of a vector's component c (1 to 3): lighter, then darker.
+Colour Shade(Colour colour, int c) {
+    const auto Mix = [c](unsigned char v) {
+        return static_cast<unsigned char>(c == 1 ? (v + 255) / 2 : c == 2 ? v / 2 : (v + 128) / 2);
+    };
+    return Colour{Mix(colour.r), Mix(colour.g), Mix(colour.b)};
+}
+
 int PartHeight(const TimelineRow& row) { return BandHeight + LaneHeight * int(row.tracks.size()) + PartGap; }
 
 // Seconds between grid lines: 1, 2 or 5 times a power of ten, the smallest
@@ -172,13 +180,17 @@ bool PlotTimeline(const Timeline& timeline, const std::string& path) {
             canvas.Fill(Margin, y + 2, Width - Margin, y + LaneHeight - 2, Lane);
             const int x0 = std::clamp(X(start), Margin, Width - Margin - 1);
             const int x1 = std::clamp(X(end), x0 + 1, Width - Margin);
-            // Built once; its cursor makes each next column O(1).
+            // Built once; its cursor makes each next column O(1). A vector's
+            // numbers are drawn one over the other, each a shade of the part's
+            // colour.
             TrackCurve curve(track);
+            const int width = curve.Width();
             std::vector<float> values;
-            for (int x = x0; x < x1; ++x) {
-                const float t = float(x - Margin) / float(Width - 2 * Margin) * length;
-                values.push_back(curve.Evaluate(t - row.window.x, row.window.y - row.window.x));
-            }
+            for (int c = 0; c < width; ++c)
+                for (int x = x0; x < x1; ++x) {
+                    const float t = float(x - Margin) / float(Width - 2 * Margin) * length;
+                    values.push_back(curve.Evaluate(t - row.window.x, row.window.y - row.window.x, c));
+                }
             const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
             const float low = *lo;
             const float range = *hi - *lo;
@@ -188,12 +200,17 @@ bool PlotTimeline(const Timeline& timeline, const std::string& path) {
                 return range > 0.0f ? bottom - int(std::lround((v - low) / range * float(bottom - top)))
                                     : (top + bottom) / 2;
             };
-            int previous = Y(values.front());
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                const int now = Y(values[i]);
-                const int x = x0 + int(i);
-                canvas.Fill(x, std::min(previous, now) - 1, x + 1, std::max(previous, now) + 1, colour);
-                previous = now;
+            const std::size_t columns = static_cast<std::size_t>(x1 - x0);
+            for (int c = 0; c < width; ++c) {
+                const Colour shade = c == 0 ? colour : Shade(colour, c);
+                const float* column = values.data() + columns * static_cast<std::size_t>(c);
+                int previous = Y(column[0]);
+                for (std::size_t i = 0; i < columns; ++i) {
+                    const int now = Y(column[i]);
+                    const int x = x0 + int(i);
+                    canvas.Fill(x, std::min(previous, now) - 1, x + 1, std::max(previous, now) + 1, shade);
+                    previous = now;
+                }
             }
             canvas.Text(Margin + 4, y + 5, track.Label() + "   " + Number(*lo) + " .. " + Number(*hi), Ink);
             y += LaneHeight;

@@ -187,3 +187,24 @@ TEST_F(VynTimeline, PrintsTheTableAndPlotsTheCurves) {
     EXPECT_EQ(run.status, ExitFailed);
     EXPECT_TRUE(HasLine(run.err, MessageLine(PlayerMessages::NoTimelineFile, (dir / "none.json").string().c_str())));
 }
+
+// With a beat, each key's show row beside its time; each interpolation but
+// hermite marked; a whole vector's keys and value as arrays.
+TEST_F(VynTimeline, ShowsRowsInterpolationsAndVectors) {
+    ReplaceInTimeline(R"("length": 112,)", R"("length": 112, "bpm": 120,)");
+    ReplaceInTimeline(R"({"time": 0, "value": 4.59},)", R"({"row": 4, "value": 4.59, "interpolation": "step"},)");
+    ReplaceInTimeline(R"({"time": 8, "value": 3.4},)", R"({"beat": 4, "value": 3.4, "interpolation": "monotone"},)");
+    ReplaceInTimeline(R"("window": [60, 72])", R"("window": [60, 72], "tracks": [{"node": "camera", "value": "Target",
+        "keys": [{"time": 0, "value": [0, 1, 2], "interpolation": "smooth"}, {"time": 12, "value": [2, 1, 0]}]}])");
+    const fs::path plot = dir / "plot.png";
+    ToolRun run = Vyn("timeline '" + Data("timeline.json") + "' --time 66 --plot '" + plot.string() + "'");
+    ASSERT_EQ(run.status, ExitOk) << run.err;
+    const std::string table = OneSpaced(run.out);
+    EXPECT_NE(table.find("beat: 120 bpm, 4 rows a beat, 8 rows a second (@r: the show row)\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(table.find("kamera Orientation.x 0.5@r4:4.59(step) 2@r16:3.4(monotone) 36@r288:3.4 45@r360:3.04 off screen\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(table.find("camera Target 0@r480:[0,1,2](smooth) 12@r576:[2,1,0] [1,1,1]\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadPng(plot).width, 1600);
+}
