@@ -9,10 +9,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -128,6 +130,63 @@ bool Music::OpenStream(const char* path) {
     if (stream == nullptr)
         ReportSoundtrack(path, Mix_GetError());
     return stream != nullptr;
+}
+
+bool Music::Peaks(const char* path, int count, std::vector<float>& peaks, double& seconds) const {
+    if (!started || count <= 0)
+        return false;
+    std::string problem;
+    const int fd = OpenSoundtrack(path, problem);
+    if (fd < 0)
+        return false;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(file);
+        return false;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (chunk == nullptr || Mix_QuerySpec(&frequency, &format, &channels) == 0 || channels <= 0 || frequency <= 0) {
+        if (chunk != nullptr)
+            Mix_FreeChunk(chunk);
+        return false;
+    }
+    // The output's format: signed 16-bit or 32-bit float samples, the two
+    // the mixer opens with; another is not drawn.
+    const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+    const bool floats = SDL_AUDIO_ISFLOAT(format);
+    if (!((bytes == 2 && !floats && SDL_AUDIO_ISSIGNED(format)) || (bytes == 4 && floats))) {
+        Mix_FreeChunk(chunk);
+        return false;
+    }
+    const std::size_t frames = chunk->alen / static_cast<Uint32>(bytes * channels);
+    seconds = static_cast<double>(frames) / frequency;
+    peaks.assign(static_cast<std::size_t>(count), 0.0f);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::size_t bucket = f * static_cast<std::size_t>(count) / std::max<std::size_t>(frames, 1);
+        float& peak = peaks[bucket];
+        for (int c = 0; c < channels; ++c) {
+            const unsigned char* at = chunk->abuf + (f * channels + c) * bytes;
+            float sample = 0.0f;
+            if (floats) {
+                std::memcpy(&sample, at, 4);
+            } else {
+                std::int16_t v = 0;
+                std::memcpy(&v, at, 2);
+                sample = static_cast<float>(v) / 32768.0f;
+            }
+            peak = std::max(peak, std::min(std::fabs(sample), 1.0f));
+        }
+    }
+    Mix_FreeChunk(chunk);
+    return true;
 }
 
 void Music::Play() {

@@ -65,6 +65,14 @@ public:
     // Seconds of sound queued in the output buffer, ahead of the speaker.
     double BufferSeconds() const;
 
+    // The file's loudness over its length, for drawing a waveform: `count`
+    // peaks from 0 to 1, each the largest sample of an equal stretch of the
+    // sound, and the sound's length in seconds. Decodes the whole file once,
+    // at the output's format; false, without a line, when audio did not
+    // start or the file cannot be read or decoded (the stream's own opening
+    // says why).
+    bool Peaks(const char* path, int count, std::vector<float>& peaks, double& seconds) const;
+
     // Stops and releases everything; true when audio had been started.
     bool Free();
 

@@ -5,7 +5,7 @@
 # coverage it gained. Exits non-zero when a harness found something; the
 # input is kept in the work folder and its path printed.
 #
-#   scripts/fuzz.sh [SECONDS] [HARNESS...]     harnesses: document stub base64 track timeline manifest
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]     harnesses: document stub base64 track timeline manifest sync
 #
 # VYN_FUZZ_BUILD_DIR: the build folder (default build-sanitize, the folder CI
 # also runs the sanitized tests in). New inputs that reach further go to the
@@ -16,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(document stub base64 track timeline manifest)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(document stub base64 track timeline manifest sync)
 build="${VYN_FUZZ_BUILD_DIR:-$root/build-sanitize}"
 
 "$root/scripts/sanitize-build.sh" "$build" >/dev/null

@@ -21,7 +21,13 @@
     M(SnapshotNamesInput, LogError, "LiveSession::WriteSnapshot()", 143, "The snapshot %s would replace %s, which the show reads: no snapshot is written") \
     M(SnapshotWritten, LogInfo, "LiveSession::WriteSnapshot()", 153, "Snapshot of %.3f s written to %s") \
     M(NoAudio, LogWarning, "RunLive()", 178, "No audio: the show runs without music") \
-    M(CannotStartOverlay, LogError, "Overlay::Create()", 210, "Cannot start the overlay")
+    M(CannotStartOverlay, LogError, "Overlay::Create()", 210, "Cannot start the overlay") \
+    M(SyncNoAddress, LogError, "SyncConnection::Create()", 46, "No sync editor address in %s: %s") \
+    M(SyncAbsent, LogWarning, "SyncConnection::Connect()", 97, "No sync editor at %s (%s): trying again every second") \
+    M(SyncGone, LogWarning, "SyncConnection::Receive()", 121, "The sync editor at %s went away: the show plays on with the last keys, and the editor is tried again every second") \
+    M(SyncMalformed, LogError, "SyncConnection::Receive()", 126, "The sync editor at %s sent %s: the connection is closed") \
+    M(SyncNotAnEditor, LogError, "SyncConnection::Receive()", 136, "What answers at %s is not a sync editor: the connection is closed") \
+    M(SyncConnected, LogInfo, "SyncSession::OnGreeted()", 60, "Sync editor at %s connected: %d tracks asked for, %.4g rows a second")
 // clang-format on
 
 namespace LiveMessages {

@@ -263,6 +263,7 @@ LiveParts::Outcome LiveParts::ReloadTimeline() {
     if (next->soundtrack != timeline.soundtrack)
         Log(LiveMessages::SoundtrackFromNextStart, Printable(next->soundtrack).c_str());
     timeline = std::move(*next);
+    edited.clear();
     windows = nextWindows;
     slots = std::move(made);
     return Finish(false, firstLine, shownName);
@@ -280,4 +281,28 @@ LiveParts::Outcome LiveParts::Finish(bool refused, std::size_t firstLine, const 
     RebuildList();
     Log(LiveMessages::Reloaded, Printable(shownName).c_str());
     return Outcome::Reloaded;
+}
+
+bool LiveParts::SetTrackKeys(TrackIndex index, std::vector<TimelineKey> keys) {
+    if (index.part >= timeline.parts.size() || index.track >= timeline.parts[index.part].tracks.size() || keys.empty())
+        return false;
+    TimelineTrack& track = timeline.parts[index.part].tracks[index.track];
+    if (track.ramp)
+        return false;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const TimelineKey& a, const TimelineKey& b) { return a.time < b.time; });
+    track.keys = std::move(keys);
+    TimelinePart* part = index.part < slots.size() ? slots[index.part].part.get() : nullptr;
+    if (part != nullptr && index.track < part->TrackCount())
+        part->RebuildTrack(index.track, track);
+    if (std::find(edited.begin(), edited.end(), index) == edited.end())
+        edited.push_back(index);
+    return true;
+}
+
+bool LiveParts::SaveEditedKeys() {
+    if (!SaveTimelineKeys(PathOf(TimelineFileName), timeline, edited))
+        return false;
+    edited.clear();
+    return true;
 }

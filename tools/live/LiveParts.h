@@ -28,6 +28,7 @@
 #include "player/Show.h"
 #include "player/Timeline.h"
 #include "player/TimelinePart.h"
+#include "player/TimelineWriter.h"
 
 #include <filesystem>
 #include <memory>
@@ -70,6 +71,18 @@ public:
     const Timeline& GetTimeline() const { return timeline; }
     // The show times at which parts begin.
     std::vector<double> PartStarts() const;
+    // New keys for a track of the timeline, from an editor (the overlay or a
+    // sync editor): the timeline holds them, the track's part writes them
+    // from the next frame on, and the next save writes them into the file.
+    // Keys are put in time order; false when the track is not there or has
+    // no keys (a ramp, or keys all deleted).
+    bool SetTrackKeys(TrackIndex index, std::vector<TimelineKey> keys);
+    // The tracks whose keys were set since the file was read or saved.
+    const std::vector<TrackIndex>& EditedTracks() const { return edited; }
+    // Writes the edited tracks' keys into the timeline file, keeping the rest
+    // of it (SaveTimelineKeys); false after an error line.
+    bool SaveEditedKeys();
+
     // The lines that explained the last failed reload; empty after a good one.
     const std::vector<std::string>& ReloadError() const { return reloadError; }
 
@@ -96,4 +109,5 @@ private:
     std::vector<Slot> slots;
     PartList list;
     std::vector<std::string> reloadError;
+    std::vector<TrackIndex> edited;
 };

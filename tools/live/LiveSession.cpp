@@ -12,6 +12,7 @@
 #include "player/Show.h"
 #include "tools/live/LiveMessages.h"
 #include "tools/live/Overlay.h"
+#include "tools/live/SyncSession.h"
 
 #include <SDL2/SDL.h>
 
@@ -24,6 +25,10 @@ namespace {
 volatile std::sig_atomic_t snapshotSignal = 0;
 
 void OnSnapshotSignal(int) { snapshotSignal = 1; }
+
+// Peaks of the soundtrack kept for the overlay's waveform: more than the
+// widest timeline has pixel columns.
+constexpr int WaveformPeaks = 4096;
 
 }  // namespace
 
@@ -38,6 +43,12 @@ bool LiveSession::Start() {
         return false;
     OpenMusic();
     transport = std::make_unique<Transport>(clock, parts.PartStarts(), parts.GetTimeline().length);
+    if (options.sync) {
+        std::unique_ptr<SyncConnection> connection = SyncConnection::Create(options.syncAddress);
+        if (connection == nullptr)
+            return false;
+        sync = std::make_unique<SyncSession>(std::move(connection), parts, *transport, clock);
+    }
     transport->SetFullscreen(fullscreen);
     transport->SetOverlayVisible(options.overlay);
     watcher = FileWatcher::Watch(options.dataDirectory);
@@ -59,8 +70,13 @@ void LiveSession::OpenMusic() {
         return;
     const std::string soundtrack = TimelineFilePath(options.dataDirectory, parts.GetTimeline().soundtrack);
     music->OpenStream(soundtrack.c_str());
-    if (!music->HasStream())
+    if (!music->HasStream()) {
         ::Log(LiveMessages::NoMusic, Printable(soundtrack).c_str());
+        return;
+    }
+    // Decoded once, here, for the overlay's waveform: never on a frame.
+    if (!music->Peaks(soundtrack.c_str(), WaveformPeaks, waveform, waveformSeconds))
+        waveform.clear();
 }
 
 bool LiveSession::HandleEvents() {
@@ -70,6 +86,14 @@ bool LiveSession::HandleEvents() {
             closed = true;
         if (overlay != nullptr && transport->OverlayVisible() && overlay->HandleEvent(event))
             continue;
+        if (event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_CTRL) != 0 &&
+            (event.key.keysym.sym == SDLK_s || event.key.keysym.sym == SDLK_z)) {
+            if (event.key.keysym.sym == SDLK_s)
+                parts.SaveEditedKeys();
+            else
+                keyEditor.Undo();
+            continue;
+        }
         transport->HandleEvent(event);
     }
     ApplyFullscreen();
@@ -90,6 +114,9 @@ void LiveSession::ReloadSavedFiles() {
         if (parts.Reload(file) == LiveParts::Outcome::Reloaded) {
             transport->SetShow(parts.PartStarts(), parts.GetTimeline().length);
             WatchReferencedFolders();
+            keyEditor.ClearHistory();
+            if (sync != nullptr)
+                sync->TimelineChanged();
         }
     }
 }
@@ -104,6 +131,8 @@ void LiveSession::WatchReferencedFolders() {
 
 double LiveSession::DrawFrame() {
     const double begin = ShowClock::MonotonicSeconds();
+    if (sync != nullptr)
+        sync->Step(begin, transport->Time());
     const double t = transport->Advance();
     int width = 0;
     int height = 0;
@@ -127,8 +156,13 @@ double LiveSession::DrawFrame() {
         view.parts = &parts;
         view.frames = &frames;
         view.log = &log;
-        if (std::optional<double> seek = overlay->Draw(view))
-            transport->SeekTo(*seek);
+        view.waveform = &waveform;
+        view.waveformSeconds = waveformSeconds;
+        const OverlayActions actions = overlay->Draw(view);
+        if (actions.seek)
+            transport->SeekTo(*actions.seek);
+        if (actions.edit)
+            keyEditor.Apply(*actions.edit);
     }
 
     std::uint32_t drawn = 0;

@@ -5,15 +5,18 @@
 // saved, and an overlay on Tab.
 //
 // One frame (Step): every pending window event goes to the overlay (when it
-// is shown) and the transport; saved files are reloaded; the clock gives the
-// show time; the frame is drawn at the window's size, the overlay over it,
-// and presented.
+// is shown), the session's own keys (Ctrl+S saves the keys edited in the
+// overlay or by a sync editor into timeline.json, Ctrl+Z undoes the last
+// overlay edit) and the transport; saved files are reloaded; what a sync editor
+// sent is applied; the clock gives the show time; the frame is drawn at the
+// window's size, the overlay over it, and presented.
 //
 // What this does NOT do: open the window or start the engine (RunLive and
 // tests do), or pace frames (presenting does).
 
 #include "platform/ShowClock.h"
 #include "tools/live/FrameTimes.h"
+#include "tools/live/KeyEditor.h"
 #include "tools/live/LiveLog.h"
 #include "tools/live/LiveParts.h"
 #include "tools/live/Transport.h"
@@ -27,6 +30,7 @@ class FileWatcher;
 class Music;
 class Overlay;
 class PlatformWindow;
+class SyncSession;
 
 // Writes a picture of R, G, B bytes, rows top first, to a file; false, after
 // an error line, when it cannot.
@@ -41,6 +45,9 @@ struct LiveOptions {
     bool fullscreen = false;
     bool overlay = false;  // shown from the start
     bool paused = false;   // from the start
+    // Connect to a sync editor at syncAddress ("[HOST:]PORT").
+    bool sync = false;
+    std::string syncAddress;
     // Where a snapshot goes (RunLive takes one on SIGUSR1); none when empty.
     std::string snapshot;
     PictureWriter writePicture;
@@ -53,9 +60,10 @@ public:
     ~LiveSession();
 
     // Reads the timeline, makes the parts, opens the soundtrack, starts
-    // watching the data directory and starts the clock at options.from
-    // (clamped to the show); false (after the lines saying why) when the
-    // timeline cannot be read.
+    // watching the data directory, starts connecting to the sync editor when
+    // asked, and starts the clock at options.from (clamped to the show);
+    // false (after the lines saying why) when the timeline cannot be read or
+    // the sync editor's address is no address.
     bool Start();
 
     // One frame, presented; false once the session should end.
@@ -75,8 +83,11 @@ public:
     void Present();
 
     Transport& GetTransport() { return *transport; }
+    Overlay* GetOverlay() { return overlay.get(); }
+    KeyEditor& Keys() { return keyEditor; }
     ShowClock& Clock() { return clock; }
     LiveParts& Parts() { return parts; }
+    SyncSession* SyncEditor() { return sync.get(); }
     const LiveLog& Log() const { return log; }
 
 private:
@@ -94,7 +105,11 @@ private:
     std::unique_ptr<Transport> transport;
     std::unique_ptr<FileWatcher> watcher;
     std::unique_ptr<Overlay> overlay;
+    std::unique_ptr<SyncSession> sync;
+    KeyEditor keyEditor{parts};
     FrameTimes frames;
+    std::vector<float> waveform;  // the soundtrack's peaks, for the overlay
+    double waveformSeconds = 0.0;
     bool fullscreen = false;
     bool closed = false;
     bool snapshotWanted = false;

@@ -14,11 +14,41 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+constexpr int MaxCurvesKept = 64;     // curves whose places tests may ask for
+constexpr int KeyMenuItems = 1 + 6;  // delete, and each interpolation
+
+struct OverlayState {
+    // The mouse, from the window's events: pixels in the window.
+    ImVec2 mouse{-FLT_MAX, -FLT_MAX};
+    bool down[3] = {false, false, false};
+    bool pressed[3] = {false, false, false};  // pressed since the last frame, held or not
+
+    // A key being dragged.
+    bool dragging = false;
+    bool dragMoved = false;
+    TrackIndex dragTrack;
+    int dragComponent = 0;
+    std::size_t dragKey = 0;
+    float dragLow = 0.0f, dragHigh = 0.0f;  // the value range when the drag began, kept while it lasts
+
+    // The key whose menu is open.
+    TrackIndex menuTrack;
+    std::size_t menuKey = 0;
+
+    std::pair<TrackIndex, int> curveIds[MaxCurvesKept];
+    OverlayCurve curves[MaxCurvesKept];
+    int curveCount = 0;
+    ImVec2 menuItems[KeyMenuItems];
+    bool menuShown = false;
+};
 
 namespace {
 
 constexpr int CurvePoints = 96;  // samples of a track's curve
+const char* const ComponentSuffix[] = {"[x]", "[y]", "[z]", "[w]"};
 const ImVec4 ErrorColour(1.0f, 0.35f, 0.3f, 1.0f);
 const ImVec4 WarningColour(1.0f, 0.85f, 0.3f, 1.0f);
 
@@ -32,6 +62,50 @@ ImU32 PartColour(int i) {
                                     IM_COL32(220, 210, 100, 220), IM_COL32(110, 200, 200, 220),
                                     IM_COL32(230, 120, 120, 220)};
     return colours[i % static_cast<int>(std::size(colours))];
+}
+
+// The soundtrack under the part bars: one line a pixel column, as high as
+// the loudest sample of the stretch of music under it.
+void DrawWaveform(const OverlayView& view, ImDrawList* draw, float left, float width, float top, float height) {
+    if (view.waveform == nullptr || view.waveform->empty() || !(view.waveformSeconds > 0.0) || !(view.length > 0.0))
+        return;
+    const std::vector<float>& peaks = *view.waveform;
+    const float middle = top + height / 2.0f;
+    const int columns = static_cast<int>(width);
+    for (int x = 0; x < columns; ++x) {
+        // The peaks of the seconds this column covers.
+        const double from = view.length * x / columns / view.waveformSeconds * static_cast<double>(peaks.size());
+        const double to = view.length * (x + 1) / columns / view.waveformSeconds * static_cast<double>(peaks.size());
+        float peak = 0.0f;
+        for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(std::ceil(to)) && i < peaks.size(); ++i)
+            peak = std::max(peak, peaks[i]);
+        if (peak <= 0.0f)
+            continue;
+        const float half = peak * height / 2.0f;
+        draw->AddLine(ImVec2(left + x + 0.5f, middle - half), ImVec2(left + x + 0.5f, middle + half),
+                      IM_COL32(90, 110, 140, 110));
+    }
+}
+
+// The beat grid of a timeline with "bpm": a line each bar (4 beats), and
+// each beat when beats are at least 4 pixels apart.
+template <typename XOf>
+void DrawBeatGrid(const OverlayView& view, ImDrawList* draw, const XOf& xOf, float top, float height) {
+    const Timeline& timeline = view.parts->GetTimeline();
+    if (!timeline.HasBeat() || !(view.length > 0.0))
+        return;
+    const double beat = 60.0 / timeline.bpm;  // seconds
+    const bool beats = xOf(beat) - xOf(0.0) >= 4.0f;
+    const bool bars = xOf(4.0 * beat) - xOf(0.0) >= 3.0f;
+    if (!bars)
+        return;
+    for (long n = 0; n * beat <= view.length; ++n) {
+        const bool bar = n % 4 == 0;
+        if (!bar && !beats)
+            continue;
+        const float x = xOf(n * beat);
+        draw->AddLine(ImVec2(x, top), ImVec2(x, top + height), bar ? IM_COL32(255, 255, 255, 55) : IM_COL32(255, 255, 255, 22));
+    }
 }
 
 // The timeline: one row per part, its window as a bar; the loop shaded; the
@@ -70,6 +144,8 @@ std::optional<double> DrawTimeline(const OverlayView& view) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     draw->AddRectFilled(ImVec2(origin.x + nameWidth, origin.y), ImVec2(origin.x + width, origin.y + height),
                         IM_COL32(30, 30, 34, 255));
+    DrawWaveform(view, draw, origin.x + nameWidth, barsWidth, origin.y, height);
+    DrawBeatGrid(view, draw, xOf, origin.y, height);
     if (view.loopStart && view.loopEnd && *view.loopEnd > *view.loopStart)
         draw->AddRectFilled(ImVec2(xOf(*view.loopStart), origin.y), ImVec2(xOf(*view.loopEnd), origin.y + height),
                             IM_COL32(255, 255, 255, 40));
@@ -96,15 +172,200 @@ std::optional<double> DrawTimeline(const OverlayView& view) {
     return seek;
 }
 
-// The parts on screen now, each track as its curve over the part's window.
-void DrawParts(const OverlayView& view) {
+// Pixels within which a click finds a key.
+constexpr float KeyReach = 6.0f;
+constexpr float CurveHeight = 56.0f;  // pixels
+
+// A key's place in musical time follows its time when it moves.
+void MoveKey(TimelineKey& key, float time, const Timeline& timeline, float windowStart) {
+    key.time = time;
+    const double show = static_cast<double>(time) + windowStart;
+    if (key.place == KeyPlace::Row)
+        key.at = show * timeline.RowsPerSecond();
+    else if (key.place == KeyPlace::Beat)
+        key.at = show * timeline.bpm / 60.0;
+}
+
+// One component of a track as a curve over the part's window, with its keys
+// as squares to click, drag and open a menu on.
+void DrawCurve(OverlayState& state, const OverlayView& view, TimelinePart& part, TrackIndex index, int component,
+               OverlayActions& actions) {
+    const Timeline& timeline = view.parts->GetTimeline();
+    const TimelineRow& row = timeline.parts[index.part];
+    const TimelineTrack& track = row.tracks[index.track];
+    const vec2 window = *part.GetWindow();
+    const float span = window.y - window.x;
+    const float local = static_cast<float>(view.time) - window.x;
+
+    float values[CurvePoints];
+    float low = FLT_MAX;
+    float high = -FLT_MAX;
+    for (int k = 0; k < CurvePoints; ++k) {
+        values[k] = part.EvaluateTrack(index.track, span * static_cast<float>(k) / (CurvePoints - 1), component);
+        low = std::min(low, values[k]);
+        high = std::max(high, values[k]);
+    }
+    // A drag ends as the button comes up: that frame draws the curve's own range again.
+    const bool dragged = state.dragging && ImGui::IsMouseDown(ImGuiMouseButton_Left) && state.dragTrack == index &&
+                         state.dragComponent == component;
+    if (dragged) {
+        low = state.dragLow;
+        high = state.dragHigh;
+    } else {
+        // A flat curve gets a range around its value to drag in.
+        const float range = high - low;
+        const float pad = range > 1e-6f ? range * 0.15f : std::max(std::fabs(high) * 0.1f, 0.5f);
+        low -= pad;
+        high += pad;
+    }
+
+    const float now = part.EvaluateTrack(index.track, local, component);
+    char label[160];
+    std::snprintf(label, sizeof label, "%s%s = %.3f", Shown(track.Label()).c_str(),
+                  track.width == 1 ? "" : ComponentSuffix[component], now);
+    ImGui::TextUnformatted(label);
+    ImGui::PushID(static_cast<int>(index.track * 4 + static_cast<std::size_t>(component)));
+    const ImVec2 size(std::max(ImGui::GetContentRegionAvail().x, 50.0f), CurveHeight);
+    ImGui::InvisibleButton("curve", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight);
+    const bool leftClicked = ImGui::IsItemActivated() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    const bool rightClicked = ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    ImGui::PopID();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    OverlayCurve curve{min.x, min.y, max.x, max.y, span, low, high};
+    if (state.curveCount < MaxCurvesKept) {
+        state.curveIds[state.curveCount] = {index, component};
+        state.curves[state.curveCount++] = curve;
+    }
+
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(min, max, IM_COL32(24, 24, 30, 255));
+    ImVec2 points[CurvePoints];
+    for (int k = 0; k < CurvePoints; ++k)
+        points[k] = ImVec2(min.x + (max.x - min.x) * static_cast<float>(k) / (CurvePoints - 1), curve.Y(values[k]));
+    draw->AddPolyline(points, CurvePoints, IM_COL32(130, 200, 255, 255), 0, 1.5f);
+
+    // The key nearest the mouse, within reach.
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    std::optional<std::size_t> near;
+    float nearest = KeyReach;
+    for (std::size_t k = 0; k < track.keys.size(); ++k) {
+        const TimelineKey& key = track.keys[k];
+        if (!(key.time >= 0.0f && key.time <= span))
+            continue;
+        const ImVec2 at(curve.X(key.time), curve.Y(key.Component(component)));
+        const bool selected = dragged && state.dragKey == k;
+        draw->AddRectFilled(ImVec2(at.x - 3.0f, at.y - 3.0f), ImVec2(at.x + 3.0f, at.y + 3.0f),
+                            selected ? IM_COL32(255, 220, 80, 255) : IM_COL32(240, 240, 240, 255));
+        const float distance = std::max(std::fabs(mouse.x - at.x), std::fabs(mouse.y - at.y));
+        if (distance <= nearest) {
+            nearest = distance;
+            near = k;
+        }
+    }
+    const float playhead = curve.X(std::clamp(local, 0.0f, span));
+    draw->AddLine(ImVec2(playhead, min.y), ImVec2(playhead, max.y), IM_COL32(255, 60, 60, 255));
+
+    const auto TimeAt = [&](float x) { return std::clamp((x - min.x) / (max.x - min.x), 0.0f, 1.0f) * span; };
+    const auto ValueAt = [&](float y) { return low + (max.y - y) / (max.y - min.y) * (high - low); };
+
+    if (leftClicked && near) {
+        state.dragging = true;
+        state.dragMoved = false;
+        state.dragTrack = index;
+        state.dragComponent = component;
+        state.dragKey = *near;
+        state.dragLow = low;
+        state.dragHigh = high;
+    } else if (leftClicked) {
+        // A new key on the curve, keeping its shape until it is dragged.
+        KeyEdit edit{index, track.keys, false};
+        TimelineKey key;
+        const float time = TimeAt(mouse.x);
+        MoveKey(key, time, timeline, window.x);
+        key.place = KeyPlace::Time;
+        for (int c = 0; c < track.width; ++c)
+            key.SetComponent(c, part.EvaluateTrack(index.track, time, c));
+        const auto after = std::upper_bound(edit.keys.begin(), edit.keys.end(), time,
+                                            [](float t, const TimelineKey& k) { return t < k.time; });
+        key.interpolation = after == edit.keys.begin() ? Interpolation::Hermite : std::prev(after)->interpolation;
+        edit.keys.insert(after, key);
+        actions.edit = std::move(edit);
+    }
+    if (dragged && ImGui::IsMouseDown(ImGuiMouseButton_Left) && state.dragKey < track.keys.size()) {
+        // Within its neighbours, so that the keys keep their order.
+        const std::size_t k = state.dragKey;
+        const float earliest = k > 0 ? track.keys[k - 1].time : -FLT_MAX;
+        const float latest = k + 1 < track.keys.size() ? track.keys[k + 1].time : FLT_MAX;
+        const float time = std::clamp(TimeAt(mouse.x), earliest, latest);
+        const float value = ValueAt(mouse.y);
+        const TimelineKey& was = track.keys[k];
+        if (time != was.time || value != was.Component(component)) {
+            KeyEdit edit{index, track.keys, state.dragMoved};
+            MoveKey(edit.keys[k], time, timeline, window.x);
+            edit.keys[k].SetComponent(component, value);
+            actions.edit = std::move(edit);
+            state.dragMoved = true;
+        }
+    }
+    if (rightClicked && near) {
+        state.menuTrack = index;
+        state.menuKey = *near;
+        ImGui::OpenPopup("key menu");
+    }
+}
+
+// The menu of a key: delete it (a track keeps one key at least), or set the
+// interpolation of the segment after it.
+void DrawKeyMenu(OverlayState& state, const OverlayView& view, OverlayActions& actions) {
+    state.menuShown = false;
+    if (!ImGui::BeginPopup("key menu"))
+        return;
+    const Timeline& timeline = view.parts->GetTimeline();
+    const TrackIndex index = state.menuTrack;
+    if (index.part >= timeline.parts.size() || index.track >= timeline.parts[index.part].tracks.size() ||
+        state.menuKey >= timeline.parts[index.part].tracks[index.track].keys.size()) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    const TimelineTrack& track = timeline.parts[index.part].tracks[index.track];
+    const TimelineKey& key = track.keys[state.menuKey];
+    ImGui::TextDisabled("key at %.3f s", key.time);
+    state.menuShown = true;
+    const auto Remember = [&state](int item) {
+        state.menuItems[item] = ImVec2((ImGui::GetItemRectMin().x + ImGui::GetItemRectMax().x) / 2.0f,
+                                       (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2.0f);
+    };
+    if (ImGui::MenuItem("delete", nullptr, false, track.keys.size() > 1)) {
+        KeyEdit edit{index, track.keys, false};
+        edit.keys.erase(edit.keys.begin() + static_cast<std::ptrdiff_t>(state.menuKey));
+        actions.edit = std::move(edit);
+    }
+    Remember(0);
+    ImGui::Separator();
+    for (int i = 0; i < static_cast<int>(std::size(AllInterpolations)); ++i) {
+        const Interpolation kind = AllInterpolations[i];
+        if (ImGui::MenuItem(InterpolationName(kind), nullptr, key.interpolation == kind) && key.interpolation != kind) {
+            KeyEdit edit{index, track.keys, false};
+            edit.keys[state.menuKey].interpolation = kind;
+            actions.edit = std::move(edit);
+        }
+        Remember(1 + i);
+    }
+    ImGui::EndPopup();
+}
+
+// The parts on screen now, each track as its curves over the part's window,
+// its keys to edit.
+void DrawParts(OverlayState& state, const OverlayView& view, OverlayActions& actions) {
     ImGui::SetNextWindowPos(ImVec2(10, 240), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360, 420), ImGuiCond_FirstUseEver);
+    state.curveCount = 0;
     if (!ImGui::Begin("Parts now")) {
         ImGui::End();
         return;
     }
-    float curve[CurvePoints];
     const auto& slots = view.parts->Slots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         TimelinePart* part = slots[i].part.get();
@@ -115,30 +376,24 @@ void DrawParts(const OverlayView& view) {
             continue;
         const TimelineRow& row = view.parts->GetTimeline().parts[i];
         const float local = static_cast<float>(view.time) - window.x;
-        const float span = window.y - window.x;
         ImGui::Text("%s  %s  local %.2f s", Shown(row.name).c_str(), Shown(slots[i].documentName).c_str(), local);
         if (row.tracks.empty())
             ImGui::TextDisabled("  no tracks");
-        for (std::size_t t = 0; t < row.tracks.size(); ++t) {
-            const TimelineTrack& track = row.tracks[t];
-            // The part's own curves: built once, not once a point.
-            for (int k = 0; k < CurvePoints; ++k)
-                curve[k] = part->EvaluateTrack(t, span * static_cast<float>(k) / (CurvePoints - 1));
-            const float now = part->EvaluateTrack(t, local);
-            char label[160];
-            std::snprintf(label, sizeof label, "%s = %.3f", Shown(track.Label()).c_str(), now);
-            ImGui::PushID(&track);
-            ImGui::PlotLines("##track", curve, CurvePoints, 0, label, FLT_MAX, FLT_MAX,
-                             ImVec2(ImGui::GetContentRegionAvail().x, 40.0f));
-            ImGui::PopID();
-            // The local time on the curve.
-            const ImVec2 min = ImGui::GetItemRectMin();
-            const ImVec2 max = ImGui::GetItemRectMax();
-            const float x = min.x + (max.x - min.x) * std::clamp(local / span, 0.0f, 1.0f);
-            ImGui::GetWindowDrawList()->AddLine(ImVec2(x, min.y), ImVec2(x, max.y), IM_COL32(255, 60, 60, 255));
+        for (std::size_t t = 0; t < row.tracks.size() && t < part->TrackCount(); ++t) {
+            if (row.tracks[t].ramp) {
+                ImGui::TextDisabled("%s: ramp %g to %g", Shown(row.tracks[t].Label()).c_str(), row.tracks[t].rampFrom,
+                                    row.tracks[t].rampTo);
+                continue;
+            }
+            for (int c = 0; c < part->TrackWidth(t); ++c)
+                DrawCurve(state, view, *part, TrackIndex{i, t}, c, actions);
         }
         ImGui::Separator();
     }
+    if (state.dragging && !ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        state.dragging = false;
+    DrawKeyMenu(state, view, actions);
+    ImGui::TextDisabled("click a curve: a key  drag a key  right-click: its menu  Ctrl+S save  Ctrl+Z undo");
     ImGui::End();
 }
 
@@ -234,6 +489,8 @@ void DrawLog(const OverlayView& view) {
 
 }  // namespace
 
+Overlay::Overlay() : state(std::make_unique<OverlayState>()) {}
+
 std::unique_ptr<Overlay> Overlay::Create(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -257,6 +514,26 @@ Overlay::~Overlay() {
 
 bool Overlay::HandleEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    const auto Button = [](Uint8 button) { return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : button == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        state->mouse = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        state->mouse = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (const int b = Button(event.button.button); b >= 0) {
+            state->down[b] = event.type == SDL_MOUSEBUTTONDOWN;
+            state->pressed[b] = state->pressed[b] || state->down[b];
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            state->mouse = ImVec2(-FLT_MAX, -FLT_MAX);
+        break;
+    default:
+        break;
+    }
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -269,15 +546,38 @@ bool Overlay::HandleEvent(const SDL_Event& event) {
     }
 }
 
-std::optional<double> Overlay::Draw(const OverlayView& view) {
+OverlayActions Overlay::Draw(const OverlayView& view) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The mouse as the events had it, over what the backend read of SDL's
+    // state; a press since the last frame counts as held in this one, so a
+    // click shorter than a frame is not lost.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = state->mouse;
+    for (int b = 0; b < 3; ++b) {
+        io.MouseDown[b] = state->down[b] || state->pressed[b];
+        state->pressed[b] = false;
+    }
     ImGui::NewFrame();
-    std::optional<double> seek = DrawTimeline(view);
-    DrawParts(view);
+    OverlayActions actions;
+    actions.seek = DrawTimeline(view);
+    DrawParts(*state, view, actions);
     DrawFrameTimes(view);
     DrawLog(view);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    return seek;
+    return actions;
+}
+
+std::optional<OverlayCurve> Overlay::Curve(TrackIndex track, int component) const {
+    for (int i = 0; i < state->curveCount; ++i)
+        if (state->curveIds[i].first == track && state->curveIds[i].second == component)
+            return state->curves[i];
+    return std::nullopt;
+}
+
+std::optional<std::pair<float, float>> Overlay::MenuItem(int i) const {
+    if (!state->menuShown || i < 0 || i >= KeyMenuItems)
+        return std::nullopt;
+    return std::make_pair(state->menuItems[i].x, state->menuItems[i].y);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The live session's overlay, drawn with Dear ImGui over the show's frame
-// (never into a capture): a timeline of the show with every part's window,
-// the loop and a playhead to drag; the parts playing now with their tracks'
+// (never into a capture): a timeline of the show with every part's window
+// over the soundtrack's waveform and the beat grid (bars, and beats where
+// they are far enough apart), the loop and a playhead to drag; the parts playing now with their tracks'
 // curves and values; the frame times of the last seconds; the log since the
 // session started; and, after a reload that was refused, why.
 //
@@ -10,11 +11,19 @@
 // cull, depth and scissor tests, viewport), which covers everything the
 // device caches, so the device's caches stay true; a test holds it to that.
 //
+// The mouse is followed through the window's events alone (SDL's own mouse
+// state is not asked), so that events put in SDL's queue drive it as a user
+// does.
+//
 // What this does NOT do: any work while hidden (the session does not call
-// it then), or take keys (the transport has them all).
+// it then), take keys (the transport and the session have them all), or
+// apply an edit (the session does, KeyEditor).
+
+#include "tools/live/KeyEditor.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FrameTimes;
 class LiveLog;
@@ -31,7 +40,29 @@ struct OverlayView {
     const LiveParts* parts = nullptr;
     const FrameTimes* frames = nullptr;
     const LiveLog* log = nullptr;
+    // The soundtrack's peaks (0 to 1) over waveformSeconds; empty without music.
+    const std::vector<float>* waveform = nullptr;
+    double waveformSeconds = 0.0;
 };
+
+// What the user did in the overlay this frame.
+struct OverlayActions {
+    std::optional<double> seek;  // show seconds, the playhead dragged
+    std::optional<KeyEdit> edit;
+};
+
+// Where a track's curve was drawn in the last frame, for tests and scripts
+// that click on it: pixels in the window, local seconds and values.
+struct OverlayCurve {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;  // pixels
+    float span = 0.0f;                                            // local seconds across
+    float low = 0.0f, high = 0.0f;                                // values at the bottom and top
+
+    float X(float localTime) const { return left + localTime / span * (right - left); }
+    float Y(float value) const { return bottom - (value - low) / (high - low) * (bottom - top); }
+};
+
+struct OverlayState;
 
 class Overlay {
 public:
@@ -44,9 +75,17 @@ public:
     // True when the event was the overlay's (a mouse action over it).
     bool HandleEvent(const SDL_Event& event);
 
-    // Draws over the current frame; a show time when the playhead was dragged.
-    std::optional<double> Draw(const OverlayView& view);
+    // Draws over the current frame.
+    OverlayActions Draw(const OverlayView& view);
+
+    // The curve of a track's component drawn in the last frame, if it was.
+    std::optional<OverlayCurve> Curve(TrackIndex track, int component = 0) const;
+    // The middle of item i of the key menu, when it was open in the last
+    // frame (0: delete, then the interpolations in Interpolation's order).
+    std::optional<std::pair<float, float>> MenuItem(int i) const;
 
 private:
-    Overlay() = default;
+    Overlay();
+
+    std::unique_ptr<OverlayState> state;
 };

@@ -13,7 +13,9 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
     live->footer(
         "Keys: Space pause, Left/Right seek 1 s (Shift 10 s), Page Up/Down previous or next part, Home the start,\n"
         "[ and ] loop start and end, \\ clear the loop, F fullscreen, Tab overlay, Escape quit. With --snapshot,\n"
-        "each SIGUSR1 writes the next frame (the show without the overlay) to FILE.png.");
+        "each SIGUSR1 writes the next frame (the show without the overlay) to FILE.png. With --sync, a sync\n"
+        "editor's keys replace the tracks' keys, it seeks and pauses the show, and its save writes timeline.json;\n"
+        "in the overlay, click a curve to add a key, drag a key, right-click one for its menu; Ctrl+S saves, Ctrl+Z undoes.");
     CLI::Option* data = live->add_option("--data", options->dataDirectory, ShowFolderHelp)->type_name("DIR");
     // The show's length bounds it once the timeline is read.
     live->add_option("--from", options->from, "show time to start at, seconds")
@@ -26,7 +28,16 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
     live->add_flag("--overlay", options->overlay, "start with the overlay shown");
     live->add_flag("--paused", options->paused, "start paused");
     live->add_option("--snapshot", options->snapshot, "where SIGUSR1 writes the next frame")->type_name("FILE.png");
-    live->callback([options, data, &chosen] {
+    CLI::Option* sync =
+        live->add_option("--sync", options->syncAddress,
+                         "connect to a sync editor (a tracker) at [HOST:]PORT, by default 127.0.0.1:1338, and try "
+                         "again every second while it is not there")
+            ->type_name("[HOST:]PORT")
+            ->expected(0, 1);
+    live->callback([options, data, sync, &chosen] {
+        options->sync = sync->count() > 0;
+        if (options->sync && options->syncAddress.empty())
+            options->syncAddress = "127.0.0.1:1338";
         options->writePicture = [](const std::string& path, int width, int height,
                                    const std::vector<unsigned char>& rgb) {
             return WritePngRGB(path, width, height, rgb);
