@@ -149,3 +149,36 @@ TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently)
     std::remove((dir + "/pipe.mp3").c_str());
     rmdir(dir.c_str());
 }
+
+// The show's soundtrack as peaks for a waveform: every peak a loudness from 0
+// to 1, the music heard across its length, silence at its very end; none
+// without audio, and none of a file that is not music.
+TEST(PlatformMusic, PeaksFollowTheSoundtracksLoudness) {
+    const std::string soundtrack = std::string(VYN_DATA_DIR) + "/013b.mp3";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        Music music;
+        ASSERT_TRUE(music.Start());
+        std::vector<float> peaks;
+        double seconds = 0.0;
+        ASSERT_TRUE(music.Peaks(soundtrack.c_str(), 112, peaks, seconds));
+        ASSERT_EQ(peaks.size(), 112u);
+        EXPECT_NEAR(seconds, 112.0, 3.0);
+        int loud = 0;
+        for (float peak : peaks) {
+            EXPECT_GE(peak, 0.0f);
+            EXPECT_LE(peak, 1.0f);
+            loud += peak > 0.05f;
+        }
+        EXPECT_GT(loud, 90) << "music through most of the show";
+        EXPECT_FALSE(music.Peaks("/dev/zero", 16, peaks, seconds));
+        music.Free();
+    }
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Music silent;
+    std::vector<float> peaks;
+    double seconds = 0.0;
+    EXPECT_FALSE(silent.Start());
+    EXPECT_FALSE(silent.Peaks(soundtrack.c_str(), 16, peaks, seconds));
+    unsetenv("SDL_AUDIODRIVER");
+}

@@ -6,6 +6,7 @@
 
 #include "tools/live/LiveSession.h"
 
+#include "AllocationCounter.h"
 #include "LogCapture.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -286,4 +288,23 @@ TEST_F(SyncTest, AMalformedMessageClosesTheConnectionAndTheShowPlaysOn) {
     editor = -1;
     ASSERT_TRUE(FramesUntil([&] { return log.Has(MessageLine(LiveMessages::SyncGone, address.c_str())); }));
     EXPECT_EQ(Julia().EvaluateTrack(0, 1.0f), 2.0f);
+}
+
+// A frame with nothing from the editor reads nothing and allocates nothing;
+// nor does sending the row as it changes.
+TEST_F(SyncTest, AFrameWithoutMessagesAllocatesNothing) {
+    Greet();
+    SyncSession& sync = *session->SyncEditor();
+    const std::size_t before = AllocationCount();
+    for (int i = 0; i < 200; ++i)
+        sync.Step(ShowClock::MonotonicSeconds(), 61.0 + i * 0.05);  // a new row every few calls
+    EXPECT_EQ(AllocationCount(), before);
+    // Every row sent as it came: 488 (61 s) to 567 (70.95 s).
+    const double end = ShowClock::MonotonicSeconds() + 20.0;
+    while (std::find(rows.begin(), rows.end(), 567u) == rows.end() && ShowClock::MonotonicSeconds() < end) {
+        Parse();
+        usleep(1000);
+    }
+    EXPECT_NE(std::find(rows.begin(), rows.end(), 567u), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), 520u), rows.end());
 }
