@@ -211,6 +211,15 @@ bool PlotTimeline(const Timeline& timeline, const std::string& path) {
                     canvas.Fill(x, std::min(previous, now) - 1, x + 1, std::max(previous, now) + 1, shade);
                     previous = now;
                 }
+                // The keys on it, where the segments of each kind begin.
+                for (const TimelineKey& key : track.keys) {
+                    const float show = row.window.x + key.time;
+                    if (show < start || show > end)
+                        continue;
+                    const int kx = X(show);
+                    const int ky = Y(key.Component(std::min(c, track.width - 1)));
+                    canvas.Fill(kx - 2, ky - 2, kx + 3, ky + 3, Ink);
+                }
             }
             canvas.Text(Margin + 4, y + 5, track.Label() + "   " + Number(*lo) + " .. " + Number(*hi), Ink);
             y += LaneHeight;

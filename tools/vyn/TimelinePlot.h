@@ -2,8 +2,9 @@
 // A picture of a timeline: the show's time runs left to right, the sections
 // are marked by vertical lines with their names, and each part has a band
 // showing its window and one lane per track with the track's curve drawn
-// across the window, scaled to the lane, its name and range written beside
-// it. Drawn on the CPU with stb_easy_font's glyphs and written as PNG.
+// across the window in its keys' interpolations, the keys marked, scaled to
+// the lane, its name and range written beside it. Drawn on the CPU with
+// stb_easy_font's glyphs and written as PNG.
 //
 // What this does NOT do: antialias, or draw values outside a part's window.
 
