@@ -3,6 +3,7 @@
 #include "tools/vyn/BakeCommand.h"
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
+#include "tools/vyn/HelpCommand.h"
 #include "tools/vyn/LiveCommand.h"
 #include "tools/vyn/MessagesCommand.h"
 #include "tools/vyn/RenderCommand.h"
@@ -11,8 +12,9 @@
 
 // A new command is one more line here.
 constexpr CommandRegistration Registrations[] = {
-    &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand, &RegisterCaptureCommand,
-    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterBakeCommand,   &RegisterMessagesCommand,
+    &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand,   &RegisterCaptureCommand,
+    &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterBakeCommand,     &RegisterMessagesCommand,
+    &RegisterHelpCommand,
 };
 
 void RegisterCommands(CLI::App& vyn, CommandAction& chosen) {

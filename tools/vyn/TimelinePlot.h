@@ -3,7 +3,8 @@
 // are marked by vertical lines with their names, and each part has a band
 // showing its window and one lane per track with the track's curve drawn
 // across the window, scaled to the lane, its name and range written beside
-// it. Drawn on the CPU with stb_easy_font's glyphs and written as PNG.
+// it. Drawn on the CPU with stb_easy_font's glyphs and written as the
+// picture the name asks for (PictureFile).
 //
 // What this does NOT do: antialias, or draw values outside a part's window.
 
