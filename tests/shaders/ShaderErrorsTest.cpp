@@ -80,8 +80,9 @@ TEST(ShaderErrors, ALongChainMapsEveryBodyToItsStub) {
         chain.push_back(std::make_unique<StubNode>());
         SetText(*chain.back(), ":name \"s" + std::to_string(i) + "\"\n:returns float\n:param float x\nSHADER {\n" +
                                    "  return x + " + std::to_string(i) + ".0;\n}\n");
-        if (i > 0)
+        if (i > 0) {
             ASSERT_TRUE(chain.back()->GetParamSlot("x")->Connect(chain[static_cast<std::size_t>(i - 1)].get()));
+        }
     }
     auto source = ShaderBuilder::FromStub(chain.back().get(), "fragment");
     ASSERT_NE(source, nullptr);
