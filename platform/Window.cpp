@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -38,7 +39,13 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (!options.hidden && unseen && !HasEnvironment("SDL_VIDEODRIVER")) {
-        Log(PlatformMessages::CannotOpenDisplay, "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+        const char* named = HasEnvironment("DISPLAY")           ? std::getenv("DISPLAY")
+                            : HasEnvironment("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY")
+                                                                : nullptr;
+        const std::string why = named == nullptr
+                                    ? std::string("there is none (DISPLAY and WAYLAND_DISPLAY are not set)")
+                                    : "\"" + std::string(named) + "\" cannot be reached";
+        Log(PlatformMessages::CannotOpenDisplay, why.c_str());
         return nullptr;
     }
 
