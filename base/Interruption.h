@@ -27,9 +27,7 @@ public:
     int Signal() const { return Received(); }
     // The same, for code that has no Interruption at hand; 0 when none lives.
     static int Received();
-    // "SIGINT" or "SIGTERM".
+    // "SIGINT" or "SIGTERM". The status a program ends with then is
+    // ExitInterrupted (platform/ExitStatus.h).
     static const char* Name(int signal);
-    // 128 + the signal's number, as a shell reports a program it ended:
-    // 130 for SIGINT, 143 for SIGTERM.
-    static int ExitStatus(int signal) { return 128 + signal; }
 };

@@ -2,9 +2,13 @@
 
 #include "Utf8.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
+
+// Lines may come from a capture's writer threads.
+std::atomic<int> lowestWritten = LogInfo;
 
 bool IsWidenedByte(wchar_t c) { return c >= 0xFF80 && c <= 0xFFFF; }
 
@@ -47,10 +51,14 @@ std::string LineToUtf8(const wchar_t* line) {
     return out;
 }
 
-void LogListener(LogLevel, const wchar_t* line) {
+void LogListener(LogLevel level, const wchar_t* line) {
+    if (level < lowestWritten.load(std::memory_order_relaxed))
+        return;
     std::string text = LineToUtf8(line);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputs("\n", stderr);
 }
 
 void RegisterStderrLogListener() { Logger::Get().AddListener(Logger::Listener::Bind<&LogListener>()); }
+
+void SetStderrLogLevel(LogLevel lowest) { lowestWritten.store(lowest, std::memory_order_relaxed); }

@@ -19,7 +19,12 @@
 
 std::string LineToUtf8(const wchar_t* line);
 
+// Writes the line unless its level is below the one SetStderrLogLevel gave.
 void LogListener(LogLevel level, const wchar_t* line);
 
 // Registers LogListener with the Logger.
 void RegisterStderrLogListener();
+
+// The lowest level LogListener writes: LogInfo (every line, the default) or,
+// for a quiet command line, LogWarning (warnings and errors only).
+void SetStderrLogLevel(LogLevel lowest);

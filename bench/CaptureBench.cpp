@@ -18,6 +18,7 @@
 // VYN_BENCH_FROM (show seconds, default 40) and VYN_BENCH_FRAMES (default
 // 30) choose the frames, at 60 fps; VYN_BENCH_PRESET another x264 preset. Needs a display (xvfb-run) and ffmpeg.
 
+#include "bench/BenchMain.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
@@ -122,8 +123,12 @@ bool Capture(Stage& stage, const std::string& out, FrameRange range) {
 
 void BM_Capture(benchmark::State& state) {
     Stage* stage = TheStage();
+    if (stage->window == nullptr) {
+        SkipBenchmark(state, ExitNoContext, "no OpenGL context");
+        return;
+    }
     if (stage->show == nullptr) {
-        state.SkipWithError("no OpenGL context, or the show could not be made from the build's data");
+        SkipBenchmark(state, ExitFailed, "the show could not be made from the build's data");
         return;
     }
     const int first = static_cast<int>(Setting("VYN_BENCH_FROM", 40.0) * Fps);
@@ -164,7 +169,7 @@ void BM_Capture(benchmark::State& state) {
     }
     fs::remove_all(scratch);
     if (failed) {
-        state.SkipWithError("a capture failed (is ffmpeg installed?)");
+        SkipBenchmark(state, ExitFailed, "a capture failed (is ffmpeg installed?)");
         return;
     }
     const double perFrame = 1000.0 / (static_cast<double>(frames) * static_cast<double>(state.iterations()));

@@ -9,6 +9,7 @@
 
 #include "base/System.h"
 #include "base/Utf8.h"
+#include "bench/BenchMain.h"
 #include "bench/CpuTime.h"
 #include "document/DeserializeDocument.h"
 #include "drawing/DrawingNull.h"
@@ -138,7 +139,7 @@ void MeasureLoadAgainstParse(benchmark::State& state, const std::vector<const st
             state.ResumeTiming();
         }
         if (!loaded) {
-            state.SkipWithError("a document was rejected");
+            SkipBenchmark(state, ExitFailed, "a document was rejected");
             return;
         }
         parseFirst = !parseFirst;
@@ -174,7 +175,7 @@ const std::vector<std::pair<std::string, std::string>>& ShowDocuments() {
 void BM_LoadShowDocument(benchmark::State& state, std::size_t index) {
     const std::string& text = ShowDocuments()[index].second;
     if (text.empty()) {
-        state.SkipWithError("the document could not be read; build the vyn_data target");
+        SkipBenchmark(state, ExitFailed, "the document could not be read; build the vyn_data target");
         return;
     }
     MeasureLoadAgainstParse(state, {&text});
@@ -184,7 +185,7 @@ void BM_LoadShowDocuments(benchmark::State& state) {
     std::vector<const std::string*> texts;
     for (const auto& [name, text] : ShowDocuments()) {
         if (text.empty()) {
-            state.SkipWithError("a document could not be read; build the vyn_data target");
+            SkipBenchmark(state, ExitFailed, "a document could not be read; build the vyn_data target");
             return;
         }
         texts.push_back(&text);

@@ -10,6 +10,7 @@
 // frame and "gl_filtered" those the device's caches found redundant.
 
 #include "base/TimeListeners.h"
+#include "bench/BenchMain.h"
 #include "bench/FlatPass.h"
 #include "bench/ShowStage.h"
 #include "bench/ShowStartBench.h"
@@ -52,7 +53,7 @@ void ReportFrames(benchmark::State& state, const std::vector<FrameTime>& frames,
 void BM_FlatFrame(benchmark::State& state) {
     Stage* stage = TheStage();
     if (!BindStage(*stage) || stage->flat == nullptr) {
-        state.SkipWithError("no OpenGL context");
+        SkipBenchmark(state, ExitNoContext, "no OpenGL context");
         return;
     }
     auto draw = [stage] { stage->flat->Frame(); };
@@ -72,8 +73,12 @@ void BM_FlatFrame(benchmark::State& state) {
 void BM_PartFrame(benchmark::State& state, const char* partName, const std::vector<float>& showTimes) {
     Stage* stage = TheStage();
     Demopart* part = FindPart(partName);
-    if (!BindStage(*stage) || part == nullptr || stage->flat == nullptr) {
-        state.SkipWithError("no OpenGL context, or the part could not be created from the build's data");
+    if (!BindStage(*stage) || stage->flat == nullptr) {
+        SkipBenchmark(state, ExitNoContext, "no OpenGL context");
+        return;
+    }
+    if (part == nullptr) {
+        SkipBenchmark(state, ExitFailed, "the part could not be created from the build's data");
         return;
     }
     const float start = part->GetTimeRange().x;
@@ -83,7 +88,7 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
     for (float t : showTimes) {
         BroadcastTime(t);
         Device->Clear(true, true, 0);
-        part->Render(t - start);
+        part->Render(t - start, StageView(*stage).Size());
     }
     Device->Finish();
 
@@ -99,7 +104,7 @@ void BM_PartFrame(benchmark::State& state, const char* partName, const std::vect
         const FrameTime spent = TimeFrame([&] {
             BroadcastTime(t);
             Device->Clear(true, true, 0);
-            part->Render(t - start);
+            part->Render(t - start, StageView(*stage).Size());
         });
         const DrawingCounters after = Device->Counters();
         calls += after.calls - before.calls;

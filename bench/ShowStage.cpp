@@ -57,9 +57,10 @@ bool BindStage(Stage& stage) {
         return false;
     stage.target->Bind();
     Device->SetViewport(0, 0, Stage::Width, Stage::Height, 0.0f, 1.0f);
-    ViewportSize = vec2(static_cast<float>(Stage::Width), static_cast<float>(Stage::Height));
     return true;
 }
+
+FrameView StageView(const Stage& stage) { return {stage.target.get(), 0, 0, Stage::Width, Stage::Height}; }
 
 Demopart* FindPart(const std::string& name) {
     for (Demopart* part : TheStage()->parts)

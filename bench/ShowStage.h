@@ -35,6 +35,8 @@ Stage* TheStage();
 
 // Binds the target and sets the viewport to it; false when there is none.
 bool BindStage(Stage& stage);
+// The target, as a frame's view.
+FrameView StageView(const Stage& stage);
 
 // The part of this name in the timeline, or null.
 Demopart* FindPart(const std::string& name);

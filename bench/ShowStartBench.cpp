@@ -12,6 +12,7 @@
 
 #include "bench/ShowStartBench.h"
 
+#include "bench/BenchMain.h"
 #include "bench/ShowStage.h"
 #include "player/Demopart.h"
 #include "player/Show.h"
@@ -35,6 +36,14 @@ struct ShowStart {
     std::map<float, StartFrame> frames;  // by show time, the first at 0
 };
 
+// Why the start could not be measured.
+void SkipStartBenchmark(benchmark::State& state) {
+    if (!BindStage(*TheStage()))
+        SkipBenchmark(state, ExitNoContext, "no OpenGL context");
+    else
+        SkipBenchmark(state, ExitFailed, "no part could be created from the build's data");
+}
+
 float StartOf(Demopart& part) { return std::max(0.0f, part.GetTimeRange().x); }
 
 const ShowStart& MeasureShowStart() {
@@ -48,7 +57,7 @@ const ShowStart& MeasureShowStart() {
             result.frames[StartOf(*part)] = StartFrame{};
         for (auto& [t, frame] : result.frames) {
             const float showTime = t;
-            auto draw = [&] { RenderShowFrame(stage->parts, showTime); };
+            auto draw = [&] { RenderShowFrame(stage->parts, showTime, StageView(*stage)); };
             frame.first = TimeFrame(draw);
             std::vector<double> again;
             for (int i = 0; i < Repeats; ++i)
@@ -64,7 +73,7 @@ const ShowStart& MeasureShowStart() {
 void BM_ShowStart(benchmark::State& state) {
     const ShowStart& start = MeasureShowStart();
     if (!start.measured) {
-        state.SkipWithError("no OpenGL context, or no part could be created from the build's data");
+        SkipStartBenchmark(state);
         return;
     }
     const Stage& stage = *TheStage();
@@ -79,9 +88,13 @@ void BM_ShowStart(benchmark::State& state) {
 
 void BM_FirstFrame(benchmark::State& state, const std::string& partName) {
     const ShowStart& start = MeasureShowStart();
-    Demopart* part = start.measured ? FindPart(partName) : nullptr;
+    if (!start.measured) {
+        SkipStartBenchmark(state);
+        return;
+    }
+    Demopart* part = FindPart(partName);
     if (part == nullptr) {
-        state.SkipWithError("no OpenGL context, or the part could not be created from the build's data");
+        SkipBenchmark(state, ExitFailed, "the part could not be created from the build's data");
         return;
     }
     const StartFrame& frame = start.frames.at(StartOf(*part));

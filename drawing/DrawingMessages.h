@@ -26,7 +26,8 @@
     M(GLDebugModeOn, LogInfo, "GLDebug::Checked()", 119, "OpenGL debug mode on: every error is reported with its call%s") \
     M(FramebufferIncomplete, LogError, "RenderTargetOpenGL::Create()", 20, "Framebuffer incomplete (status 0x%x)") \
     M(TargetTooLarge, LogError, "RenderTargetOpenGL::Create()", 47, "Size %d x %d is beyond the driver's limit of %d") \
-    M(SamplesOutOfRange, LogError, "RenderTargetOpenGL::Create()", 47, "%d samples a pixel asked; the driver gives 1 to %d")
+    M(SamplesOutOfRange, LogError, "RenderTargetOpenGL::Create()", 47, "%d samples a pixel asked; the driver gives 1 to %d") \
+    M(SamplesLowered, LogWarning, "RenderTargetOpenGL::Create()", 51, "%d samples a pixel cannot be had here: %d, the most this driver gives, are used")
 // clang-format on
 
 namespace DrawingMessages {

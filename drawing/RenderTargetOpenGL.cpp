@@ -3,6 +3,7 @@
 #include "drawing/DrawingMessages.h"
 #include "drawing/DrawingOpenGL.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,9 +51,16 @@ std::unique_ptr<RenderTargetOpenGL> RenderTargetOpenGL::Create(int width, int he
         Log(DrawingMessages::TargetTooLarge, width, height, static_cast<int>(maxSide));
         return nullptr;
     }
-    if (samples < 1 || (samples > 1 && samples > maxSamples)) {
+    if (samples < 1) {
         Log(DrawingMessages::SamplesOutOfRange, samples, static_cast<int>(maxSamples));
         return nullptr;
+    }
+    // More than the driver gives: the smoothest picture it can make, rather
+    // than none.
+    if (samples > 1 && samples > maxSamples) {
+        const int usable = std::max(1, static_cast<int>(maxSamples));
+        Log(DrawingMessages::SamplesLowered, samples, usable);
+        samples = usable;
     }
     std::unique_ptr<RenderTargetOpenGL> target(new RenderTargetOpenGL(width, height, samples));
     GL().GenFramebuffers(1, &target->drawn);

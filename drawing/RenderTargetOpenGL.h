@@ -17,8 +17,9 @@
 class RenderTargetOpenGL : public RenderTarget {
 public:
     // Null, after one error line, when the size is outside 1 up to the
-    // driver's renderbuffer limit, the samples are outside 1 up to the
-    // driver's limit, or the framebuffer is incomplete.
+    // driver's renderbuffer limit, the samples are below 1, or the
+    // framebuffer is incomplete. More samples than the driver gives are
+    // lowered to its most, with a warning.
     static std::unique_ptr<RenderTargetOpenGL> Create(int width, int height, int samples);
     ~RenderTargetOpenGL() override;
     RenderTargetOpenGL(const RenderTargetOpenGL&) = delete;

@@ -1,6 +1,9 @@
 #include "platform/CommandLine.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace CommandLine {
@@ -37,13 +40,13 @@ int Read(CLI::App& app, int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
-        return 0;
+        return FinishOutput(app.get_name(), ExitOk);
     } catch (const CLI::CallForAllHelp&) {
         std::cout << app.help("", CLI::AppFormatMode::All);
-        return 0;
+        return FinishOutput(app.get_name(), ExitOk);
     } catch (const CLI::CallForVersion& version) {
         std::cout << version.what() << '\n';
-        return 0;
+        return FinishOutput(app.get_name(), ExitOk);
     } catch (const CLI::ParseError& fault) {
         // The usage to point at is the command's, when one was named.
         std::string usage = app.get_name();
@@ -56,9 +59,21 @@ int Read(CLI::App& app, int argc, const char* const* argv) {
         else if (!app.get_subcommands({}).empty() && argv[1][0] != '-')
             what = "unknown command '" + std::string(argv[1]) + "'";
         std::cerr << usage << ": " << what << "\nTry '" << usage << " --help'.\n";
-        return ExitBadCommandLine;
+        return ExitUsage;
     }
     return -1;
+}
+
+int FinishOutput(const std::string& program, int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int reason = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good())
+        return status;
+    std::cerr << program
+              << ": cannot write standard output: " << (reason != 0 ? std::strerror(reason) : "a write failed") << "\n";
+    return ExitFailed;
 }
 
 bool ParsePictureSize(const std::string& text, int& width, int& height) {

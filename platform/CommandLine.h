@@ -3,7 +3,9 @@
 // --version answered on standard output with status 0 (`PROGRAM COMMAND
 // --help` shows that command's usage), a fault answered on standard error
 // with one line naming it and one pointing at --help, and status
-// ExitBadCommandLine. `--option=value` and `--` come with CLI11.
+// ExitUsage. `--option=value` and `--` come with CLI11.
+
+#include "platform/ExitStatus.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,7 +13,6 @@
 
 namespace CommandLine {
 
-constexpr int ExitBadCommandLine = 3;
 constexpr int MaxPictureSide = 16384;  // pixels
 
 // Sets the help's layout (an option's value and default, without CLI11's
@@ -22,6 +23,12 @@ void Prepare(CLI::App& app);
 // Reads the arguments into app. -1 when the program goes on; otherwise the
 // status to end with, once help, version or the fault has been printed.
 int Read(CLI::App& app, int argc, const char* const* argv);
+
+// Flushes standard output. When it could not be written in full (a full
+// disk, a closed pipe), says so on standard error ("PROGRAM: cannot write
+// standard output: REASON") and returns ExitFailed; else `status`. The last
+// step of a program that writes to standard output.
+int FinishOutput(const std::string& program, int status);
 
 // "WIDTHxHEIGHT", each side 1 to MaxPictureSide; false for anything else.
 bool ParsePictureSize(const std::string& text, int& width, int& height);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -25,15 +26,28 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
     // a stray error line. A driver chosen by the user is left alone.
     if (options.hidden && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // SDL turns SIGINT and SIGTERM into a quit event, which only a visible
-    // window's event loop reads; programs without one handle the signals.
-    if (options.hidden)
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL would turn SIGINT and SIGTERM into a quit event, the same as a
+    // closed window; the programs handle the signals themselves.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log(PlatformMessages::CannotOpenDisplay, SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<PlatformWindow> self(new PlatformWindow());
+    // Without a display SDL falls back to drivers that show nothing; a show
+    // played there would run to its end unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (!options.hidden && unseen && !HasEnvironment("SDL_VIDEODRIVER")) {
+        const char* named = HasEnvironment("DISPLAY")           ? std::getenv("DISPLAY")
+                            : HasEnvironment("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY")
+                                                                : nullptr;
+        const std::string why = named == nullptr
+                                    ? std::string("there is none (DISPLAY and WAYLAND_DISPLAY are not set)")
+                                    : "\"" + std::string(named) + "\" cannot be reached";
+        Log(PlatformMessages::CannotOpenDisplay, why.c_str());
+        return nullptr;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -64,7 +78,8 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Open(const WindowOptions& option
         width = desktop.w;
         height = desktop.h;
     }
-    self->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+    self->window =
+        SDL_CreateWindow(options.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (self->window == nullptr) {
         Log(PlatformMessages::CannotCreateWindow, SDL_GetError());
         return nullptr;

@@ -5,7 +5,13 @@
 // on the opening thread for the window's whole life.
 //
 // A hidden window opens without a display server too (SDL's offscreen
-// driver on EGL) when neither DISPLAY nor WAYLAND_DISPLAY is set.
+// driver on EGL) when neither DISPLAY nor WAYLAND_DISPLAY is set. A window
+// to be seen never falls back so: without a display it is refused, unless
+// the user names the driver (SDL_VIDEODRIVER).
+//
+// SDL's handlers for SIGINT and SIGTERM are not installed: the programs take
+// those signals themselves (Interruption), so that they can tell an
+// interrupted show from one that was left.
 //
 // What this does NOT do: pace frames (presenting decides the rate), handle
 // more than one event per frame, or change the display's mode (fullscreen
@@ -24,6 +30,7 @@ struct WindowOptions {
     bool hidden = false;     // for programs that only render offscreen
     bool resizable = false;  // a window the user may resize
     bool hideCursor = false;  // no mouse cursor over the window (a show's manners)
+    const char* title = "vyn";
 };
 
 class PlatformWindow {

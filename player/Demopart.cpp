@@ -3,8 +3,10 @@
 #include "base/System.h"
 #include "base/Utf8.h"
 #include "document/DeserializeDocument.h"
+#include "nodes/CycleReport.h"
 #include "nodes/Document.h"
 #include "nodes/Graph.h"
+#include "render/Pass.h"
 
 #include <memory>
 #include <utility>
@@ -49,6 +51,17 @@ Node* Demopart::FindNode(std::string_view name) const {
 void Demopart::SwapDocument(Demopart& other) {
     std::swap(document, other.document);
     std::swap(documentName, other.documentName);
+}
+
+void Demopart::RecordRefusedPrograms() {
+    Graph* graph = document != nullptr ? document->GetFirstGraph() : nullptr;
+    if (graph == nullptr)
+        return;
+    for (Node* node : graph->GetNodes())
+        if (const auto* pass = dynamic_cast<const Pass*>(node); pass != nullptr && pass->Refused()) {
+            RecordMissing("the driver refused the shader of " + DescribeNode(*pass) + " in " + documentName);
+            return;
+        }
 }
 
 void Demopart::RecordMissing(const std::string& what) {

@@ -8,7 +8,8 @@
 // document destroys the document and every node of it.
 //
 // A part whose document cannot be read or loaded, or lacks a node, a slot or
-// a value of the type the part writes, is incomplete: Missing() says what is
+// a value of the type the part writes, or holds a pass whose shader the
+// driver refuses, is incomplete: Missing() says what is
 // absent and the part must not be rendered (CreateDemoparts leaves it out).
 // Only the first problem is kept.
 //
@@ -32,8 +33,9 @@ public:
     // The window (start, end) in show seconds; the part renders while
     // start <= t < end.
     virtual vec2 GetTimeRange() = 0;
-    // Draws the part at its local time (show time - start), in seconds.
-    virtual void Render(float localTime) = 0;
+    // Draws the part at its local time (show time - start), in seconds, for
+    // a picture of viewport pixels (width, height).
+    virtual void Render(float localTime, const vec2& viewport) = 0;
 
     // Reads and loads the document, keeps its root and evaluates every node of
     // its first graph once, so shaders, textures and buffers exist before the
@@ -61,6 +63,10 @@ public:
 
     // Keeps the first problem only.
     void RecordMissing(const std::string& what);
+    // Records as missing the first "Pass" of the first graph whose program
+    // the driver refused when the document was evaluated: the part would
+    // draw without it.
+    void RecordRefusedPrograms();
     // The document's path, e.g. "data/quibo.vyn", for messages.
     const std::string& DocumentName() const { return documentName; }
 

@@ -56,7 +56,8 @@ std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow wind
         if (std::shared_ptr<Document> shared = loads->Shared(path)) {
             // Loaded, evaluated and warmed up by the part that loaded it.
             part->UseDocument(std::move(shared), PrintablePath(path.c_str()));
-            part->Bind(row);
+            if (part->Bind(row))
+                part->RecordRefusedPrograms();
             return part;
         }
     }
@@ -64,8 +65,10 @@ std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow wind
         return part;
     if (loads != nullptr)
         loads->Add(path, *part, shareable);
-    if (part->Bind(row))
+    if (part->Bind(row)) {
         part->WarmUp();
+        part->RecordRefusedPrograms();
+    }
     return part;
 }
 

@@ -52,18 +52,19 @@ private:
 // directory), or shares one that loads holds, binds its tracks and warms it
 // up (TimelinePart::WarmUp) on the framebuffer bound now: bind the one the
 // show will draw into first, so that its first frame costs no more than the
-// next. The part may be incomplete: see Missing(). With loads, the document
-// is shared or counted as DocumentLoads says; check Allows first.
+// next. The part may be incomplete (see Missing()), a refused shader
+// included. With loads, the document is shared or counted as DocumentLoads
+// says; check Allows first.
 std::unique_ptr<TimelinePart> CreatePart(const TimelineRow& row, PartWindow window, const std::wstring& dataDirectory,
                                          DocumentLoads* loads = nullptr);
 
 // Every row's part, in the timeline's order, each fully made (its document
 // loaded) before the next. A part that cannot be used (a bad row, or a
 // document missing, or lacking a node, a slot or a value of the type a track
-// writes) is left out, with one error line naming the part and the problem;
-// the rest of the show plays. Parts beyond the budget of document copies are
-// left out with one warning for them all. When no part is left, one more
-// error line says so and the list is empty. A SIGINT or SIGTERM received
-// meanwhile (Interruption) stops the making: the parts made so far are
-// returned.
+// writes, or holding a pass whose shader the driver refuses) is left out,
+// with one error line naming the part and the problem; the rest of the show
+// plays. Parts beyond the budget of document copies are left out with one
+// warning for them all. When no part is left, one more error line says so
+// and the list is empty. A SIGINT or SIGTERM received meanwhile
+// (Interruption) stops the making: the parts made so far are returned.
 PartList CreateDemoparts(const Timeline& timeline, const std::wstring& dataDirectory);

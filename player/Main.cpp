@@ -7,11 +7,11 @@
 // writes nothing anywhere, so that it runs from read-only media: its log
 // goes to standard error, and the driver is asked to keep no shader cache.
 //
-// Exit status: 0 after the show ran to its end or was left with Escape or by
-// closing the window; 1 when the timeline file is missing or broken, when
-// there is no window or OpenGL context, or when no demo part could be created
-// (the log says why); 3 for an unusable command line; 130 or 143 when SIGINT
-// or SIGTERM stopped it, at any stage.
+// Exit status (platform/ExitStatus.h): 0 after the show ran to its end or was
+// left with Escape or by closing the window; 2 when the timeline file is
+// missing or broken, or no demo part could be created; 3 for an unusable
+// command line; 4 when there is no display, window or OpenGL context (the log
+// says why); 130 or 143 when SIGINT or SIGTERM stopped it, at any stage.
 
 #include "base/Interruption.h"
 #include "base/LogListener.h"
@@ -49,20 +49,23 @@ constexpr const char* Footer =
     "Keys: Escape ends the show; so does closing the window. The mouse cursor is hidden.\n"
     "Without a sound card the show plays silently (one log line says so). Without a display it\n"
     "cannot play: run it under xvfb-run, or use `vyn capture` to make a video.\n"
-    "Exit status: 0 the show ended; 1 no timeline, window, OpenGL context or demo part; 3\n"
-    "unusable command line; 130 or 143 stopped by SIGINT or SIGTERM.";
+    "Exit status: 0 the show ended; 2 no timeline or no demo part; 3 unusable command line; 4 no\n"
+    "display, window or OpenGL context; 130 or 143 stopped by SIGINT or SIGTERM.";
 
 // The window's framebuffer is read every frame, so a window the user
-// resizes keeps its picture whole.
+// resizes keeps its picture whole. SIGINT and SIGTERM end the show as a
+// closed window does.
 class WindowShowHost : public ShowHost {
 public:
-    WindowShowHost(PlatformWindow& showWindow, ShowScreen& showScreen, std::uint32_t startMilliseconds)
-        : window(showWindow), screen(showScreen), start(startMilliseconds) {}
+    WindowShowHost(PlatformWindow& showWindow, ShowScreen& showScreen, const Interruption& signals,
+                   std::uint32_t startMilliseconds)
+        : window(showWindow), screen(showScreen), interruption(signals), start(startMilliseconds) {}
 
     float ShowTime() override { return ShowSeconds(start, ClockMilliseconds()); }
     void HandleOneEvent() override { window.HandleOneEvent(); }
     bool EscapePressed() override { return window.EscapePressed(); }
-    bool CloseRequested() override { return window.CloseRequested() || Interruption::Received() != 0; }
+    bool CloseRequested() override { return window.CloseRequested() || interruption.Signal() != 0; }
+    FrameView Frame() override { return screen.Frame(); }
     void Present() override {
         screen.Present();
         window.Present();
@@ -78,11 +81,12 @@ public:
 private:
     PlatformWindow& window;
     ShowScreen& screen;
+    const Interruption& interruption;
     std::uint32_t start;
 };
 
 // What the show ends with when a signal stopped it.
-int Stopped() { return Interruption::ExitStatus(Interruption::Received()); }
+int Stopped() { return ExitInterrupted(Interruption::Received()); }
 
 }  // namespace
 
@@ -117,13 +121,13 @@ int main(int argc, char** argv) {
 
     const std::string folder = named.empty() ? ShowFolder::Find() : named;
     if (folder.empty())
-        return 1;
+        return ExitFailed;
     const std::wstring dataDirectory = WidenPath(folder);
     const std::optional<Timeline> timeline = ReadTimeline(JoinPath(dataDirectory, TimelineFileName));
     if (interruption.Signal() != 0)
         return Stopped();
     if (!timeline)
-        return 1;
+        return ExitFailed;
 
     Music music;
     std::vector<std::string> devices = music.DeviceNames();
@@ -137,10 +141,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
     if (window == nullptr) {
         music.Free();
-        return 1;
+        return ExitNoContext;
     }
 
-    StartEngine(&PlatformWindow::GLEntryPoint);
+    if (!StartEngine(&PlatformWindow::GLEntryPoint)) {
+        StopEngine();
+        music.Free();
+        return ExitNoContext;
+    }
     Device->ResetState();
     // The picture's target is bound before the parts are made, so that they
     // warm up on the framebuffer they will draw into.
@@ -151,15 +159,15 @@ int main(int argc, char** argv) {
         DestroyParts(parts);
         StopEngine();
         music.Free();
-        return interruption.Signal() != 0 ? Stopped() : 1;
+        return interruption.Signal() != 0 ? Stopped() : ExitFailed;
     }
 
     music.Play();
-    WindowShowHost host(*window, screen, ClockMilliseconds());
+    WindowShowHost host(*window, screen, interruption, ClockMilliseconds());
     RunShow(parts, timeline->length, host);
 
     DestroyParts(parts);
     StopEngine();
     music.Free();
-    return interruption.Signal() != 0 ? Stopped() : 0;
+    return interruption.Signal() != 0 ? Stopped() : ExitOk;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The show rendered offscreen at chosen show times, exactly as the player
-// draws it: the parts made from a timeline and its data folder, a render
-// target of a chosen size and samples a pixel, and the parts' viewport set to
-// that size. For
-// `vyn capture`, its manifest check and the golden-frame tests. Needs the
-// engine started on a current context.
+// draws it (DrawShowFrame): the parts made from a timeline and its data
+// folder (or by the caller), and a render target of a chosen size and
+// samples a pixel, which is the frame's view. For `vyn capture`, its
+// manifest check, `vyn render` and the golden-frame tests. Needs the engine
+// started on a current context.
 //
 // What this does NOT do: keep time (frames are asked for by show time),
 // present anything, or play the music.
 
 #include "player/Show.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     // made or the render target cannot be had.
     static std::unique_ptr<OffscreenShow> Create(const Timeline& timeline, const std::wstring& dataDirectory, int width,
                                                  int height, int samples);
+    // The same with the parts that makeParts returns, made once the target
+    // is bound (they warm up on it); the show owns them.
+    static std::unique_ptr<OffscreenShow> Create(int width, int height, int samples,
+                                                 const std::function<PartList()>& makeParts);
     ~OffscreenShow();
     OffscreenShow(const OffscreenShow&) = delete;
     OffscreenShow& operator=(const OffscreenShow&) = delete;
@@ -39,13 +44,14 @@ public:
     // Draw then Read into a buffer of its own, valid until the next call.
     const std::vector<unsigned char>& Render(float t);
 
-    int Width() const;   // pixels
-    int Height() const;  // pixels
+    int Width() const;    // pixels
+    int Height() const;   // pixels
+    int Samples() const;  // a pixel, as the driver gave them
     const PartList& Parts() const { return parts; }
+    // The target, as a frame's view.
+    FrameView Frame() const;
 
 private:
-    // The target, with the viewport the parts draw with.
-    void Bind();
     OffscreenShow() = default;
 
     PartList parts;

@@ -11,7 +11,7 @@
     M(NoDemoPart, LogError, "CreateDemoparts()", 43, "No demo part could be created: there is nothing to show") \
     M(DocumentCopiesCut, LogWarning, "CreateDemoparts()", 47, "%d parts are left out: their tracks would write into a document already copied %d times for other parts") \
     M(KeyRefused, LogWarning, "KeyframeTrack::AddKey()", 31, "Key (%g, %g) refused: its time and value must be finite") \
-    M(AudioDevice, LogInfo, "WinMain()", 84, "dev %d: %s\n") \
+    M(AudioDevice, LogInfo, "WinMain()", 84, "dev %d: %s") \
     M(CannotInitializeBass, LogError, "WinMain()", 87, "Can't initialize BASS") \
     M(NoMultisampling, LogWarning, "ShowScreen::Prepare()", 38, "%d samples a pixel cannot be had here: the show plays without multisampling") \
     M(TimelineWarning, LogWarning, "ParseTimeline()", 38, "%s: %s%s") \

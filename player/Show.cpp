@@ -3,9 +3,8 @@
 #include "base/TimeListeners.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
+#include "drawing/RenderTarget.h"
 #include "player/Demopart.h"
-
-vec2 ViewportSize(0.0f, 0.0f);
 
 void DestroyParts(PartList& parts) {
     for (Demopart* part : parts)
@@ -18,18 +17,22 @@ float ShowSeconds(std::uint32_t startMilliseconds, std::uint32_t nowMilliseconds
     return static_cast<float>(elapsed) / 1000.0f;
 }
 
-void DrawShowFrame(const PartList& parts, float t) {
+void DrawShowFrame(const PartList& parts, float t, const FrameView& view) {
+    if (view.target != nullptr)
+        view.target->Bind();
+    Device->SetViewport(view.x, view.y, view.width, view.height, 0.0f, 1.0f);
     Device->Clear(true, true, 0);
+    const vec2 size = view.Size();
     for (Demopart* part : parts) {
         vec2 window = part->GetTimeRange();
         if (window.x <= t && t < window.y)
-            part->Render(t - window.x);
+            part->Render(t - window.x, size);
     }
 }
 
-void RenderShowFrame(const PartList& parts, float t) {
+void RenderShowFrame(const PartList& parts, float t, const FrameView& view) {
     BroadcastTime(t);
-    DrawShowFrame(parts, t);
+    DrawShowFrame(parts, t, view);
 }
 
 bool StepShow(const PartList& parts, float t, float length, ShowHost& host) {
@@ -37,7 +40,7 @@ bool StepShow(const PartList& parts, float t, float length, ShowHost& host) {
     host.HandleOneEvent();
     if (host.EscapePressed() || host.CloseRequested() || t > length)
         return false;
-    DrawShowFrame(parts, t);
+    DrawShowFrame(parts, t, host.Frame());
     host.Present();
     return true;
 }

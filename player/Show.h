@@ -9,26 +9,40 @@
 #include <vector>
 
 class Demopart;
+class RenderTarget;
 using PartList = std::vector<Demopart*>;
 
 // Destroys the parts, and with them their documents; call it while the
 // engine still runs, since their GPU objects go through the device.
 void DestroyParts(PartList& parts);
 
-// The size the parts render at, in pixels: (1280, 720) in the player, set
-// once the parts exist; a capture sets its own picture size.
-extern vec2 ViewportSize;
-
 // Seconds since the show started, from a wrapping millisecond counter.
 float ShowSeconds(std::uint32_t startMilliseconds, std::uint32_t nowMilliseconds);
 
-// Clears colour and depth to black, then renders every part whose window
+// Where a frame is drawn: a render target, or the framebuffer bound now (the
+// window's) when there is none, and the rectangle of it that the picture
+// fills, in pixels, lower left corner at (x, y), y up. The parts render for
+// a picture of that size. Each program makes it in one place: ShowScreen in
+// the player, OffscreenShow for vyn capture and vyn render, the live session
+// for its window.
+struct FrameView {
+    RenderTarget* target = nullptr;
+    int x = 0;
+    int y = 0;
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+
+    vec2 Size() const { return vec2(static_cast<float>(width), static_cast<float>(height)); }
+};
+
+// Binds the view's target, points the viewport at its rectangle, clears
+// colour and depth to black, then renders every part whose window
 // [start, end) holds t, in list order, at local time t - start.
-void DrawShowFrame(const PartList& parts, float t);
+void DrawShowFrame(const PartList& parts, float t, const FrameView& view);
 
 // One frame's picture at show time t: broadcasts t to the time listeners,
 // then DrawShowFrame.
-void RenderShowFrame(const PartList& parts, float t);
+void RenderShowFrame(const PartList& parts, float t, const FrameView& view);
 
 // Where the loop's time comes from and where its frames go.
 class ShowHost {
@@ -38,6 +52,8 @@ public:
     virtual void HandleOneEvent() = 0;
     virtual bool EscapePressed() = 0;
     virtual bool CloseRequested() = 0;
+    // Where the next frame is drawn.
+    virtual FrameView Frame() = 0;
     virtual void Present() = 0;
 };
 

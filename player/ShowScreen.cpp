@@ -4,7 +4,6 @@
 #include "drawing/Engine.h"
 #include "drawing/RenderTarget.h"
 #include "player/PlayerMessages.h"
-#include "player/Show.h"
 
 PictureRect FitPicture(int screenWidth, int screenHeight, int aspectWidth, int aspectHeight) {
     PictureRect rect;
@@ -39,16 +38,23 @@ bool ShowScreen::Prepare(int windowWidth, int windowHeight) {
             samples = 1;
             target = Device->CreateRenderTarget(fitted.width, fitted.height, samples);
         }
+        // The driver may give fewer than asked (it said so): ask for those
+        // from now on, without another warning.
+        if (target != nullptr)
+            samples = target->Samples();
     }
     picture = fitted;
-    ViewportSize = vec2(static_cast<float>(picture.width), static_cast<float>(picture.height));
-    if (target == nullptr) {
-        Device->SetViewport(picture.x, picture.y, picture.width, picture.height, 0.0f, 1.0f);
+    if (target == nullptr)
         return false;
-    }
     target->Bind();
     Device->SetViewport(0, 0, picture.width, picture.height, 0.0f, 1.0f);
     return true;
+}
+
+FrameView ShowScreen::Frame() const {
+    if (target == nullptr)
+        return {nullptr, picture.x, picture.y, picture.width, picture.height};
+    return {target.get(), 0, 0, picture.width, picture.height};
 }
 
 void ShowScreen::Present() {

@@ -8,6 +8,8 @@
 // shown), follow the window by itself (the caller passes its size every
 // frame), or present (swap) the window.
 
+#include "player/Show.h"
+
 #include <memory>
 
 class RenderTarget;
@@ -33,11 +35,15 @@ public:
     ShowScreen& operator=(const ShowScreen&) = delete;
 
     // Makes the picture ready for a frame on a window framebuffer of the
-    // size: a new target when the fitting size changed, bound, with the
-    // viewport and ViewportSize set to it. When the samples cannot be had,
-    // one warning line and single samples from then on. False when no
-    // target can be made at all (the frame then goes straight to the window).
+    // size: a new target when the fitting size changed, bound, so that what
+    // is drawn before the first frame (parts warming up) goes where frames
+    // will. When the samples cannot be had, one warning line and single
+    // samples from then on. False when no target can be made at all (the
+    // frame then goes straight to the window).
     bool Prepare(int windowWidth, int windowHeight);
+    // Where the frame prepared goes: the target, or the picture's rectangle
+    // of the window when there is none.
+    FrameView Frame() const;
     // Clears the window to black and copies the picture into its middle;
     // the window's framebuffer is then bound.
     void Present();

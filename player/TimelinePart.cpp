@@ -3,7 +3,6 @@
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/TimeNode.h"
-#include "player/Show.h"
 #include "player/Timeline.h"
 #include "render/SceneNode.h"
 
@@ -39,7 +38,7 @@ bool TimelinePart::Bind(const TimelineRow& row) {
     return true;
 }
 
-void TimelinePart::Render(float localTime) {
+void TimelinePart::Render(float localTime, const vec2& viewport) {
     if (clearDepth)
         Device->Clear(false, true, 0);
     for (TimeNode* clock : partClocks)
@@ -48,13 +47,13 @@ void TimelinePart::Render(float localTime) {
     const float length = window->y - window->x;
     for (const std::unique_ptr<TrackWriter>& track : tracks)
         track->Write(localTime, length);
-    scene->Render(ViewportSize, localTime);
+    scene->Render(viewport, localTime);
 }
 
 namespace {
 
-// The size the camera is told when the show's own is not set yet: the
-// picture is not looked at, any shape will do.
+// The size the camera is told: the picture is not looked at, any shape
+// will do.
 const vec2 WarmUpViewport(1280.0f, 720.0f);  // pixels
 
 using InstanceValue = std::pair<StaticValueNode<NodeTypes::Float>*, float>;
@@ -94,7 +93,7 @@ void TimelinePart::WarmUp() {
     // One pixel is all the driver needs to build what a draw of each pass
     // needs, and it leaves the rest of the framebuffer untouched.
     Device->SetScissor(true, 0, 0, 1, 1);
-    scene->Render(ViewportSize.x > 0.0f && ViewportSize.y > 0.0f ? ViewportSize : WarmUpViewport, 0.0f);
+    scene->Render(WarmUpViewport, 0.0f);
     Device->SetScissor(false, 0, 0, 0, 0);
     for (const auto& [count, value] : raised)
         count->SetValue(value);

@@ -26,7 +26,7 @@ public:
     TimelinePart(const TimelineRow& row, PartWindow window);
 
     vec2 GetTimeRange() override { return *window; }
-    void Render(float localTime) override;
+    void Render(float localTime, const vec2& viewport) override;
 
     // Finds the scene and binds every track in the loaded document; false,
     // with Missing() saying why, when something is absent.

@@ -104,6 +104,7 @@ void Pass::Reset() {
     if (program != -1 && Device != nullptr)
         Device->DeleteShader(static_cast<unsigned int>(program));
     program = -1;
+    refused = false;
     // Each slot lets go of its node quietly as it dies.
     watchSlots.clear();
     watchedNodes.clear();
@@ -143,8 +144,10 @@ void Pass::Operate() {
         linked = Device->CreateShaderFromSource(vertexSource->source.c_str(), fragmentSource->source.c_str());
     if (linked == nullptr) {
         Log(RenderMessages::MissingShaderResult);
-        if (Device != nullptr)
+        if (Device != nullptr) {
+            refused = true;
             ReportDriverErrors(Device->LastShaderFailure());
+        }
         return;
     }
     program = static_cast<std::int32_t>(linked->program);

@@ -55,6 +55,9 @@ public:
     void Apply(const GlobalUniformBlock& block);
 
     bool IsValid() const { return program != -1; }
+    // The last build had both stages' texts and the driver would not compile
+    // or link them (its errors were logged).
+    bool Refused() const { return refused; }
     const std::vector<AttributeInfo>& GetAttributes() const { return attributes; }
 
     std::int32_t GetProgram() const { return program; }
@@ -82,6 +85,7 @@ private:
     TypedSlot<NodeTypes::Stub, StubNode> vertexShader;
     RenderState renderState{true, CullNone, BlendAlpha};
     std::int32_t program = -1;  // OpenGL program name, -1 while none
+    bool refused = false;
     std::vector<UniformBinding> uniformBindings;
     std::vector<UniformBinding> textureBindings;
     std::vector<AttributeInfo> attributes;

@@ -10,7 +10,7 @@ packages=(
   libmp3lame-dev libfreetype-dev fonts-dejavu-core fontconfig
   libcli11-dev libxxhash-dev libspng-dev libimgui-dev
   libtinyobjloader-dev libtinygltf-dev nlohmann-json3-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth x11-utils libgl1-mesa-dri
   ffmpeg
   help2man dpkg-dev patchelf xdotool
   python3 python3-jsonschema

@@ -10,7 +10,7 @@ build="${VYN_BUILD_DIR:-$root/build}"
 player="$build/player/vyn-player"
 if [ ! -x "$player" ]; then
   echo "The player is not built yet: there is nothing to play." >&2
-  exit 1
+  exit 2
 fi
 cd "$build"
 if [ -z "${DISPLAY:-}" ]; then

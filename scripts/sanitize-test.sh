@@ -23,6 +23,11 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
 . "$root/scripts/sanitizer-env.sh"
 vyn_sanitize_opengl
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+# An empty Mesa shader cache of this run's own, as in test.sh.
+mkdir "$out/shader-cache"
+export MESA_SHADER_CACHE_DIR="$out/shader-cache"
 run() { "$root/tests/drawing/with-display.sh" "$@"; }
 cd "$build"
 for t in "${tests[@]}"; do
@@ -31,8 +36,6 @@ for t in "${tests[@]}"; do
 done
 
 echo "== vyn check of the documents and the timeline, capture (sanitized)"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
 # Quiet unless it fails; then its whole output.
 quiet() { run "$@" >"$out/log" 2>&1 || { cat "$out/log"; return 1; }; }
 quiet ./tools/vyn/vyn check data/*.vyn

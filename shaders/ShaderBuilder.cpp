@@ -35,6 +35,15 @@ std::unique_ptr<ShaderSource> ShaderBuilder::FromStub(StubNode* root, const std:
     return result;
 }
 
+std::int32_t ShaderBuilder::NextLineNumber() {
+    // Only what was written since the last call is counted, so that mapping
+    // the stubs of a long chain costs time in proportion to the text.
+    linesCounted += static_cast<std::int32_t>(
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(countedUpTo), text.end(), '\n'));
+    countedUpTo = text.size();
+    return linesCounted + 1;
+}
+
 const char* ShaderBuilder::GetTypeString(std::int32_t type) {
     switch (type) {
     case StubTypeFloat:
@@ -74,14 +83,30 @@ bool ShaderBuilder::Build(StubNode* root) {
     if (!CollectDependencies(root))
         return false;
     AssignNames();
-    for (Node* node : order) {
-        if (StubNode* stub = AsStub(node); stub != nullptr && !CollectStubMetadata(stub))
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (StubNode* stub = AsStub(order[i]); stub != nullptr && !CollectStubMetadata(stub, *orderInfos[i]))
             return false;
     }
     CollectNodeUniforms();
+    ReserveText();
     text += "#version 150\n";
     GenerateDeclarations();
     return GenerateSourceFunctions() && GenerateSourceMain();
+}
+
+void ShaderBuilder::ReserveText() {
+    // Each stub's body and a few lines around it, each other node a
+    // declaration: grown once, rather than copied at every doubling.
+    std::size_t bytes = 1024;
+    std::size_t stubs = 0;
+    for (Node* node : order) {
+        const StubNode* stub = AsStub(node);
+        const StubMetadata* metadata = stub != nullptr ? stub->GetMetadata() : nullptr;
+        bytes += metadata != nullptr ? metadata->source.size() + 192 : 64;
+        stubs += stub != nullptr ? 1 : 0;
+    }
+    text.reserve(bytes);
+    stubLines.reserve(stubs);
 }
 
 NodeBuildInfo* ShaderBuilder::FindInfo(Node* node) {
@@ -102,14 +127,16 @@ bool ShaderBuilder::CollectDependencies(Node* root) {
     struct Step {
         StubNode* stub;  // null for a leaf
         Node* node;
+        NodeBuildInfo* info;  // the node's entry in infos, which stays where it is
         StubNode::ParamSlotTable::const_iterator next;
     };
     std::vector<Step> stack;
     auto enter = [&](Node* node) {
-        infos.emplace(node, NodeBuildInfo{}).first->second.walking = true;
+        NodeBuildInfo* info = &infos.emplace(node, NodeBuildInfo{}).first->second;
+        info->walking = true;
         StubNode* stub = AsStub(node);
-        stack.push_back(
-            {stub, node, stub != nullptr ? stub->GetParamSlots().begin() : StubNode::ParamSlotTable::const_iterator{}});
+        stack.push_back({stub, node, info,
+                         stub != nullptr ? stub->GetParamSlots().begin() : StubNode::ParamSlotTable::const_iterator{}});
     };
     enter(root);
     while (!stack.empty()) {
@@ -143,8 +170,9 @@ bool ShaderBuilder::CollectDependencies(Node* root) {
             }
             continue;
         }
-        infos[step.node].walking = false;
+        step.info->walking = false;
         order.push_back(step.node);
+        orderInfos.push_back(step.info);
         stack.pop_back();
     }
     return true;
@@ -153,9 +181,9 @@ bool ShaderBuilder::CollectDependencies(Node* root) {
 void ShaderBuilder::AssignNames() {
     int stubs = 0;
     int values = 0;
-    for (Node* node : order) {
-        NodeBuildInfo& info = infos[node];
-        if (AsStub(node) != nullptr) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        NodeBuildInfo& info = *orderInfos[i];
+        if (AsStub(order[i]) != nullptr) {
             ++stubs;
             info.functionName = "_func_" + std::to_string(stubs);
             info.variableName = "_var_" + std::to_string(stubs);
@@ -166,16 +194,13 @@ void ShaderBuilder::AssignNames() {
     }
 }
 
-bool ShaderBuilder::CollectStubMetadata(StubNode* stub) {
+bool ShaderBuilder::CollectStubMetadata(StubNode* stub, NodeBuildInfo& info) {
     const StubMetadata* metadata = stub->GetMetadata();
     if (metadata == nullptr) {
         Log(ShadersMessages::CannotBuildShaderSource);
         return false;
     }
-    NodeBuildInfo* info = FindInfo(stub);
-    if (info == nullptr)
-        return false;
-    info->returnType = metadata->returnType;
+    info.returnType = metadata->returnType;
     for (const StubGlobal& global : metadata->globals)
         if (Declare(*stub, "uniform", global.type, global.name))
             uniforms.push_back({global.type, global.name, nullptr, global.index});
@@ -201,10 +226,11 @@ bool ShaderBuilder::Declare(const StubNode& stub, const char* keyword, std::int3
 }
 
 void ShaderBuilder::CollectNodeUniforms() {
-    for (Node* node : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Node* node = order[i];
         if (AsStub(node) != nullptr)
             continue;
-        ShaderUniform uniform{node->GetType(), infos[node].variableName, node, Shaders::NodeUniformIndex};
+        ShaderUniform uniform{node->GetType(), orderInfos[i]->variableName, node, Shaders::NodeUniformIndex};
         if (uniform.type == NodeTypes::Texture)
             samplers.push_back(std::move(uniform));
         else
@@ -233,13 +259,13 @@ void ShaderBuilder::GenerateDeclarations() {
 }
 
 bool ShaderBuilder::GenerateSourceFunctions() {
-    for (Node* node : order) {
-        StubNode* stub = AsStub(node);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        StubNode* stub = AsStub(order[i]);
         if (stub == nullptr)
             continue;
         const StubMetadata* metadata = stub->GetMetadata();
-        NodeBuildInfo* info = FindInfo(node);
-        if (metadata == nullptr || info == nullptr)
+        const NodeBuildInfo* info = orderInfos[i];
+        if (metadata == nullptr)
             return false;
 
         text += '\n';
@@ -271,8 +297,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
             text += parameter.name;
         }
         text += ")\n";
-        stubLines.push_back({static_cast<std::int32_t>(std::count(text.begin(), text.end(), '\n')) + 1, metadata->name,
-                             metadata->sourceLines, metadata->origin});
+        stubLines.push_back({NextLineNumber(), metadata->name, metadata->sourceLines, metadata->origin});
         text += metadata->source;
         text += "#undef SHADER\n";
         for (const StubVariable& parameter : metadata->parameters) {
@@ -285,41 +310,42 @@ bool ShaderBuilder::GenerateSourceFunctions() {
 
 bool ShaderBuilder::GenerateSourceMain() {
     text += "\nvoid main() {\n";
-    for (Node* node : order) {
-        StubNode* stub = AsStub(node);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        StubNode* stub = AsStub(order[i]);
         if (stub == nullptr)
             continue;
         const StubMetadata* metadata = stub->GetMetadata();
-        NodeBuildInfo* info = FindInfo(node);
-        if (metadata == nullptr || info == nullptr)
+        const NodeBuildInfo* info = orderInfos[i];
+        if (metadata == nullptr)
             return false;
 
-        // Built aside, so that a failure leaves the text at the line before.
-        std::string line = "  ";
+        // A failure takes the line back, leaving the text at the line before.
+        const std::size_t lineStart = text.size();
+        text += "  ";
         if (info->returnType != StubTypeVoid) {
-            line += GetTypeString(info->returnType);
-            line += ' ';
-            line += info->variableName;
-            line += " = ";
+            text += GetTypeString(info->returnType);
+            text += ' ';
+            text += info->variableName;
+            text += " = ";
         }
-        line += info->functionName;
-        line += '(';
+        text += info->functionName;
+        text += '(';
         bool first = true;
         for (const StubVariable& parameter : metadata->parameters) {
             if (parameter.type == StubTypeTexture)
                 continue;
             NodeBuildInfo* argument = FindInfo(ConnectedTo(*stub, parameter));
             if (argument == nullptr) {
+                text.resize(lineStart);
                 Log(ShadersMessages::ParameterNotConnected);
                 return false;
             }
             if (!first)
-                line += ", ";
+                text += ", ";
             first = false;
-            line += argument->variableName;
+            text += argument->variableName;
         }
-        line += ");\n";
-        text += line;
+        text += ");\n";
     }
     text += "}\n";
     return true;

@@ -59,12 +59,17 @@ private:
     // stubs) when the name was declared differently before.
     bool Declare(const StubNode& stub, const char* keyword, std::int32_t type, const std::string& name);
     void AssignNames();
-    bool CollectStubMetadata(StubNode* stub);
+    bool CollectStubMetadata(StubNode* stub, NodeBuildInfo& info);
     void CollectNodeUniforms();
+    // Room for the whole text and the stubs' line runs, from what was collected.
+    void ReserveText();
     void GenerateDeclarations();
     bool GenerateSourceFunctions();
     bool GenerateSourceMain();
 
+    // The number of the line that the next character written to text
+    // starts, counted from 1.
+    std::int32_t NextLineNumber();
     // The build info of a node reached by the walk, or null.
     NodeBuildInfo* FindInfo(Node* node);
     // The node connected to a parameter's slot; null when the parameter has
@@ -74,7 +79,12 @@ private:
     std::string prefix;
     std::vector<Node*> order;  // dependency order, each node once
     std::unordered_map<Node*, NodeBuildInfo> infos;
+    // Each node's entry in infos, parallel to order: looked up once, since
+    // in a long chain every lookup is a miss of the processor's cache.
+    std::vector<NodeBuildInfo*> orderInfos;
     std::string text;
+    std::size_t countedUpTo = 0;    // bytes of text whose line ends are in linesCounted
+    std::int32_t linesCounted = 0;  // line ends in text before countedUpTo
     std::map<std::string, StubVariable> inputsByName;
     struct Declaration {
         std::string line;  // e.g. "in vec2 vTexCoord"

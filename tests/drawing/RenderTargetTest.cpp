@@ -4,9 +4,12 @@
 #include "GLTestContext.h"
 #include "LogCapture.h"
 
+#include "drawing/DrawingMessages.h"
 #include "drawing/DrawingNull.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,14 +121,11 @@ TEST_F(RenderTargets, PresentCopiesThePictureIntoTheWindowAtAnOffset) {
     EXPECT_EQ(above[0] + above[1], 0);
 }
 
-TEST_F(RenderTargets, SizesAndSampleCountsBeyondTheDriverAreRefused) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+TEST_F(RenderTargets, SizesBeyondTheDriverAreRefused) {
     struct Case {
         int width, height, samples;
     };
-    for (const Case& c :
-         {Case{0, 8, 1}, Case{8, -1, 1}, Case{100000, 8, 1}, Case{8, 8, 0}, Case{8, 8, maxSamples * 2}}) {
+    for (const Case& c : {Case{0, 8, 1}, Case{8, -1, 1}, Case{100000, 8, 1}, Case{8, 8, 0}}) {
         LogCapture log;
         EXPECT_EQ(device->CreateRenderTarget(c.width, c.height, c.samples), nullptr)
             << c.width << "x" << c.height << " " << c.samples;
@@ -134,6 +134,19 @@ TEST_F(RenderTargets, SizesAndSampleCountsBeyondTheDriverAreRefused) {
     }
     DrawingNull none;
     EXPECT_EQ(none.CreateRenderTarget(8, 8, 1), nullptr);
+}
+
+TEST_F(RenderTargets, MoreSamplesThanTheDriverGivesAreLoweredToItsMostWithOneWarning) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    ASSERT_GE(maxSamples, 1);
+    LogCapture log;
+    const std::unique_ptr<RenderTarget> target = device->CreateRenderTarget(8, 8, static_cast<int>(maxSamples) * 2);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->Samples(), maxSamples);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{MessageLine(DrawingMessages::SamplesLowered, static_cast<int>(maxSamples) * 2,
+                                                   static_cast<int>(maxSamples))});
 }
 
 }  // namespace

@@ -149,6 +149,18 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
         {"vodod.vyn", [](rapidjson::Document& d) { Rename(d, "brenvik-proxy", "brenvik proxy"); }, "vodod",
          "no node \"brenvik-proxy\" in DIR/vodod.vyn; did you mean \"brenvik proxy\"?", 30.0f},
         {"julia.vyn", nullptr, "julia", "DIR/julia.vyn could not be loaded", 74.0f, "{\"nodes\": ["},
+        // A stub body the compiler refuses: the part would draw without its pass.
+        {"julia.vyn",
+         [](rapidjson::Document& d) {
+             for (rapidjson::Value& node : d["nodes"].GetArray())
+                 if (std::string(node["node"].GetString()) == "Stub" && node.HasMember("source")) {
+                     std::string source = node["source"].GetString();
+                     source.replace(source.find("SHADER {"), 8, "SHADER {\n  undeclaredThing = 1.0;");
+                     node["source"].SetString(source.c_str(), d.GetAllocator());
+                     break;
+                 }
+         },
+         "julia", "the driver refused the shader of Pass \"fractal pass\" in DIR/julia.vyn", 74.0f},
         {"szavazz.vyn", nullptr, "szavazz", "DIR/szavazz.vyn has no graph", 90.0f,
          "{\"nodes\": [{\"node\": \"Document\", \"id\": 1}]}"},
         {"gomb.vyn", [](rapidjson::Document& d) { Rename(d, "scene", "stage"); }, "gomb",
@@ -187,7 +199,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
         for (Demopart* part : parts.list)
             EXPECT_NE(static_cast<TimelinePart*>(part)->GetName(), c.part);
 
-        RenderShowFrame(parts.list, c.playingAt);
+        RenderShowFrame(parts.list, c.playingAt, View());
         EXPECT_GT(LitPixels(Read()), PixelCount / 100) << "without " << c.part << " at " << c.playingAt;
     }
 }
@@ -225,7 +237,7 @@ TEST_F(MissingData, AnyNodeOfTheValueTypeMayFeedASlotThatATrackWritesAComponentO
     const OwnedParts parts = data.Parts();
     EXPECT_EQ(PartLines(log), std::vector<std::string>{});
     ASSERT_EQ(parts.list.size(), 7u);
-    RenderShowFrame(parts.list, 20.0f);
+    RenderShowFrame(parts.list, 20.0f, View());
     EXPECT_GT(LitPixels(Read()), PixelCount / 100);
 }
 

@@ -2,15 +2,17 @@
 # Runs the real player program. Usage: PlayerProgramTest.sh CASE PLAYER DIR VYN
 # The player runs in DIR, where it looks for its data/ folder; VYN is the vyn
 # tool, whose `vyn messages` table tells info lines from warnings and errors.
-#   audio     : a silent audio device; the show starts with sound and ends
-#               cleanly (status 0) when the program is asked to quit
+#   audio     : a silent audio device; the show starts with sound in a window
+#               titled "vyn", logs no empty line, and ends cleanly with the
+#               status of SIGTERM (143) when it is sent one
 #   full-show : no usable audio driver; the whole show plays silently and ends
 #               by itself after 112 s, logging no warning or error but the
 #               audio one
-#   no-display: no display at all; the player says so and fails
+#   no-display: no display at all; the player says so and fails (status 4)
+#               rather than play unseen on a driver without a screen
 #   no-data   : no show in any folder it searches; the player names them all
-#               in one error line and fails; a folder named with --data that
-#               holds no timeline is named in one error line too
+#               in one error line and fails (status 2); a folder named with
+#               --data that holds no timeline is named in one error line too
 #   no-music  : the documents but no soundtrack, on a silent audio device; the
 #               player names the missing file once and the show runs
 set -u
@@ -60,9 +62,9 @@ has_line() {
 }
 
 if [ "$case_name" = no-display ]; then
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$player" 2>"$log"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 "$player" 2>"$log"
   status=$?
-  [ "$status" -ne 0 ] || fail "exit status 0 without a display"
+  [ "$status" -eq 4 ] || fail "exit status $status without a display"
   has_line PlatformMessages::CannotOpenDisplay '.+' "$open" <"$log" || fail "no message about the display"
   exit 0
 fi
@@ -71,14 +73,14 @@ if [ "$case_name" = no-data ]; then
   cd "$work"
   SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" 2>"$log"
   status=$?
-  [ "$status" -eq 1 ] || fail "exit status $status without data"
+  [ "$status" -eq 2 ] || fail "exit status $status without data"
   place="$(dirname "$(readlink -f "$player")")"
   [ "$(wc -l <"$log")" -eq 1 ] &&
     has_line PlayerMessages::NoShowFound '/.+/share/vyn/example' timeline.json "data, $place/data, $open" <"$log" ||
     fail "not one line naming the folders searched"
   SDL_AUDIODRIVER=no-such-driver timeout 60 "$player" --data "$work/elsewhere" 2>"$log"
   status=$?
-  [ "$status" -eq 1 ] || fail "exit status $status with an empty --data"
+  [ "$status" -eq 2 ] || fail "exit status $status with an empty --data"
   [ "$(cat "$log")" = "$(message_line PlayerMessages::NoTimelineFile "$work/elsewhere/timeline.json")" ] ||
     fail "not one line about the missing timeline"
   exit 0
@@ -103,11 +105,13 @@ if [ "$case_name" = audio ] || [ "$case_name" = no-music ]; then
   done
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the player stopped before being asked to"
+  xwininfo -root -tree | grep -q '"vyn": ' || fail "no window titled vyn"
   # SIGTERM ends the show at the next frame, with the signal's status.
   kill -TERM "$pid"
   wait "$pid"
   status=$?
-  [ "$status" -eq 143 ] || fail "exit status $status"
+  [ "$status" -eq 143 ] || fail "exit status $status after SIGTERM"
+  grep -qx '' "$log" && fail "an empty line in the log"
   has_line PlayerMessages::AudioDevice '.+' 1 "$open" <"$log" || fail "no device line"
   grep -qxF "$(message_line PlayerMessages::CannotInitializeBass)" "$log" && fail "audio start reported as failed"
   soundtrack="$(message_line PlatformMessages::CannotPlaySoundtrack data/013b.mp3 "No such file or directory")"

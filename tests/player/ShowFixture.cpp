@@ -54,8 +54,9 @@ void ShowFixture::SetUp() {
     ASSERT_NE(Target(), nullptr);
     Target()->Bind();
     Device->SetViewport(0, 0, Width, Height, 0.0f, 1.0f);
-    ViewportSize = vec2(Width, Height);
 }
+
+FrameView ShowFixture::View() { return {Target(), 0, 0, Width, Height}; }
 
 RenderTarget* ShowFixture::Target() {
     static std::unique_ptr<RenderTarget> target = OpenEngine() ? Device->CreateRenderTarget(Width, Height, 1) : nullptr;
@@ -83,7 +84,7 @@ TimelinePart* ShowFixture::Part(const std::string& name) {
 }
 
 Picture ShowFixture::Frame(float t) {
-    RenderShowFrame(Parts(), t);
+    RenderShowFrame(Parts(), t, View());
     return Read();
 }
 
@@ -91,7 +92,7 @@ Picture ShowFixture::Manual(float t, const std::vector<Demopart*>& parts) {
     BroadcastTime(t);
     Device->Clear(true, true, 0);
     for (Demopart* part : parts)
-        part->Render(t - part->GetTimeRange().x);
+        part->Render(t - part->GetTimeRange().x, View().Size());
     return Read();
 }
 

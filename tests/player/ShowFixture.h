@@ -43,7 +43,7 @@ protected:
     static constexpr int PixelCount = Width * Height;
 
     // Opens the window and starts the engine the first time; binds the
-    // offscreen target and sets the viewport and ViewportSize to its size.
+    // offscreen target and sets the viewport to its size.
     void SetUp() override;
 
     // The build's timeline, read on first use.
@@ -61,4 +61,6 @@ protected:
     Picture Read();
 
     static RenderTarget* Target();
+    // The offscreen target, as a frame's view.
+    static FrameView View();
 };

@@ -87,9 +87,9 @@ public:
     Spy(Demopart* spied, std::string partName, std::vector<std::string>& calls)
         : inner(spied), name(std::move(partName)), log(calls) {}
     vec2 GetTimeRange() override { return inner->GetTimeRange(); }
-    void Render(float localTime) override {
+    void Render(float localTime, const vec2& viewport) override {
         log.push_back(name + " " + std::to_string(localTime));
-        inner->Render(localTime);
+        inner->Render(localTime, viewport);
     }
 
 private:
@@ -170,7 +170,7 @@ TEST_F(ShowParts, AtTimeZeroQuiboRendersFirstThenVododAtLocalThree) {
     PartList spied;
     for (Spy& spy : spies)
         spied.push_back(&spy);
-    RenderShowFrame(spied, 0.0f);
+    RenderShowFrame(spied, 0.0f, View());
     EXPECT_EQ(log, (std::vector<std::string>{"quibo 0.000000", "vodod 3.000000"}));
 
     // Where both show something the order matters: VododPart keeps the
@@ -226,14 +226,14 @@ TEST_F(ShowParts, WrittenValuesFollowTheirTracks) {
     for (const Case& c : cases) {
         ASSERT_TRUE(c.knob.Found()) << c.knob.name;
         c.knob.Set(-1234.0f);
-        RenderShowFrame(Parts(), c.showTime);
+        RenderShowFrame(Parts(), c.showTime, View());
         EXPECT_NEAR(c.knob.Get(), c.expected, 1e-4f) << c.knob.name << " at " << c.showTime;
     }
 
     // QuiboPart replaces only x of the orientation.
     Knob orientation = OrientationX(quibo);
     orientation.vector->SetValue(vec3(0.0f, 0.25f, 0.5f));
-    RenderShowFrame(Parts(), 1.0f);
+    RenderShowFrame(Parts(), 1.0f, View());
     EXPECT_EQ(orientation.vector->GetStoredValue().y, 0.25f);
     EXPECT_EQ(orientation.vector->GetStoredValue().z, 0.5f);
 }
@@ -293,7 +293,7 @@ TEST_F(ShowParts, EveryAnimatedValueChangesThePicture) {
         for (int i = 0; i < 2; ++i) {
             c.knob.Set(i == 0 ? c.a : c.b);
             Device->Clear(true, true, 0);
-            scene->Render(ViewportSize, 0.0f);
+            scene->Render(View().Size(), 0.0f);
             pictures[i] = Read();
         }
         EXPECT_GT(DifferentPixels(pictures[0], pictures[1]), PixelCount / 100)
@@ -305,9 +305,9 @@ TEST_F(ShowParts, WarmFramesAllocateNothing) {
     // Every part renders at least once before counting starts.
     const float length = ShowTimeline().length;
     for (float t = 0.0f; t <= length; t += 0.5f)
-        RenderShowFrame(Parts(), t);
+        RenderShowFrame(Parts(), t, View());
     const std::size_t before = AllocationCount();
     for (float t = 0.25f; t <= length; t += 0.5f)
-        RenderShowFrame(Parts(), t);
+        RenderShowFrame(Parts(), t, View());
     EXPECT_EQ(AllocationCount() - before, 0u);
 }

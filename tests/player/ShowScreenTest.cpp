@@ -41,8 +41,8 @@ TEST_F(ShowScreenOnWindow, PicturesGoBetweenBlackBarsAtTheFittedSize) {
     ShowScreen screen(4);
     ASSERT_TRUE(screen.Prepare(64, 64));
     EXPECT_EQ(screen.Samples(), 4);
-    EXPECT_EQ(ViewportSize.x, 64.0f);
-    EXPECT_EQ(ViewportSize.y, 36.0f);
+    EXPECT_EQ(screen.Frame().width, 64);
+    EXPECT_EQ(screen.Frame().height, 36);
     Device->Clear(true, true, 0xff0000);
     screen.Present();
 
@@ -61,7 +61,7 @@ TEST_F(ShowScreenOnWindow, PicturesGoBetweenBlackBarsAtTheFittedSize) {
     ASSERT_TRUE(screen.Prepare(32, 64));
     EXPECT_EQ(screen.Picture().width, 32);
     EXPECT_EQ(screen.Picture().height, 18);
-    EXPECT_EQ(ViewportSize.y, 18.0f);
+    EXPECT_EQ(screen.Frame().height, 18);
 }
 
 }  // namespace

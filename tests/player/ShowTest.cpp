@@ -30,7 +30,10 @@ class RecordingPart : public Demopart {
 public:
     RecordingPart(const char* partName, float start, float end) : name(partName), window(start, end) {}
     vec2 GetTimeRange() override { return window; }
-    void Render(float localTime) override { events.push_back(name + " " + std::to_string(localTime)); }
+    void Render(float localTime, const vec2& viewport) override {
+        events.push_back(name + " " + std::to_string(localTime) + " at " + std::to_string(int(viewport.x)) + "x" +
+                         std::to_string(int(viewport.y)));
+    }
 
 private:
     std::string name;
@@ -52,6 +55,7 @@ public:
     void HandleOneEvent() override { events.push_back("event"); }
     bool EscapePressed() override { return escapeAtFrame >= 0 && frame >= escapeAtFrame; }
     bool CloseRequested() override { return closeAtFrame >= 0 && frame >= closeAtFrame; }
+    FrameView Frame() override { return {nullptr, 0, 0, 1280, 720}; }
     void Present() override {
         events.push_back("present");
         ++frame;
@@ -92,15 +96,16 @@ TEST_F(ShowLoop, AFrameClearsThenRendersTheOpenPartsInListOrder) {
         std::vector<std::string> rendered;
     };
     const Case cases[] = {
-        {0.0f, {"quibo 0.000000", "vodod 3.000000"}},
-        {59.999f, {"quibo 59.999001", "vodod 62.999001"}},
-        {60.0f, {"julia 0.000000"}},
+        {0.0f, {"quibo 0.000000 at 320x180", "vodod 3.000000 at 320x180"}},
+        {59.999f, {"quibo 59.999001 at 320x180", "vodod 62.999001 at 320x180"}},
+        {60.0f, {"julia 0.000000 at 320x180"}},
         {107.0f, {}},
-        {112.0f, {"szavazz 4.375999"}},  // 112 - 107.624 in single precision
+        {112.0f, {"szavazz 4.375999 at 320x180"}},  // 112 - 107.624 in single precision
     };
     for (const Case& c : cases) {
         events.clear();
-        RenderShowFrame(parts, c.t);
+        // The parts render for the frame's picture.
+        RenderShowFrame(parts, c.t, FrameView{nullptr, 0, 0, 320, 180});
         std::vector<std::string> expected{"clear 11 0"};
         expected.insert(expected.end(), c.rendered.begin(), c.rendered.end());
         EXPECT_EQ(events, expected) << c.t;
@@ -112,7 +117,7 @@ TEST_F(ShowLoop, TheLastDrawnFrameIsAt112AndTheNextOneEndsBeforeDrawing) {
     ScriptedHost host;
     const float after = std::nextafter(Length, 200.0f);
     EXPECT_TRUE(StepShow(parts, 112.0f, Length, host));
-    EXPECT_EQ(events, (std::vector<std::string>{"event", "clear 11 0", "szavazz 4.375999", "present"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"event", "clear 11 0", "szavazz 4.375999 at 1280x720", "present"}));
 
     events.clear();
     EXPECT_FALSE(StepShow(parts, after, Length, host));

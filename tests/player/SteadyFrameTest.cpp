@@ -27,10 +27,10 @@ class Charged : public Demopart {
 public:
     Charged(Demopart* part, PartCalls& account) : inner(part), charged(account) {}
     vec2 GetTimeRange() override { return inner->GetTimeRange(); }
-    void Render(float localTime) override {
+    void Render(float localTime, const vec2& viewport) override {
         const std::size_t calls = GLCallLog::Calls().size();
         const std::size_t redundant = GLCallLog::RedundantCalls().size();
-        inner->Render(localTime);
+        inner->Render(localTime, viewport);
         charged.calls += GLCallLog::Calls().size() - calls;
         charged.redundant += GLCallLog::RedundantCalls().size() - redundant;
     }
@@ -82,13 +82,13 @@ protected:
         }
         for (float t : Times) {
             GLCallLog::Judge(false);
-            RenderShowFrame(charged, t - 2 * FrameSeconds);
-            RenderShowFrame(charged, t - FrameSeconds);
+            RenderShowFrame(charged, t - 2 * FrameSeconds, View());
+            RenderShowFrame(charged, t - FrameSeconds, View());
             for (auto& [name, account] : accounts)
                 account = PartCalls{};  // only the last frame counts
             GLCallLog::Clear();
             GLCallLog::Judge(true);
-            RenderShowFrame(charged, t);
+            RenderShowFrame(charged, t, View());
             GLCallLog::Judge(false);
             for (auto& [name, account] : accounts) {
                 totals[name].calls += account.calls;
@@ -134,19 +134,19 @@ TEST_F(SteadyFrames, WithTheCachesOffDrawTheSamePicturesWithTheCallsTheCachesSav
     LoggedDevice logged;
     ASSERT_NE(logged.device, nullptr);
     for (float t : Times) {
-        RenderShowFrame(Parts(), t - FrameSeconds);
+        RenderShowFrame(Parts(), t - FrameSeconds, View());
         const DrawingCounters start = logged.device->Counters();
-        RenderShowFrame(Parts(), t);
+        RenderShowFrame(Parts(), t, View());
         const Picture cachedPicture = Read();
         const DrawingCounters cached = logged.device->Counters();
         const std::uint64_t cachedCalls = cached.calls - start.calls, saved = cached.filtered - start.filtered;
 
-        RenderShowFrame(Parts(), t - FrameSeconds);
+        RenderShowFrame(Parts(), t - FrameSeconds, View());
         logged.device->SetStateCaching(false);
         const DrawingCounters uncachedStart = logged.device->Counters();
         GLCallLog::Clear();
         GLCallLog::Judge(true);
-        RenderShowFrame(Parts(), t);
+        RenderShowFrame(Parts(), t, View());
         GLCallLog::Judge(false);
         const Picture uncachedPicture = Read();
         const DrawingCounters uncached = logged.device->Counters();

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,39 @@ TEST(ShaderErrors, BodyLinesKeepTheirLineInTheStubText) {
         EXPECT_EQ(static_cast<std::size_t>(std::count(metadata->source.begin(), metadata->source.end(), '\n')),
                   c.lines.size());
     }
+}
+
+// The lines are counted as the text grows, not from its start each time: a
+// long chain maps each body to its own stub, found here by its text.
+TEST(ShaderErrors, ALongChainMapsEveryBodyToItsStub) {
+    LogCapture quiet;
+    constexpr int Length = 3000;
+    std::vector<std::unique_ptr<StubNode>> chain;
+    for (int i = 0; i < Length; ++i) {
+        chain.push_back(std::make_unique<StubNode>());
+        SetText(*chain.back(), ":name \"s" + std::to_string(i) + "\"\n:returns float\n:param float x\nSHADER {\n" +
+                                   "  return x + " + std::to_string(i) + ".0;\n}\n");
+        if (i > 0) {
+            ASSERT_TRUE(chain.back()->GetParamSlot("x")->Connect(chain[static_cast<std::size_t>(i - 1)].get()));
+        }
+    }
+    auto source = ShaderBuilder::FromStub(chain.back().get(), "fragment");
+    ASSERT_NE(source, nullptr);
+    std::vector<std::string> lines;
+    std::istringstream text(source->source);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    for (int i : {0, 1, Length / 2, Length - 1}) {
+        const std::string body = "  return x + " + std::to_string(i) + ".0;";
+        const auto at = std::find(lines.begin(), lines.end(), body);
+        ASSERT_NE(at, lines.end()) << body;
+        const ShaderLineOrigin origin = source->OriginOf(static_cast<std::int32_t>(at - lines.begin()) + 1);
+        ASSERT_NE(origin.stub, nullptr) << body;
+        EXPECT_EQ(*origin.stub, "s" + std::to_string(i));
+        EXPECT_EQ(origin.line, 5);
+    }
+    while (!chain.empty())
+        chain.pop_back();  // the reader before the stub it reads
 }
 
 TEST(ShaderErrors, TheWorkedExampleMapsItsBodiesAndNothingElse) {

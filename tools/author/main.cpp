@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
                  "bytes on every run.",
                  "vyn-author");
     CommandLine::Prepare(app);
-    app.footer("Exit status: 0 written; 1 a file could not be written; 3 unusable command line.");
+    app.footer("Exit status: 0 written; 2 a file could not be written; 3 unusable command line.");
     std::string dirArg;
     bool documents = false;
     bool music = false;
@@ -85,11 +85,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         std::fprintf(stderr, "vyn-author: cannot create %s\n", dirArg.c_str());
-        return 1;
+        return ExitFailed;
     }
     if (documents && !WriteDocuments(dir))
-        return 1;
+        return ExitFailed;
     if (music && !WriteMusic(dir))
-        return 1;
-    return 0;
+        return ExitFailed;
+    return ExitOk;
 }

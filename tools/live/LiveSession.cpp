@@ -5,6 +5,7 @@
 #include "base/Utf8.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
+#include "platform/ExitStatus.h"
 #include "platform/FileWatcher.h"
 #include "platform/Music.h"
 #include "platform/Window.h"
@@ -139,26 +140,15 @@ double LiveSession::DrawFrame() {
     SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
     width = std::max(width, 1);
     height = std::max(height, 1);
-    Device->SetViewport(0, 0, width, height, 0.0f, 1.0f);
-    ViewportSize = vec2(static_cast<float>(width), static_cast<float>(height));
-    RenderShowFrame(parts.List(), static_cast<float>(t));
+    // Straight into the window's framebuffer, the only one a session binds.
+    RenderShowFrame(parts.List(), static_cast<float>(t), FrameView{nullptr, 0, 0, width, height});
     if (snapshotWanted) {
         snapshotWanted = false;
         WriteSnapshot(width, height, t);
     }
 
     if (overlay != nullptr && transport->OverlayVisible()) {
-        OverlayView view;
-        view.time = t;
-        view.paused = clock.Paused();
-        view.loopStart = transport->LoopStart();
-        view.loopEnd = transport->LoopEnd();
-        view.parts = &parts;
-        view.frames = &frames;
-        view.log = &log;
-        view.waveform = &waveform;
-        view.waveformSeconds = waveformSeconds;
-        const OverlayActions actions = overlay->Draw(view);
+        const OverlayActions actions = overlay->Draw(ViewOfOverlay(t));
         if (actions.seek)
             transport->SeekTo(*actions.seek);
         if (actions.edit)
@@ -178,9 +168,31 @@ double LiveSession::DrawFrame() {
     return t;
 }
 
+OverlayView LiveSession::ViewOfOverlay(double t) const {
+    OverlayView view;
+    view.time = t;
+    view.length = transport->Length();
+    view.paused = clock.Paused();
+    view.loopStart = transport->LoopStart();
+    view.loopEnd = transport->LoopEnd();
+    view.parts = &parts;
+    view.frames = &frames;
+    view.log = &log;
+    view.waveform = &waveform;
+    view.waveformSeconds = waveformSeconds;
+    return view;
+}
+
 void LiveSession::WriteSnapshot(int width, int height, double t) {
     if (options.snapshot.empty() || !options.writePicture) {
         ::Log(LiveMessages::NoSnapshotFile);
+        return;
+    }
+    std::vector<unsigned char> rgb;
+    Device->ReadPixelsRGB(width, height, rgb);
+    if (options.snapshot == "-") {
+        if (options.writePicture(options.snapshot, width, height, rgb))
+            ::Log(LiveMessages::SnapshotWritten, t, "standard output");
         return;
     }
     // Held against what the show reads now: a save may have added a document.
@@ -191,8 +203,6 @@ void LiveSession::WriteSnapshot(int width, int height, double t) {
         }
     // The writer puts the picture in place whole, so a reader never sees half
     // of one.
-    std::vector<unsigned char> rgb;
-    Device->ReadPixelsRGB(width, height, rgb);
     if (!options.writePicture(options.snapshot, width, height, rgb))
         return;
     ::Log(LiveMessages::SnapshotWritten, t, Printable(options.snapshot).c_str());
@@ -228,23 +238,25 @@ int RunLive(const LiveOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = false;  // the session switches to desktop fullscreen itself
     windowOptions.resizable = true;
+    windowOptions.title = "vyn live";
     std::unique_ptr<PlatformWindow> window = PlatformWindow::Open(windowOptions);
-    if (window == nullptr)
-        return 4;
-    SDL_SetWindowTitle(window->Handle(), "vyn live");
-    StartEngine(&PlatformWindow::GLEntryPoint);
-    Device->ResetState();
-    int status = 0;
-    {
+    if (window == nullptr) {
+        music.Free();
+        return ExitNoContext;
+    }
+    int status = ExitNoContext;
+    if (StartEngine(&PlatformWindow::GLEntryPoint)) {
+        Device->ResetState();
         LiveSession session(options, *window, audio ? &music : nullptr);
         if (session.Start()) {
             while (session.Step()) {
             }
+            status = ExitOk;
         } else {
-            status = 2;
+            status = ExitFailed;
         }
     }
     StopEngine();
     music.Free();
-    return Interruption::Received() != 0 ? Interruption::ExitStatus(Interruption::Received()) : status;
+    return Interruption::Received() != 0 ? ExitInterrupted(Interruption::Received()) : status;
 }

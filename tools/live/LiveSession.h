@@ -19,6 +19,7 @@
 #include "tools/live/KeyEditor.h"
 #include "tools/live/LiveLog.h"
 #include "tools/live/LiveParts.h"
+#include "tools/live/Overlay.h"
 #include "tools/live/Transport.h"
 
 #include <functional>
@@ -28,7 +29,6 @@
 
 class FileWatcher;
 class Music;
-class Overlay;
 class PlatformWindow;
 class SyncSession;
 
@@ -82,6 +82,9 @@ public:
     double DrawFrame();  // returns the show time drawn
     void Present();
 
+    // What the overlay shows of the session at show time t.
+    OverlayView ViewOfOverlay(double t) const;
+
     Transport& GetTransport() { return *transport; }
     Overlay* GetOverlay() { return overlay.get(); }
     KeyEditor& Keys() { return keyEditor; }
@@ -115,7 +118,8 @@ private:
     bool snapshotWanted = false;
 };
 
-// The whole command: window, engine, music, session; the exit status. Ends
-// cleanly on Escape, a closed window, SIGINT or SIGTERM; SIGUSR1 asks for a
-// snapshot when options.snapshot names a file.
+// The whole command: window, engine, music, session; the exit status
+// (ExitStatus.h): ExitOk after Escape or a closed window, ExitInterrupted
+// after SIGINT or SIGTERM, both ended cleanly. SIGUSR1 asks for a snapshot
+// when options.snapshot names a file.
 int RunLive(const LiveOptions& options);

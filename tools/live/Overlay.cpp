@@ -108,12 +108,19 @@ void DrawBeatGrid(const OverlayView& view, ImDrawList* draw, const XOf& xOf, flo
     }
 }
 
+// The panel's first place and size, from the window's size now.
+void PlaceNext(OverlayPanel OverlayLayout::*panel) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const OverlayPanel place = LayOutOverlay(display.x, display.y).*panel;
+    ImGui::SetNextWindowPos(ImVec2(place.x, place.y), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(place.width, place.height), ImGuiCond_FirstUseEver);
+}
+
 // The timeline: one row per part, its window as a bar; the loop shaded; the
 // playhead a line that follows the mouse while the button is held.
 std::optional<double> DrawTimeline(const OverlayView& view) {
     std::optional<double> seek;
-    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(720, 220), ImGuiCond_FirstUseEver);
+    PlaceNext(&OverlayLayout::timeline);
     if (!ImGui::Begin("Timeline")) {
         ImGui::End();
         return seek;
@@ -359,8 +366,7 @@ void DrawKeyMenu(OverlayState& state, const OverlayView& view, OverlayActions& a
 // The parts on screen now, each track as its curves over the part's window,
 // its keys to edit.
 void DrawParts(OverlayState& state, const OverlayView& view, OverlayActions& actions) {
-    ImGui::SetNextWindowPos(ImVec2(10, 240), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(360, 420), ImGuiCond_FirstUseEver);
+    PlaceNext(&OverlayLayout::parts);
     state.curveCount = 0;
     if (!ImGui::Begin("Parts now")) {
         ImGui::End();
@@ -399,8 +405,7 @@ void DrawParts(OverlayState& state, const OverlayView& view, OverlayActions& act
 
 // The last seconds of frame times, and which parts drew them.
 void DrawFrameTimes(const OverlayView& view) {
-    ImGui::SetNextWindowPos(ImVec2(380, 240), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(350, 200), ImGuiCond_FirstUseEver);
+    PlaceNext(&OverlayLayout::frameTimes);
     if (!ImGui::Begin("Frame time")) {
         ImGui::End();
         return;
@@ -450,8 +455,7 @@ void DrawFrameTimes(const OverlayView& view) {
 }
 
 void DrawLog(const OverlayView& view) {
-    ImGui::SetNextWindowPos(ImVec2(380, 450), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(880, 260), ImGuiCond_FirstUseEver);
+    PlaceNext(&OverlayLayout::log);
     if (!ImGui::Begin("Log")) {
         ImGui::End();
         return;
@@ -490,6 +494,21 @@ void DrawLog(const OverlayView& view) {
 }  // namespace
 
 Overlay::Overlay() : state(std::make_unique<OverlayState>()) {}
+
+OverlayLayout LayOutOverlay(float width, float height) {
+    // Drawn for 1280 x 720, in pixels, then scaled to the window.
+    constexpr float W = 1280.0f;
+    constexpr float H = 720.0f;
+    const float sx = width / W;
+    const float sy = height / H;
+    auto scaled = [&](float x, float y, float w, float h) { return OverlayPanel{x * sx, y * sy, w * sx, h * sy}; };
+    OverlayLayout layout;
+    layout.timeline = scaled(10, 10, 720, 220);
+    layout.parts = scaled(10, 240, 360, 420);
+    layout.frameTimes = scaled(380, 240, 350, 200);
+    layout.log = scaled(380, 450, 890, 260);
+    return layout;
+}
 
 std::unique_ptr<Overlay> Overlay::Create(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();

@@ -31,6 +31,27 @@ class LiveParts;
 struct SDL_Window;
 union SDL_Event;
 
+// A panel's first place, in window pixels from the top left corner.
+struct OverlayPanel {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+struct OverlayLayout {
+    OverlayPanel timeline;    // across the top
+    OverlayPanel parts;       // left, below the timeline
+    OverlayPanel frameTimes;  // right of the parts
+    OverlayPanel log;         // below the frame times, to the right edge
+};
+
+// Where the panels first appear in a window of the size (pixels): one
+// arrangement, scaled to the window, so that at any size every panel lies
+// inside it (a refused save is reported in the log panel) and none covers
+// another. The user may move them from there.
+OverlayLayout LayOutOverlay(float width, float height);
+
 struct OverlayView {
     double time = 0.0;    // show seconds
     double length = 0.0;  // show seconds

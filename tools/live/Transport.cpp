@@ -5,6 +5,7 @@
 #include <SDL2/SDL_events.h>
 
 #include <algorithm>
+#include <cmath>
 
 Transport::Transport(ShowClock& showClock, std::vector<double> partStarts, double showLength) : clock(showClock) {
     SetShow(std::move(partStarts), showLength);
@@ -18,25 +19,32 @@ void Transport::SetShow(std::vector<double> partStarts, double showLength) {
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     // A show made longer again plays on from where its shorter version ended.
-    if (pausedAtEnd && lastTime < length) {
-        pausedAtEnd = false;
+    if (heldAtEnd && lastTime < LastInstant()) {
+        heldAtEnd = false;
         clock.Resume();
     }
 }
 
 double Transport::Clamp(double t) const { return std::clamp(t, 0.0, length); }
 
+double Transport::LastInstant() const {
+    return std::max(0.0, static_cast<double>(std::nextafter(static_cast<float>(length), 0.0f)));
+}
+
 void Transport::SeekTo(double showTime) {
-    pausedAtEnd = false;
     lastTime = Clamp(showTime);
     clock.Seek(lastTime);
+    if (heldAtEnd && lastTime < LastInstant()) {
+        heldAtEnd = false;
+        clock.Resume();
+    }
 }
 
 void Transport::TogglePause() {
-    pausedAtEnd = false;
+    heldAtEnd = false;
     if (clock.Paused()) {
         // Resuming at the end would stop again at once: start over.
-        if (lastTime >= length)
+        if (lastTime >= LastInstant())
             SeekTo(Looping() ? *loopStart : 0.0);
         clock.Resume();
     } else {
@@ -111,12 +119,12 @@ double Transport::Advance() {
         clock.Seek(*loopStart);
         t = *loopStart;
     }
-    if (t >= length) {
-        t = length;
+    if (t >= LastInstant()) {
+        t = LastInstant();
         if (!clock.Paused()) {
             clock.Pause();
-            clock.Seek(length);
-            pausedAtEnd = true;
+            clock.Seek(t);
+            heldAtEnd = true;
         }
     }
     lastTime = Clamp(t);

@@ -16,9 +16,10 @@
 // its start: setting its end goes back to its start, and when the show time
 // runs from inside the loop past its end, the clock goes back to the loop's
 // start. A seek past the loop's end plays on.
-// At the show's end the clock pauses there; when the show is made longer
-// (a timeline saved back after a shorter one), it plays on from there,
-// unless the user paused or resumed meanwhile.
+// At the show's end the clock pauses on its last frame (LastInstant), and
+// the show plays again from wherever a seek takes it, or from there when the
+// show is made longer (a timeline saved back after a shorter one): that
+// pause was the show's, not the user's. Space there starts over.
 //
 // What this does NOT do: touch the window (the session applies fullscreen
 // and quit), or repeat keys by itself (SDL's key repeat does).
@@ -47,6 +48,11 @@ public:
     // time stays where it was unless the show now ends before it.
     void SetShow(std::vector<double> partStarts, double showLength);
     double Length() const { return length; }
+    // Where the show's end holds: the last time before the length, as the
+    // show's frames take their time (a 32-bit float), so that a part whose
+    // window ends at the length is still drawn, as in the player's last
+    // frame.
+    double LastInstant() const;
 
     double Time() const { return lastTime; }
     std::optional<double> LoopStart() const { return loopStart; }
@@ -73,8 +79,8 @@ private:
     double lastTime = 0.0;
     std::optional<double> loopStart;
     std::optional<double> loopEnd;
+    bool heldAtEnd = false;  // paused by the show's end, not by the user
     bool quit = false;
     bool overlay = false;
     bool fullscreen = false;
-    bool pausedAtEnd = false;  // the clock was paused by the show's end, not by the user
 };

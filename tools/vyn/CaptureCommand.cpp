@@ -15,12 +15,14 @@ namespace {
 void CheckTogether(const CaptureOptions& o) {
     if (!o.verify.empty())
         return;
-    if (o.out.empty())
-        throw CLI::ValidationError("needs --out, a folder or a video file (or --verify MANIFEST)");
-    if (FrameSink::Kind(FrameSink::KindOf(o.out)) == FrameSink::Kind::Refused)
+    if (o.out.empty() && o.manifest.empty())
+        throw CLI::ValidationError("needs --out, a folder or a video file, or --manifest (or --verify MANIFEST)");
+    if (FrameSink::KindOf(o.out) == FrameSink::Kind::Refused)
         throw CLI::ValidationError("--out", "'" + o.out +
                                                 "' is neither a video (.mp4, .mov, .mkv, .webm) nor a folder "
-                                                "(a name without an extension)");
+                                                "(a name without an extension), nor - for a video on standard output");
+    if (o.out == "-" && o.manifest == "-")
+        throw CLI::ValidationError("--out - and --manifest - would both write standard output");
     // The player never draws before 0; the show's length bounds --to once the
     // timeline is read.
     if (o.from < 0.0 || (o.to >= 0.0 && o.from >= o.to))
@@ -28,7 +30,9 @@ void CheckTogether(const CaptureOptions& o) {
     const bool video = FrameSink::KindOf(o.out) == FrameSink::Kind::Video;
     const bool webm = video && VideoPipe::IsVp9Name(o.out);
     if (!video && (!o.preset.empty() || o.crf >= 0))
-        throw CLI::ValidationError("--preset and --crf set the video encoder; --out '" + o.out + "' is a folder");
+        throw CLI::ValidationError(
+            "--preset and --crf set the video encoder; " +
+            (o.out.empty() ? std::string("there is no --out video") : "--out '" + o.out + "' is a folder"));
     if (webm && !o.preset.empty())
         throw CLI::ValidationError("--preset", "sets x264's speed, for .mp4, .mov and .mkv; .webm is VP9");
     if (o.crf > (webm ? 63 : 51))
@@ -69,10 +73,13 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
         "A folder receives frame-000000.png, frame-000001.png ... counted from the first frame of the capture; a\n"
         "folder that holds frames of an earlier capture, or a video or manifest that exists, is refused unless\n"
         "--force is given; no output may be a file the show reads. A video is encoded by ffmpeg with the\n"
-        "timeline's soundtrack from --from. Frame N is at show time N / FPS. Shows progress on a terminal.\n"
-        "Ctrl-C stops after the current frame: frames made stay, a video is finished (status 130).");
+        "timeline's soundtrack from --from; --out - writes it to standard output (Matroska). With --manifest\n"
+        "and no --out, the frames are hashed and not kept. Frame N is at show time N / FPS. Shows progress on\n"
+        "a terminal. Ctrl-C stops after the current frame: frames made stay, a video is finished (status 130).");
     CLI::Option* out =
-        capture->add_option("--out", options->out, "a folder, or a video: .mp4, .mov, .mkv (H.264), .webm (VP9)")
+        capture
+            ->add_option("--out", options->out,
+                         "a folder, or a video: .mp4, .mov, .mkv (H.264), .webm (VP9), - (Matroska on standard output)")
             ->type_name("DIR|FILE");
     CLI::Option* data = capture->add_option("--data", options->dataDirectory, ShowFolderHelp)->type_name("DIR");
     CLI::Option* fps = capture->add_option("--fps", options->fps, "frames a second, 1 to 1000")
@@ -92,7 +99,8 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
     CLI::Option* msaa = CommandLine::AddSamples(*capture, "--msaa", options->samples);
     CLI::Option* manifest =
         capture
-            ->add_option("--manifest", options->manifest, "also write a manifest: number, time and hash of each frame")
+            ->add_option("--manifest", options->manifest,
+                         "write a manifest: number, time and hash of each frame (- for standard output)")
             ->type_name("FILE");
     CLI::Option* preset =
         capture
@@ -113,7 +121,7 @@ void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen) {
     capture
         ->add_option("--verify", options->verify,
                      "render the frames a manifest lists (its size, msaa and times) and print the first that "
-                     "differs; writes nothing")
+                     "differs; writes nothing (- reads the manifest from standard input)")
         ->type_name("MANIFEST")
         ->excludes(out)
         ->excludes(fps)

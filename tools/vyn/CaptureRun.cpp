@@ -22,10 +22,10 @@ namespace {
 // kept.
 int Interrupted(int signal, const FrameSink& sink, bool finished, int done, int total) {
     if (finished)
-        Log(VynMessages::CaptureStoppedKept, Interruption::Name(signal), done, total, Printable(sink.Out()).c_str());
+        Log(VynMessages::CaptureStoppedKept, Interruption::Name(signal), done, total, OutputName(sink.Out()).c_str());
     else
         Log(VynMessages::CaptureStopped, Interruption::Name(signal), done, total);
-    return Interruption::ExitStatus(signal);
+    return ExitInterrupted(signal);
 }
 
 std::optional<Timeline> ReadShowTimeline(const std::string& dataDirectory) {
@@ -46,7 +46,8 @@ bool OutputsNameNoInput(const CaptureOptions& o, const std::vector<std::string>&
         outputs.push_back({"--manifest", o.manifest});
     for (const Output& output : outputs)
         for (const std::string& input : inputs)
-            if (System::SameFile(output.path, input)) {
+            // "-" is standard output, no file of that name.
+            if (output.path != "-" && System::SameFile(output.path, input)) {
                 Log(VynMessages::OutputNamesInput, output.option, Printable(output.path).c_str(),
                     Printable(input).c_str());
                 return false;
@@ -64,7 +65,7 @@ int RunCapture(const CaptureOptions& o) {
     LogCounter counter;
     const std::optional<Timeline> timeline = ReadShowTimeline(o.dataDirectory);
     if (Interruption::Received() != 0)
-        return Interruption::ExitStatus(Interruption::Received());
+        return ExitInterrupted(Interruption::Received());
     if (!timeline)
         return ExitFailed;
     const double to = o.to < 0.0 ? timeline->length : o.to;
@@ -101,7 +102,7 @@ int RunCapture(const CaptureOptions& o) {
     if (!o.manifest.empty()) {
         manifest =
             OutputFile::Create(o.manifest, o.force ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse);
-        if (manifest == nullptr || !manifest->Write(ManifestHeader({o.width, o.height, o.samples, o.fps}))) {
+        if (manifest == nullptr) {
             sink->Abandon();
             return ExitFailed;
         }
@@ -110,7 +111,12 @@ int RunCapture(const CaptureOptions& o) {
         OffscreenShow::Create(*timeline, WidenPath(o.dataDirectory), o.width, o.height, o.samples);
     if (show == nullptr) {
         sink->Abandon();
-        return Interruption::Received() != 0 ? Interruption::ExitStatus(Interruption::Received()) : ExitFailed;
+        return Interruption::Received() != 0 ? ExitInterrupted(Interruption::Received()) : ExitFailed;
+    }
+    // The samples the driver gave, which the hashes depend on.
+    if (manifest != nullptr && !manifest->Write(ManifestHeader({o.width, o.height, show->Samples(), o.fps}))) {
+        sink->Abandon();
+        return ExitFailed;
     }
 
     ProgressBar progress(total);
@@ -170,7 +176,7 @@ int RunVerify(const CaptureOptions& o) {
     progress.Finish();
     if (const int signal = Interruption::Received()) {
         Log(VynMessages::VerifyStopped, Interruption::Name(signal), verified, total);
-        return Interruption::ExitStatus(signal);
+        return ExitInterrupted(signal);
     }
     if (show == nullptr)
         return ExitFailed;

@@ -1,23 +1,16 @@
 #pragma once
-// What every command of `vyn` shares: the exit statuses, and the way a
-// command joins the program. A command is one pair of files with a
+// What every command of `vyn` shares: the exit statuses (ExitStatus.h), and
+// the way a command joins the program. A command is one pair of files with a
 // registration function that adds its subcommand, options and usage text to
 // the program's CLI11 app, listed once in Commands.cpp.
+
+#include "platform/ExitStatus.h"
 
 #include <functional>
 
 namespace CLI {
 class App;
 }
-
-// Exit statuses shared by the commands.
-enum : int {
-    ExitOk = 0,         // done, nothing logged at warning level or above
-    ExitProblems = 1,   // done, but errors or warnings were logged (or frames differ)
-    ExitFailed = 2,     // a file unreadable or rejected, or the result not made
-    ExitUsage = 3,      // the command line is unusable
-    ExitNoContext = 4,  // no OpenGL context could be opened
-};
 
 // The command the command line chose, filled in by its registration's
 // callback once the line has been read.

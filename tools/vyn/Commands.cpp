@@ -4,6 +4,7 @@
 #include "tools/vyn/CaptureCommand.h"
 #include "tools/vyn/CheckCommand.h"
 #include "tools/vyn/ClassesCommand.h"
+#include "tools/vyn/HelpCommand.h"
 #include "tools/vyn/LiveCommand.h"
 #include "tools/vyn/MessagesCommand.h"
 #include "tools/vyn/RenderCommand.h"
@@ -15,7 +16,7 @@
 constexpr CommandRegistration Registrations[] = {
     &RegisterCheckCommand,    &RegisterShadersCommand, &RegisterRenderCommand, &RegisterCaptureCommand,
     &RegisterTimelineCommand, &RegisterLiveCommand,    &RegisterBakeCommand,   &RegisterMessagesCommand,
-    &RegisterClassesCommand,  &RegisterSchemaCommand,
+    &RegisterClassesCommand,  &RegisterSchemaCommand,  &RegisterHelpCommand,
 };
 
 void RegisterCommands(CLI::App& vyn, CommandAction& chosen) {

@@ -4,11 +4,16 @@
 #include "base/Utf8.h"
 #include "nodes/Document.h"
 #include "player/Demopart.h"
+#include "tools/vyn/StreamInput.h"
 #include "tools/vyn/VynMessages.h"
 
 #include <memory>
 
 LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options) {
+    if (IsStreamInput(path)) {
+        const std::optional<std::string> text = ReadStreamInput(path, static_cast<std::size_t>(Demopart::MaxDocumentBytes));
+        return text ? LoadDocumentText(text->c_str(), text->size(), options) : LoadedDocument{};
+    }
     std::size_t size = 0;
     std::unique_ptr<char[]> text(System::ReadFile(WidenPath(path).c_str(), &size, Demopart::MaxDocumentBytes));
     if (text == nullptr)

@@ -16,8 +16,9 @@ struct LoadedDocument {
     std::unique_ptr<Document> root;  // set when Loaded; owns every node of the document
 };
 
-// path: the bytes the command line gives. Read only when it is a regular
-// file of at most Demopart::MaxDocumentBytes, as the player reads documents.
+// path: the bytes the command line gives. A regular file is read only when
+// it holds at most Demopart::MaxDocumentBytes, as the player reads documents;
+// "-" (standard input) is read as StreamInput reads it, to the same bound.
 LoadedDocument LoadDocumentFile(const std::string& path, const DocumentLoadOptions& options = {});
 // A document's text, read already (size bytes, then a 0).
 LoadedDocument LoadDocumentText(const char* text, std::size_t size, const DocumentLoadOptions& options = {});

@@ -4,6 +4,7 @@
 #include "base/Utf8.h"
 #include "platform/CommandLine.h"
 #include "tools/vyn/CaptureCommand.h"
+#include "tools/vyn/StreamInput.h"
 #include "tools/vyn/VynMessages.h"
 
 #include <xxhash.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -134,6 +136,10 @@ std::string ManifestSettingsProblem(const ManifestSettings& s) {
 }
 
 bool ReadManifest(const std::string& path, Manifest& manifest) {
+    if (IsStreamInput(path)) {
+        const std::optional<std::string> text = ReadStreamInput(path, static_cast<std::size_t>(MaxManifestBytes));
+        return text && ParseManifest(text->c_str(), text->size(), InputName(path), manifest);
+    }
     std::size_t size = 0;
     std::string problem;
     std::unique_ptr<char[]> text(System::ReadFile(WidenPath(path).c_str(), &size, MaxManifestBytes, &problem));

@@ -26,6 +26,7 @@
 // in blanks and "\r\n".
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ std::string ManifestHeader(const ManifestSettings& settings);  // with its "\n"
 std::string ManifestLine(const ManifestFrame& frame);          // with its "\n"
 
 // The manifest in path, read only when it is a regular file of at most
-// MaxManifestBytes. False, after one error line naming the file and the
+// MaxManifestBytes, or "-" (standard input, to the same bound). False, after one error line naming the file and the
 // line, when it cannot be read, has no frame or is not in this format.
 bool ReadManifest(const std::string& path, Manifest& manifest);
 // The same from its text (size bytes); name names it in messages.

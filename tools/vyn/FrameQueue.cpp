@@ -16,7 +16,8 @@ FrameQueue::FrameQueue(FrameSink& frameSink, int workerCount) : sink(frameSink) 
 FrameQueue::~FrameQueue() { Finish(); }
 
 int FrameQueue::WorkersFor(const FrameSink& sink) {
-    if (sink.IsVideo())
+    // A video is one stream; frames only hashed need no writing at all.
+    if (sink.IsVideo() || sink.Out().empty())
         return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(cores, 1u, 8u));

@@ -54,7 +54,9 @@ bool PrepareFolder(const fs::path& folder, bool force) {
 }  // namespace
 
 FrameSink::Kind FrameSink::KindOf(const std::string& out) {
-    if (VideoPipe::IsVideoName(out))
+    if (out.empty())
+        return Kind::None;
+    if (out == "-" || VideoPipe::IsVideoName(out))
         return Kind::Video;
     std::error_code error;
     if (fs::is_directory(out, error) || fs::path(out).extension().empty())
@@ -67,6 +69,8 @@ std::unique_ptr<FrameSink> FrameSink::Open(const Settings& settings) {
     sink->out = settings.out;
     sink->width = settings.width;
     sink->height = settings.height;
+    if (KindOf(settings.out) == Kind::None)
+        return sink;
     if (KindOf(settings.out) == Kind::Folder)
         return PrepareFolder(settings.out, settings.force) ? std::move(sink) : nullptr;
 
@@ -80,7 +84,7 @@ std::unique_ptr<FrameSink> FrameSink::Open(const Settings& settings) {
     video.crf = settings.crf;
     video.replace = settings.force;
     std::error_code error;
-    if (!settings.force && fs::exists(settings.out, error)) {
+    if (!settings.force && settings.out != "-" && fs::exists(settings.out, error)) {
         Log(VynMessages::OutputExists, Printable(settings.out).c_str());
         return nullptr;
     }
@@ -108,6 +112,8 @@ std::string FrameSink::FramePath(int index) const {
 bool FrameSink::Write(int index, const std::vector<unsigned char>& rgb) {
     if (video != nullptr)
         return video->WriteFrame(rgb);
+    if (out.empty())
+        return true;
     return WritePngRGB(FramePath(index), width, height, rgb, OutputFile::Existing::Refuse);
 }
 
@@ -118,7 +124,7 @@ void FrameSink::Abandon() {
 }
 
 void FrameSink::RemoveFrames(const std::vector<int>& indexes) {
-    if (video != nullptr)
+    if (video != nullptr || out.empty())
         return;
     for (int index : indexes)
         unlink(FramePath(index).c_str());

@@ -5,6 +5,10 @@
 // - an existing folder, or a name without an extension, is a folder that
 //   receives frame-000000.png, frame-000001.png, ... (frames of the capture,
 //   counted from its first);
+// - "-" is a video on standard output, in Matroska (H.264 and AAC), which
+//   plays and streams without being seekable;
+// - no name at all keeps nothing: the frames are only hashed into a
+//   manifest;
 // - any other name (show.png, show.jpg) is refused: it would otherwise
 //   become a folder or a picture under a misleading name.
 //
@@ -24,7 +28,7 @@ class VideoPipe;
 
 class FrameSink {
 public:
-    enum class Kind { Folder, Video, Refused };
+    enum class Kind { Folder, Video, None, Refused };
     static Kind KindOf(const std::string& out);
 
     struct Settings {

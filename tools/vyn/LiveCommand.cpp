@@ -3,7 +3,7 @@
 #include "platform/CommandLine.h"
 #include "player/ShowFolder.h"
 #include "tools/live/LiveSession.h"
-#include "tools/vyn/PngFile.h"
+#include "tools/vyn/PictureFile.h"
 
 #include <memory>
 
@@ -13,9 +13,9 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
     live->footer(
         "Keys: Space pause, Left/Right seek 1 s (Shift 10 s), Page Up/Down previous or next part, Home the start,\n"
         "[ and ] loop start and end, \\ clear the loop, F fullscreen, Tab overlay, Escape quit. With --snapshot,\n"
-        "each SIGUSR1 writes the next frame (the show without the overlay) to FILE.png. With --sync, a sync\n"
-        "editor's keys replace the tracks' keys, it seeks and pauses the show, and its save writes timeline.json;\n"
-        "in the overlay, click a curve to add a key, drag a key, right-click one for its menu; Ctrl+S saves, Ctrl+Z undoes.");
+        "each SIGUSR1 writes the next frame (the show without the overlay) to FILE. With --sync, a sync editor's\n"
+        "keys replace the tracks' keys, it seeks and pauses the show, and its save writes timeline.json; in the\n"
+        "overlay, click a curve to add a key, drag a key, right-click one for its menu; Ctrl+S saves, Ctrl+Z undoes.");
     CLI::Option* data = live->add_option("--data", options->dataDirectory, ShowFolderHelp)->type_name("DIR");
     // The show's length bounds it once the timeline is read.
     live->add_option("--from", options->from, "show time to start at, seconds")
@@ -27,7 +27,10 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
     live->add_flag("--fullscreen", options->fullscreen, "start fullscreen");
     live->add_flag("--overlay", options->overlay, "start with the overlay shown");
     live->add_flag("--paused", options->paused, "start paused");
-    live->add_option("--snapshot", options->snapshot, "where SIGUSR1 writes the next frame")->type_name("FILE.png");
+    live->add_option("--snapshot", options->snapshot,
+                     "where SIGUSR1 writes the next frame: .png, .jpg, or - for PNG on standard output")
+        ->type_name("FILE")
+        ->check(PictureName());
     CLI::Option* sync =
         live->add_option("--sync", options->syncAddress,
                          "connect to a sync editor (a tracker) at [HOST:]PORT, by default 127.0.0.1:1338, and try "
@@ -38,10 +41,7 @@ void RegisterLiveCommand(CLI::App& vyn, CommandAction& chosen) {
         options->sync = sync->count() > 0;
         if (options->sync && options->syncAddress.empty())
             options->syncAddress = "127.0.0.1:1338";
-        options->writePicture = [](const std::string& path, int width, int height,
-                                   const std::vector<unsigned char>& rgb) {
-            return WritePngRGB(path, width, height, rgb);
-        };
+        options->writePicture = WritePicture;
         chosen.needsContext = false;
         chosen.run = [options, data] {
             if (data->count() == 0 && (options->dataDirectory = ShowFolder::Find()).empty())

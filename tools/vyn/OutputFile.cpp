@@ -17,19 +17,20 @@
 namespace {
 
 void CannotCreate(const std::string& path, const char* why) {
-    Log(VynMessages::CannotCreateOutput, Printable(path).c_str(), why);
+    Log(VynMessages::CannotCreateOutput, OutputName(path).c_str(), why);
 }
 
-// A PNG picture starts with these eight bytes.
-bool IsPngPicture(const std::string& path) {
+// A PNG picture starts with these eight bytes, a JPEG one with its first
+// three.
+bool IsPicture(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     unsigned char start[8] = {};
-    const bool png = read(fd, start, sizeof start) == static_cast<ssize_t>(sizeof start) &&
-                     std::memcmp(start, "\x89PNG\r\n\x1A\n", sizeof start) == 0;
+    const bool whole = read(fd, start, sizeof start) == static_cast<ssize_t>(sizeof start);
     close(fd);
-    return png;
+    return whole && (std::memcmp(start, "\x89PNG\r\n\x1A\n", sizeof start) == 0 ||
+                     std::memcmp(start, "\xFF\xD8\xFF", 3) == 0);
 }
 
 // A named pipe or a device, opened for writing where it is. A pipe that no
@@ -51,6 +52,8 @@ int OpenInPlace(const std::string& path) {
 }
 
 }  // namespace
+
+std::string OutputName(const std::string& path) { return path == "-" ? "standard output" : Printable(path); }
 
 std::string NameAside(const std::string& path) {
     static std::atomic<unsigned> made{0};
@@ -83,6 +86,16 @@ bool MoveIntoPlace(const std::string& aside, const std::string& path, bool repla
 }
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, Existing existing) {
+    if (path == "-") {
+        // A copy of standard output, so that closing this file leaves the
+        // program's own open.
+        const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            CannotCreate(path, std::strerror(errno));
+            return nullptr;
+        }
+        return std::unique_ptr<OutputFile>(new OutputFile(path, "", fd, existing));
+    }
     std::string target = path;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -106,7 +119,7 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, Existing
         Log(VynMessages::OutputExists, Printable(path).c_str());
         return nullptr;
     }
-    if (exists && existing == Existing::ReplacePicture && !IsPngPicture(target)) {
+    if (exists && existing == Existing::ReplacePicture && !IsPicture(target)) {
         Log(VynMessages::OutputNotAPicture, Printable(path).c_str());
         return nullptr;
     }
@@ -134,8 +147,9 @@ bool OutputFile::Write(const void* bytes, std::size_t size) {
             continue;
         if (written <= 0) {
             // A zero return would repeat forever; it means nothing more fits.
-            const char* why = written < 0 ? std::strerror(errno) : "nothing more could be written";
-            Log(VynMessages::CannotWriteOutput, Printable(path).c_str(), why);
+            const int error = errno;
+            Log(VynMessages::CannotWriteOutput, OutputName(path).c_str(),
+                written < 0 ? std::strerror(error) : "nothing more could be written");
             return false;
         }
         next += written;
@@ -151,8 +165,8 @@ bool OutputFile::Close() {
     fd = -1;
     // After close, even on EINTR, the descriptor is gone on Linux: never retry.
     if (result != 0) {
-        const char* why = std::strerror(errno);
-        Log(VynMessages::CannotFinishOutput, Printable(path).c_str(), why);
+        const int error = errno;
+        Log(VynMessages::CannotFinishOutput, OutputName(path).c_str(), std::strerror(error));
         if (!partial.empty())
             unlink(partial.c_str());
         return false;

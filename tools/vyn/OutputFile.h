@@ -23,11 +23,13 @@ public:
     enum class Existing {
         Refuse,          // keep it: the command fails (without --force)
         Replace,         // replace it (--force)
-        ReplacePicture,  // replace it when it is a PNG picture, the kind the command writes
+        ReplacePicture,  // replace it when it is a PNG or JPEG picture, the kinds the command writes
     };
 
-    // Null, after one error line naming the file and the reason, when it
-    // cannot be opened for writing or is there and may not be replaced.
+    // "-" is standard output, written in place (closed here only in the
+    // copy this file writes through). Null, after one error line naming the
+    // file and the reason, when it cannot be opened for writing or is there
+    // and may not be replaced.
     static std::unique_ptr<OutputFile> Create(const std::string& path, Existing existing);
     // Removes the file aside if Close was not called.
     ~OutputFile();
@@ -66,3 +68,7 @@ bool MoveIntoPlace(const std::string& aside, const std::string& path, bool repla
 
 // The whole file in one go: Create, Write, Close. False after one error line.
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size, OutputFile::Existing existing);
+
+// What an output path names in messages: "standard output" for "-", else the
+// path, its bytes that are not UTF-8 escaped.
+std::string OutputName(const std::string& path);

@@ -55,7 +55,7 @@ bool WritePngRGB(const std::string& path, int width, int height, const std::vect
     if (width > 0 && height > 0 && rgb.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
         error = Encode(width, height, rgb, png);
     if (error != 0) {
-        Log(VynMessages::CannotEncodePng, Printable(path).c_str(), spng_strerror(error));
+        Log(VynMessages::CannotEncodePng, OutputName(path).c_str(), spng_strerror(error));
         return false;
     }
     return WriteWholeFile(path, png.data(), png.size(), existing);

@@ -1,16 +1,17 @@
 #pragma once
-// `vyn render FILE --time T --out FILE.png [--size WxH] [--msaa N] [--bare]`:
-// renders a document's "scene" at show time T into an offscreen picture of
-// the size and writes it as PNG (RGB, top row first).
+// `vyn render FILE --time T --out FILE [--size WxH] [--msaa N] [--bare]`:
+// the show's frame at show time T, drawn offscreen by the player's own frame
+// function (OffscreenShow, DrawShowFrame) with one part, and written as the
+// picture --out names (PictureFile: PNG, JPEG, or PNG on standard output).
 //
 // When the timeline.json in FILE's folder has a part whose document is FILE,
-// the part is made as the player makes it and drawn as the show draws it:
-// T broadcast, colour and depth cleared, the part's tracks written and its
-// scene rendered at local time T - start, so the picture equals the show's
-// frame at T wherever that part is the only one on screen (a warning says so
-// when T lies outside its window). Otherwise, or with --bare: the document is
-// loaded alone, T broadcast, every node of the first graph evaluated, and
-// the scene rendered.
+// that part is made as the player makes it and drawn as the show draws it:
+// its tracks written at its local time T - start, and only while its window
+// holds T (a warning says so when it does not), so the picture equals the
+// show's frame at T wherever that part is the only one on screen.
+// Otherwise, or with --bare, or for a document read from standard input:
+// the document alone, every node of its first graph evaluated, its scene
+// drawn at T whatever the time.
 //
 // A picture that is one flat colour gets a warning. Returns ExitFailed when
 // the document is unreadable or rejected, has no "scene" node, or the picture
@@ -24,7 +25,7 @@
 struct RenderOptions {
     std::string file;
     double time = 0.0;  // seconds
-    std::string out;    // the PNG
+    std::string out;    // the picture: .png, .jpg, .jpeg or - (PNG on standard output)
     int width = 1280;   // pixels
     int height = 720;   // pixels
     int samples = 4;    // a pixel

@@ -38,7 +38,10 @@ void RegisterShadersCommand(CLI::App& vyn, CommandAction& chosen) {
     CLI::App* shaders = vyn.add_subcommand(
         "shaders", "Print the generated vertex and fragment shader of every \"Pass\" node of the first graph");
     shaders->add_option("FILE", *file, "a document (.vyn)")->required();
-    shaders->callback([file, &chosen] { chosen.run = [file] { return RunShaders(*file, std::cout); }; });
+    shaders->callback([file, &chosen] {
+        chosen.freshShaderBuilds = true;
+        chosen.run = [file] { return RunShaders(*file, std::cout); };
+    });
 }
 
 int RunShaders(const std::string& file, std::ostream& out) {

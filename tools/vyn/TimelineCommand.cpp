@@ -6,6 +6,8 @@
 #include "player/Timeline.h"
 #include "player/TrackCurve.h"
 #include "tools/vyn/LogCounter.h"
+#include "tools/vyn/PictureFile.h"
+#include "tools/vyn/TimelineFile.h"
 #include "tools/vyn/TimelinePlot.h"
 
 #include <algorithm>
@@ -110,12 +112,18 @@ void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen) {
     CLI::App* timeline =
         vyn.add_subcommand("timeline", "Print a timeline file as a table of its sections, parts and tracks");
     CLI::Option* file = timeline->add_option(
-        "FILE", options->file, "the timeline (default: the timeline.json of the show's folder, found as capture finds it)");
+        "FILE", options->file,
+        "the timeline (default: the timeline.json of the show's folder, found as capture finds it); - reads it from "
+        "standard input");
     CLI::Option* time = timeline->add_option("--time", options->time, "also print each track's value at this show time")
                             ->type_name("T")
                             ->check(CommandLine::FiniteNumber());
-    timeline->add_option("--plot", options->plot, "draw every track's curve over its part's window, sections marked")
-        ->type_name("FILE.png");
+    timeline
+        ->add_option("--plot", options->plot,
+                     "draw every track's curve over its part's window, sections marked: .png, .jpg, or - for PNG on "
+                     "standard output, instead of the table")
+        ->type_name("FILE")
+        ->check(PictureName());
     timeline->footer("Reads data only: needs no OpenGL.");
     timeline->callback([options, time, file, &chosen] {
         options->timeGiven = time->count() > 0;
@@ -135,9 +143,12 @@ void RegisterTimelineCommand(CLI::App& vyn, CommandAction& chosen) {
 int RunTimeline(const TimelineOptions& options, std::ostream& out) {
     LogCounter counter;
     const std::string& path = options.file;
-    const std::optional<Timeline> timeline = ReadTimeline(WidenPath(path));
+    const std::optional<Timeline> timeline = ReadTimelineInput(path);
     if (!timeline)
         return ExitFailed;
+    // The picture is what standard output is for then.
+    if (options.plot == "-")
+        return PlotTimeline(*timeline, options.plot) ? (counter.Any() ? ExitProblems : ExitOk) : ExitFailed;
 
     out << Printable(path) << ": " << Number(timeline->length) << " s, soundtrack " << Name(timeline->soundtrack)
         << "\n";

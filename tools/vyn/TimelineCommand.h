@@ -1,13 +1,15 @@
 #pragma once
-// `vyn timeline [FILE] [--time T] [--plot FILE.png]`: prints a timeline file
+// `vyn timeline [FILE] [--time T] [--plot FILE]`: prints a timeline file
 // (default: the timeline.json of the show's folder, found as the player
 // finds it, player/ShowFolder.h) as a table: its length and soundtrack, its
 // sections, then one line per track of each part (a part without tracks gets
 // one line) with the part's window, its depth clear, the track's keys and,
 // with --time, the track's value at show time T for the parts on screen then.
-// --plot also draws the curves (TimelinePlot). Reads data only; needs no
-// OpenGL. Returns ExitFailed when the file is missing or broken or the plot
-// cannot be written, ExitProblems when warnings were logged.
+// --plot also draws the curves (TimelinePlot); --plot - writes the picture
+// to standard output instead of the table. FILE - reads standard input.
+// Reads data only; needs no OpenGL. Returns ExitFailed when the file is
+// missing or broken or the plot cannot be written, ExitProblems when
+// warnings were logged.
 
 #include "tools/vyn/Command.h"
 

@@ -7,6 +7,8 @@
 #include "player/Show.h"
 #include "tools/vyn/Command.h"
 #include "tools/vyn/LogCounter.h"
+#include "tools/vyn/StreamInput.h"
+#include "tools/vyn/VynMessages.h"
 
 #include "rapidjson/document.h"
 
@@ -25,6 +27,16 @@ bool IsTimelineText(const std::string& path, const char* text) {
     return !json.HasParseError() && json.IsObject() && json.HasMember("parts") && !json.HasMember("nodes");
 }
 
+std::optional<Timeline> ReadTimelineInput(const std::string& path) {
+    if (!IsStreamInput(path))
+        return ReadTimeline(WidenPath(path));
+    const std::optional<std::string> text =
+        ReadStreamInput(path, static_cast<std::size_t>(TimelineBudget::MaxFileBytes));
+    if (!text)
+        return std::nullopt;
+    return ParseTimeline(text->c_str(), InputName(path));
+}
+
 std::optional<Timeline> TimelineBeside(const std::string& documentPath, bool& present) {
     const fs::path path = fs::path(documentPath).parent_path() / TimelineFileName;
     std::error_code error;
@@ -34,21 +46,30 @@ std::optional<Timeline> TimelineBeside(const std::string& documentPath, bool& pr
     return ReadTimeline(WidenPath(path.string()));
 }
 
+std::string ProblemCounts(int errors, int warnings) {
+    return std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") + std::to_string(warnings) +
+           (warnings == 1 ? " warning" : " warnings");
+}
+
 int CheckTimelineFile(const std::string& path, std::ostream& out, const char* text) {
     LogCounter counter;
+    const bool stream = IsStreamInput(path);
+    const std::string name = stream ? InputName(path) : Printable(path);
     const std::optional<Timeline> timeline =
-        text != nullptr ? ParseTimeline(text, Printable(path)) : ReadTimeline(WidenPath(path));
+        text != nullptr ? ParseTimeline(text, name) : ReadTimeline(WidenPath(path));
     if (!timeline) {
         std::error_code error;
-        out << Printable(path) << (fs::is_regular_file(fs::path(path), error) ? ": rejected\n" : ": unreadable\n");
+        const bool read = text != nullptr || fs::is_regular_file(fs::path(path), error);
+        out << Printable(path) << (read ? ": rejected\n" : ": unreadable\n");
         return ExitFailed;
     }
-    const std::string folder = fs::path(path).parent_path().string();
+    // A stream's documents and soundtrack are found from the working folder.
+    const std::string folder = stream ? std::string() : fs::path(path).parent_path().string();
     PartList parts = CreateDemoparts(*timeline, WidenPath(folder));
     DestroyParts(parts);
     Music::CheckSoundtrack(TimelineFilePath(folder, timeline->soundtrack).c_str());
     if (counter.Any()) {
-        out << Printable(path) << ": " << counter.Errors() << " errors, " << counter.Warnings() << " warnings\n";
+        out << Printable(path) << ": " << ProblemCounts(counter.Errors(), counter.Warnings()) << "\n";
         return ExitProblems;
     }
     out << Printable(path) << ": ok\n";

@@ -2,7 +2,7 @@
 
 #include "base/Utf8.h"
 #include "player/TrackCurve.h"
-#include "tools/vyn/PngFile.h"
+#include "tools/vyn/PictureFile.h"
 #include "tools/vyn/VynMessages.h"
 
 #include <stb/stb_easy_font.h>
@@ -226,5 +226,5 @@ bool PlotTimeline(const Timeline& timeline, const std::string& path) {
         }
         y += PartGap;
     }
-    return WritePngRGB(path, canvas.width, canvas.height, canvas.rgb);
+    return WritePicture(path, canvas.width, canvas.height, canvas.rgb);
 }

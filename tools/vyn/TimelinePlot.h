@@ -4,7 +4,8 @@
 // showing its window and one lane per track with the track's curve drawn
 // across the window in its keys' interpolations, the keys marked, scaled to
 // the lane, its name and range written beside it. Drawn on the CPU with
-// stb_easy_font's glyphs and written as PNG.
+// stb_easy_font's glyphs and written as the picture the name asks for
+// (PictureFile).
 //
 // What this does NOT do: antialias, or draw values outside a part's window.
 

@@ -85,7 +85,11 @@ std::vector<std::string> VideoPipe::Arguments(const Settings& s) {
     // The index goes first, so a player can start before the whole file is there.
     if (container == ".mp4" || container == ".mov")
         args.insert(args.end(), {"-movflags", "+faststart"});
-    args.push_back("file:" + s.path);
+    // Standard output cannot seek back: Matroska is written in one pass.
+    if (s.path == "-")
+        args.insert(args.end(), {"-f", "matroska", "pipe:1"});
+    else
+        args.push_back("file:" + s.path);
     return args;
 }
 
@@ -103,8 +107,11 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
         Log(VynMessages::CannotMakePipe, std::strerror(errno));
         return nullptr;
     }
+    // Standard output is written in place; a file, aside until it is whole.
+    const bool standardOutput = settings.path == "-";
     Settings aside = settings;
-    aside.path = NameAside(settings.path);
+    if (!standardOutput)
+        aside.path = NameAside(settings.path);
     const std::vector<std::string> args = Arguments(aside);
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -131,14 +138,14 @@ std::unique_ptr<VideoPipe> VideoPipe::Open(const Settings& settings) {
     if (error != 0) {
         close(ends[1]);
         if (error == ENOENT)
-            Log(VynMessages::FfmpegNotFound, Printable(settings.path).c_str());
+            Log(VynMessages::FfmpegNotFound, OutputName(settings.path).c_str());
         else
             Log(VynMessages::CannotStartFfmpeg, std::strerror(error));
         return nullptr;
     }
     // A dead ffmpeg must show up as a failed write, not end this program.
     signal(SIGPIPE, SIG_IGN);
-    return std::unique_ptr<VideoPipe>(new VideoPipe(process, ends[1], settings, aside.path));
+    return std::unique_ptr<VideoPipe>(new VideoPipe(process, ends[1], settings, standardOutput ? "" : aside.path));
 }
 
 VideoPipe::~VideoPipe() {
@@ -154,7 +161,7 @@ VideoPipe::~VideoPipe() {
 
 void VideoPipe::RemovePartial() {
     if (!partial.empty() && unlink(partial.c_str()) == 0)
-        Log(VynMessages::RemovedUnfinishedVideo, Printable(path).c_str());
+        Log(VynMessages::RemovedUnfinishedVideo, OutputName(path).c_str());
     partial.clear();
 }
 
@@ -167,7 +174,7 @@ bool VideoPipe::WriteFrame(const std::vector<unsigned char>& rgb) {
             continue;
         if (written <= 0) {
             const char* why = written < 0 ? std::strerror(errno) : "nothing more could be written";
-            Log(VynMessages::FfmpegStoppedReading, Printable(path).c_str(), why);
+            Log(VynMessages::FfmpegStoppedReading, OutputName(path).c_str(), why);
             return false;
         }
         data += written;
@@ -186,12 +193,12 @@ bool VideoPipe::Finish() {
     while ((waited = waitpid(process, &status, 0)) < 0 && errno == EINTR) {
     }
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Log(VynMessages::FfmpegCouldNotFinish, Printable(path).c_str(),
+        Log(VynMessages::FfmpegCouldNotFinish, OutputName(path).c_str(),
             waited >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         RemovePartial();
         return false;
     }
-    const bool moved = MoveIntoPlace(partial, path, replace);
+    const bool moved = partial.empty() || MoveIntoPlace(partial, path, replace);
     partial.clear();
     return moved;
 }

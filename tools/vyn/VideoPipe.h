@@ -23,7 +23,7 @@
 class VideoPipe {
 public:
     struct Settings {
-        std::string path;      // the video to write
+        std::string path;      // the video to write; "-": Matroska on standard output
         bool replace = false;  // a file at path is replaced; otherwise the video is not moved there
         int width = 0;         // pixels
         int height = 0;        // pixels

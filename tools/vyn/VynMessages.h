@@ -33,10 +33,13 @@
     M(RemovedUnfinishedVideo, LogWarning, "FrameSink::RemoveVideo()", 113, "Removed the unfinished %s") \
     M(CannotCreateOutput, LogError, "OutputFile::Create()", 14, "Cannot write %s: %s") \
     M(OutputExists, LogError, "OutputFile::Create()", 21, "%s exists: give --force to replace it, or name another file") \
-    M(OutputNotAPicture, LogError, "OutputFile::Create()", 25, "%s exists and is not a PNG picture: it is not replaced") \
+    M(OutputNotAPicture, LogError, "OutputFile::Create()", 25, "%s exists and is not a PNG or JPEG picture: it is not replaced") \
     M(CannotWriteOutput, LogError, "OutputFile::Write()", 33, "Cannot write %s: %s") \
     M(CannotFinishOutput, LogError, "OutputFile::Close()", 50, "Cannot finish writing %s: %s") \
     M(CannotEncodePng, LogError, "WritePngRGB()", 52, "Cannot encode the PNG picture for %s: %s") \
+    M(CannotEncodeJpeg, LogError, "WriteJpeg()", 34, "Cannot encode the JPEG picture for %s") \
+    M(CannotReadStream, LogError, "ReadStreamInput()", 27, "Cannot read %s: %s") \
+    M(StreamTooLarge, LogError, "ReadStreamInput()", 45, "%s holds more than %d MiB: too much to read") \
     M(TimelinePartUnusable, LogError, "TimelinePartOf()", 39, "Part \"%s\" of the timeline cannot be used: %s; rendering the document alone") \
     M(FlatPicture, LogWarning, "RunRender()", 56, "The picture is one flat colour, #%02x%02x%02x: nothing was drawn over the clear colour at %g s") \
     M(NoSceneNode, LogError, "RunRender()", 77, "No \"Scene\" node named \"scene\" in the first graph") \

@@ -267,7 +267,7 @@ TEST_F(LiveProcessTest, ASavedStubFileReloadsItsDocument) {
     EXPECT_EQ(live.StopWith(SIGTERM), 143) << live.Log();
 }
 
-TEST_F(LiveProcessTest, CtrlCEndsItCleanly) {
+TEST_F(LiveProcessTest, CtrlCEndsItCleanlyWithTheStatusOfAnInterruption) {
     // One cheap part keeps the start short.
     std::ofstream(data / "timeline.json", std::ios::trunc)
         << R"({"version": 1, "soundtrack": "013b.mp3", "length": 112, "sections": [],
@@ -308,7 +308,8 @@ TEST_F(LiveProcessTest, AFolderWithoutATimelineIsRefused) {
 
 // A soundtrack that is a named pipe or a device leaves the show silent
 // without holding it up, and a snapshot that would replace a file the show
-// reads is not written: the file is still there, unchanged.
+// reads (through a link with a picture's name; any other name is refused on
+// the command line) is not written: the file is still there, unchanged.
 TEST_F(LiveProcessTest, APipeForASoundtrackAndASnapshotOverTheTimelineHarmNothing) {
     for (const std::string& soundtrack : {std::string("pipe.mp3"), std::string("/dev/zero")}) {
         SCOPED_TRACE(soundtrack);
@@ -319,14 +320,18 @@ TEST_F(LiveProcessTest, APipeForASoundtrackAndASnapshotOverTheTimelineHarmNothin
             << R"({"version": 1, "soundtrack": ")" << soundtrack << R"(", "length": 112, "sections": [],
                   "parts": [{"name": "julia", "document": "julia.vyn", "window": [60, 72]}]})";
         const std::string before = Slurp(timeline);
-        LiveProcess live({"--data", data.string(), "--from", "61", "--size", "160x90", "--snapshot", timeline.string()},
+        // A picture's name, for the timeline under another name.
+        const fs::path shot = data / "shot.png";
+        fs::remove(shot);
+        fs::create_symlink(timeline, shot);
+        LiveProcess live({"--data", data.string(), "--from", "61", "--size", "160x90", "--snapshot", shot.string()},
                          scratch / "log.txt");
         ASSERT_TRUE(live.WaitForLine("Playing", 1, StartLimit)) << live.Log();
         const std::string shown = soundtrack[0] == '/' ? soundtrack : (data / soundtrack).string();
         EXPECT_EQ(Count(live.Log(), MessageLine(LiveMessages::NoMusic, shown.c_str())), 1u) << live.Log();
         live.Signal(SIGUSR1);
         EXPECT_TRUE(live.WaitForLine(
-            MessageLine(LiveMessages::SnapshotNamesInput, timeline.string().c_str(), timeline.string().c_str())))
+            MessageLine(LiveMessages::SnapshotNamesInput, shot.string().c_str(), timeline.string().c_str())))
             << live.Log();
         EXPECT_EQ(Slurp(timeline), before);
         EXPECT_EQ(live.StopWith(SIGINT), 130) << live.Log();

@@ -249,6 +249,17 @@ TEST_F(LiveSessionTest, TheOverlayLeavesTheNextFrameAsItWouldBe) {
     EXPECT_EQ(after, plain);
 }
 
+TEST_F(LiveSessionTest, TheOverlaysTimelineSpansTheShowBeingPlayed) {
+    EXPECT_DOUBLE_EQ(session->ViewOfOverlay(65.0).length, 112.0);
+    std::string shorter = TimelineText({JuliaRow});
+    shorter.replace(shorter.find("\"length\": 112"), 13, "\"length\": 80");
+    SaveByRename(dir / "timeline.json", shorter);
+    bool seen = false;
+    FramesUntil(Reloaded("timeline.json"), seen);
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(session->ViewOfOverlay(65.0).length, 80.0);
+}
+
 TEST_F(LiveSessionTest, AThousandSavesLeaveMemoryAndGLObjectsWhereTheyWere) {
     auto glObjects = [] {
         int count = 0;

@@ -117,13 +117,29 @@ TEST_F(TransportTest, ALoopPlaysOverAndOverUntilCleared) {
     EXPECT_DOUBLE_EQ(Frame(10.0), 31.0);
 }
 
-TEST_F(TransportTest, TheShowsEndHoldsUntilResumed) {
+TEST_F(TransportTest, TheShowsEndHoldsItsLastFrameAndASeekFromTherePlays) {
     Frame(110.0);
-    EXPECT_DOUBLE_EQ(Frame(5.0), 112.0);
+    const double last = Frame(5.0);
     EXPECT_TRUE(clock.Paused());
-    EXPECT_DOUBLE_EQ(Frame(5.0), 112.0);
+    // A part whose window ends at the length is still on screen there, as
+    // the show's frames take their time.
+    EXPECT_LT(static_cast<float>(last), 112.0f);
+    EXPECT_NEAR(last, 112.0, 1e-4);
+    EXPECT_DOUBLE_EQ(Frame(5.0), last);
     Press(SDLK_SPACE);  // from the top
+    EXPECT_FALSE(clock.Paused());
     EXPECT_DOUBLE_EQ(Frame(1.0), 1.0);
+
+    Frame(200.0);
+    ASSERT_TRUE(clock.Paused());
+    Press(SDLK_HOME);
+    EXPECT_FALSE(clock.Paused()) << "the end's pause is not the user's";
+    EXPECT_DOUBLE_EQ(Frame(1.0), 1.0);
+
+    Press(SDLK_SPACE);  // the user's own pause stays
+    Press(SDLK_HOME);
+    EXPECT_TRUE(clock.Paused());
+    EXPECT_DOUBLE_EQ(Frame(1.0), 0.0);
 }
 
 // A timeline saved shorter stops the show at its new end; saved back longer,
@@ -131,18 +147,21 @@ TEST_F(TransportTest, TheShowsEndHoldsUntilResumed) {
 TEST_F(TransportTest, AShowMadeLongerAgainPlaysOnFromItsShorterEnd) {
     Frame(50.0);
     transport.SetShow({0.0}, 40.0);
-    EXPECT_DOUBLE_EQ(Frame(1.0), 40.0);
+    EXPECT_DOUBLE_EQ(Frame(1.0), transport.LastInstant());
     EXPECT_TRUE(clock.Paused());
     transport.SetShow({0.0}, 112.0);
     EXPECT_FALSE(clock.Paused());
-    EXPECT_DOUBLE_EQ(Frame(2.0), 42.0);
+    EXPECT_NEAR(Frame(2.0), 42.0, 1e-4);
 
+    // Paused by the user at the end, it stays so.
     transport.SetShow({0.0}, 40.0);
-    EXPECT_DOUBLE_EQ(Frame(1.0), 40.0);
-    Press(SDLK_LEFT);  // the user took over
+    EXPECT_DOUBLE_EQ(Frame(1.0), transport.LastInstant());
+    Press(SDLK_SPACE);
+    Press(SDLK_SPACE);
+    EXPECT_TRUE(clock.Paused());
     transport.SetShow({0.0}, 112.0);
     EXPECT_TRUE(clock.Paused());
-    EXPECT_DOUBLE_EQ(Frame(1.0), 39.0);
+    EXPECT_NEAR(Frame(1.0), 0.0, 1e-9);
 }
 
 TEST_F(TransportTest, WindowKeysAreRemembered) {

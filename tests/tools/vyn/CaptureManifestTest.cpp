@@ -1,5 +1,6 @@
-// Frame manifests: the same twice, ranges joining into the whole, and
-// --verify passing on the same show and naming the first frame that differs.
+// Frame manifests: the same twice, ranges joining into the whole, written
+// without keeping the frames, and --verify passing on the same show and
+// naming the first frame that differs.
 
 #include "CaptureFixture.h"
 #include "LogCapture.h"
@@ -47,6 +48,20 @@ TEST_F(VynCapture, ManifestsAreTheSameTwiceAndRangesJoinIntoTheWhole) {
     EXPECT_EQ(Slurp(dir / "d" / "frame-000000.png"), Slurp(dir / "a" / "frame-000003.png"));
 }
 
+TEST_F(VynCapture, AManifestAloneHashesTheFramesWithoutKeepingThem) {
+    ASSERT_EQ(Capture("--from 59 --to 60" + Settings + " --out " + Quoted("kept") + " --manifest " + Quoted("kept.txt"))
+                  .status,
+              0);
+    ToolRun run = Capture("--from 59 --to 60" + Settings + " --manifest " + Quoted("alone.txt"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(dir / "alone.txt"), Slurp(dir / "kept.txt"));
+    EXPECT_EQ(Files(dir), (std::vector<std::string>{"alone.txt", "kept", "kept.txt", "stderr.txt", "stdout.txt"}));
+
+    run = Capture("--from 59 --to 60" + Settings + " --manifest -");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Slurp(dir / "kept.txt"));
+}
+
 TEST_F(VynCapture, VerifyPassesOnTheSameShowAndNamesTheFirstFrameThatDiffers) {
     ASSERT_EQ(
         Capture("--from 10 --to 11" + Settings + " --out " + Quoted("f") + " --manifest " + Quoted("m.txt")).status, 0);
@@ -55,6 +70,9 @@ TEST_F(VynCapture, VerifyPassesOnTheSameShowAndNamesTheFirstFrameThatDiffers) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "4 frames match " + (dir / "m.txt").string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "frames"));
+    run = Capture("--verify - <" + Quoted("m.txt"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "4 frames match -\n");
 
     // Frame 42 (10.5 s) changed: the first of two changes is named.
     std::vector<std::string> lines = Lines(manifest);

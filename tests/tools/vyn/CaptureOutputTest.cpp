@@ -1,7 +1,7 @@
 // Where a capture's frames go, and what is left when it stops early: earlier
-// frames are never mixed with new ones, video containers by name, a signal
-// stops within a frame and keeps what was made, and a failed write is a
-// failure.
+// frames are never mixed with new ones, video containers by name (standard
+// output too), a signal stops within a frame and keeps what was made, and a
+// failed write is a failure.
 
 #include "CaptureFixture.h"
 #include "LogCapture.h"
@@ -101,6 +101,12 @@ TEST_F(VynCapture, VideoContainersAreChosenByName) {
         ASSERT_EQ(run.status, 0) << name << "\n" << run.err;
         EXPECT_EQ(Probe(dir / name, "codec_name,codec_type", dir), streams) << name;
     }
+    // - is standard output, in a container that needs no seeking.
+    const ToolRun run = Capture("--fps 5 --from 100 --to 101 --size 64x36 --out -");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string streams = Probe(dir / "stdout.txt", "codec_name,codec_type,nb_read_frames", dir);
+    EXPECT_EQ(streams.rfind("h264,video,5\naac,audio,", 0), 0u) << streams;
+    EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
 TEST_F(VynCapture, SigintStopsAFolderCaptureWithinAFrameAndKeepsItsFrames) {
@@ -109,6 +115,9 @@ TEST_F(VynCapture, SigintStopsAFolderCaptureWithinAFrameAndKeepsItsFrames) {
                              dir);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForLines(dir / "m.txt", 4, pid)) << Slurp(dir / "stderr.txt");
+    // A snapshot request meant for vyn live stops nothing here.
+    kill(pid, SIGUSR1);
+    ASSERT_TRUE(WaitForLines(dir / "m.txt", 6, pid)) << Slurp(dir / "stderr.txt");
     kill(pid, SIGINT);
     EXPECT_EQ(WaitForExit(pid), 130);
 

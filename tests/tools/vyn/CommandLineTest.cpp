@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,7 +45,10 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         {"vyn", "", 3, "vyn: no command given", false},
         {"vyn", "frobnicate x", 3, "vyn: unknown command 'frobnicate'", false},
         {"vyn", "check --help", 0, "Load each document and evaluate every node of its first graph once", true},
-        {"vyn", "render --help", 0, "Render the node named \"scene\" at a show time into a PNG picture", true},
+        {"vyn", "render --help", 0,
+         "Render the node named \"scene\" at a show time into a picture, as the show draws it then", true},
+        {"vyn", "help check", 0, "Load each document and evaluate every node of its first graph once", true},
+        {"vyn", "help nope", 3, "vyn help: unknown command 'nope'", false},
         {"vyn", "capture --help", 0,
          "Render the show offscreen, frame by frame as the player draws it, into PNG frames or a video", true},
         {"vyn", "check --bogus a.vyn", 3, "vyn check: The following argument was not expected: --bogus", false},
@@ -52,11 +59,20 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         {"vyn", "render a --time 1 --out b.png --size 0x10", 3,
          "vyn render: --size: needs WIDTHxHEIGHT, each 1 to 16384, not '0x10'", false},
         {"vyn", "render a --time 1 --out b.png --msaa 3", 3, "vyn render: --msaa: 3 not in {1,2,4,8,16}", false},
-        {"vyn", "capture", 3, "vyn capture: needs --out, a folder or a video file (or --verify MANIFEST)", false},
+        {"vyn", "render a --time 1 --out b.gif", 3,
+         "vyn render: --out: 'b.gif' is neither a PNG (.png) nor a JPEG (.jpg, .jpeg) picture, nor - for standard "
+         "output",
+         false},
+        {"vyn", "capture", 3,
+         "vyn capture: needs --out, a folder or a video file, or --manifest (or --verify MANIFEST)", false},
         {"vyn", "capture --out show.png", 3,
          "vyn capture: --out: 'show.png' is neither a video (.mp4, .mov, .mkv, .webm) nor a folder (a name without an "
-         "extension)",
+         "extension), nor - for a video on standard output",
          false},
+        {"vyn", "capture --out - --manifest -", 3,
+         "vyn capture: --out - and --manifest - would both write standard output", false},
+        {"vyn", "capture --manifest m.txt --crf 20", 3,
+         "vyn capture: --preset and --crf set the video encoder; there is no --out video", false},
         {"vyn", "capture --out f --from=5 --to=2", 3, "vyn capture: needs 0 <= --from < --to", false},
         {"vyn", "capture --out f --fps 2 --from 1.1 --to 1.2", 3,
          "vyn capture: no frame at 2 fps falls between --from and --to", false},
@@ -97,6 +113,52 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         if (c.status == 3) {
             EXPECT_NE(run.err.find("\nTry '" + program), std::string::npos) << label;
         }
+    }
+    fs::remove_all(scratch);
+}
+
+TEST(CommandLines, HelpAsACommandSaysWhatHelpAsAnOptionSays) {
+    const fs::path scratch = fs::temp_directory_path() / ("vyn-command-help-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    for (auto [command, option] : {std::pair{"help", "--help"}, std::pair{"help capture", "capture --help"},
+                                   std::pair{"help render", "render --help"}}) {
+        const ToolRun asked = RunProgram(Vyn, command, scratch);
+        const ToolRun usual = RunProgram(Vyn, option, scratch);
+        EXPECT_EQ(asked.status, 0) << command;
+        EXPECT_FALSE(asked.out.empty()) << command;
+        EXPECT_EQ(asked.out, usual.out) << command;
+    }
+    fs::remove_all(scratch);
+}
+
+// Standard output that cannot be written (a full disk) is a failure, for
+// every program and command that writes to it, help included.
+TEST(CommandLines, AFailedWriteToStandardOutputIsAFailure) {
+    const fs::path scratch = fs::temp_directory_path() / ("vyn-command-full-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const std::string document = std::string(VYN_SOURCE_DIR) + "/docs/first-scene.vyn";
+    const fs::path timeline = scratch / "timeline.json";
+    std::ofstream(timeline) << R"({"version": 1, "soundtrack": "a.mp3", "length": 10, "sections": [],
+        "parts": [{"name": "a", "document": "a.vyn", "window": [0, 10]}]})";
+    const std::pair<std::string, std::string> cases[] = {
+        {Vyn, "--help"},
+        {Vyn, "--version"},
+        {Vyn, "help"},
+        {Vyn, "messages"},
+        {Vyn, "check '" + document + "'"},
+        {Vyn, "shaders '" + document + "'"},
+        {Vyn, "timeline '" + timeline.string() + "'"},
+        {Player, "--help"},
+        {Author, "--help"},
+    };
+    for (const auto& [program, arguments] : cases) {
+        const std::string err = (scratch / "err.txt").string();
+        const int raw = std::system(("'" + program + "' " + arguments + " >/dev/full 2>'" + err + "'").c_str());
+        const std::string label = fs::path(program).filename().string() + " " + arguments;
+        ASSERT_TRUE(WIFEXITED(raw)) << label;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << label;
+        EXPECT_NE(Slurp(err).find(": cannot write standard output: "), std::string::npos) << label << "\n"
+                                                                                          << Slurp(err);
     }
     fs::remove_all(scratch);
 }

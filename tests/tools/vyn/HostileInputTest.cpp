@@ -296,10 +296,20 @@ std::vector<Case> Cases() {
          "",
          "",
          true},
+        // A name that no picture has is refused on the command line; a
+        // picture's name over a file that is no picture, when it is written.
         {"a plot over the timeline", nullptr, Vyn + " timeline data/timeline.json --plot data/timeline.json",
-         ExitFailed, MessageLine(VynMessages::OutputNotAPicture, "data/timeline.json"), "data/timeline.json"},
+         ExitUsage, "vyn timeline: --plot: 'data/timeline.json' is neither a PNG (.png) nor a JPEG (.jpg, .jpeg) ",
+         "data/timeline.json"},
         {"a picture over the document", nullptr, Vyn + " render data/julia.vyn --time 1 --out data/julia.vyn",
-         ExitFailed, MessageLine(VynMessages::OutputNotAPicture, "data/julia.vyn"), "data/julia.vyn"},
+         ExitUsage, "vyn render: --out: 'data/julia.vyn' is neither a PNG (.png) nor a JPEG (.jpg, .jpeg) ",
+         "data/julia.vyn"},
+        {"a plot over a text named like a picture", [](Folder& f) { f.Write("data/notes.png", "notes"); },
+         Vyn + " timeline data/timeline.json --plot data/notes.png", ExitFailed,
+         MessageLine(VynMessages::OutputNotAPicture, "data/notes.png"), "data/notes.png"},
+        {"a picture over a document named like one", [](Folder& f) { f.Write("data/julia.jpg", "{}"); },
+         Vyn + " render data/julia.vyn --time 1 --out data/julia.jpg", ExitFailed,
+         MessageLine(VynMessages::OutputNotAPicture, "data/julia.jpg"), "data/julia.jpg"},
     };
 }
 

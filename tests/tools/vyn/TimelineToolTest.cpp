@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "VynProcess.h"
+#include "platform/PlatformMessages.h"
 #include "player/PlayerMessages.h"
 #include "tools/vyn/Command.h"
 #include "tools/vyn/VynMessages.h"
@@ -97,7 +98,7 @@ TEST_F(VynTimeline, CheckNamesThePartAndTheTrackOfEachProblem) {
     ReplaceInTimeline("{\"node\": \"napstub\", \"value\": \"Ratio\"", "{\"node\": \"napstab\", \"value\": \"Ratio\"");
     run = Vyn("check '" + Data("timeline.json") + "'");
     EXPECT_EQ(run.status, ExitProblems);
-    EXPECT_EQ(run.out, Data("timeline.json") + ": 3 errors, 1 warnings\n");
+    EXPECT_EQ(run.out, Data("timeline.json") + ": 3 errors, 1 warning\n");
     EXPECT_TRUE(HasLine(run.err, MessageLine(PlayerMessages::TimelineWarning, Data("timeline.json").c_str(), "",
                                              "unknown key \"colour\" is ignored")))
         << run.err;
@@ -113,6 +114,33 @@ TEST_F(VynTimeline, CheckNamesThePartAndTheTrackOfEachProblem) {
     EXPECT_EQ(run.out, Data("timeline.json") + ": rejected\n");
 }
 
+TEST_F(VynTimeline, CheckLooksForTheSoundtrack) {
+    // Only the player would notice, and only at run time.
+    ReplaceInTimeline("\"soundtrack\": \"013b.mp3\"", "\"soundtrack\": \"013B.mp3\"");
+    ToolRun run = Vyn("check '" + Data("timeline.json") + "'");
+    EXPECT_EQ(run.status, ExitProblems);
+    EXPECT_EQ(run.out, Data("timeline.json") + ": 1 error, 0 warnings\n");
+    EXPECT_TRUE(HasLine(run.err, MessageLine(PlatformMessages::CannotPlaySoundtrack, Data("013B.mp3").c_str(),
+                                             "No such file or directory")))
+        << run.err;
+
+    fs::create_directory(Data("013B.mp3"));
+    run = Vyn("check '" + Data("timeline.json") + "'");
+    EXPECT_EQ(run.status, ExitProblems);
+    EXPECT_TRUE(HasLine(run.err, MessageLine(PlatformMessages::CannotPlaySoundtrack, Data("013B.mp3").c_str(),
+                                             "it is a folder, not a regular file")))
+        << run.err;
+
+    // From standard input, its documents and soundtrack are found from the
+    // working folder.
+    run = RunProgram("sh",
+                     "-c 'cd \"$0\" && \"$1\" check - <timeline.json' '" + (dir / "data").string() + "' '" +
+                         VYN_TOOL_PATH + "'",
+                     dir);
+    EXPECT_EQ(run.status, ExitProblems) << run.err;
+    EXPECT_EQ(run.out, "-: 1 error, 0 warnings\n");
+}
+
 TEST_F(VynTimeline, RenderDrawsTheFrameTheShowDrawsWhereThePartIsAlone) {
     // Without the credits, the opening is alone on screen.
     EditTimeline([](rapidjson::Document& t) { t["parts"].Erase(t["parts"].Begin() + 1); });
@@ -121,6 +149,7 @@ TEST_F(VynTimeline, RenderDrawsTheFrameTheShowDrawsWhereThePartIsAlone) {
         const char* time;
     };
     for (const Case& c : {Case{"quibo.vyn", "30"}, Case{"julia.vyn", "65"}}) {
+        SCOPED_TRACE(c.document);
         const fs::path frames = dir / (std::string("capture-") + c.time);
         ToolRun run = Vyn("capture --data '" + (dir / "data").string() + "' --from " + c.time + " --to " + c.time +
                           ".5 --fps 2 --size 320x180 --out '" + frames.string() + "'");
@@ -143,6 +172,24 @@ TEST_F(VynTimeline, RenderDrawsTheFrameTheShowDrawsWhereThePartIsAlone) {
     EXPECT_NE(ReadPng(bare).rgb, ReadPng(dir / "render-30.png").rgb);
 }
 
+// The README's way to a scene of one's own: the first scene as julia.vyn,
+// rendered and captured at the size the player warms its parts up at.
+TEST_F(VynTimeline, TheReadmesFirstSceneRendersAsTheShowCapturesIt) {
+    fs::copy_file(fs::path(VYN_SOURCE_DIR) / "docs" / "first-scene.vyn", Data("julia.vyn"),
+                  fs::copy_options::overwrite_existing);
+    const fs::path frames = dir / "frames";
+    ToolRun run = Vyn("capture --data '" + (dir / "data").string() + "' --from 63 --to 63.5 --fps 2 --out '" +
+                      frames.string() + "'");
+    ASSERT_EQ(run.status, ExitOk) << run.err;
+    const fs::path rendered = dir / "look.png";
+    run = Vyn("render '" + Data("julia.vyn") + "' --time 63 --out '" + rendered.string() + "'");
+    ASSERT_EQ(run.status, ExitOk) << run.err;
+    const Image show = ReadPng(frames / "frame-000000.png");
+    const Image alone = ReadPng(rendered);
+    ASSERT_EQ(show.width, 1280);
+    EXPECT_EQ(alone.rgb, show.rgb);
+}
+
 TEST_F(VynTimeline, AFlatPictureIsNeverSilent) {
     // The greetings, written by their part's ramp, and bare: nothing counts
     // them in, so nothing shows.
@@ -155,10 +202,12 @@ TEST_F(VynTimeline, AFlatPictureIsNeverSilent) {
     const Image flat = ReadPng(shown);
     ASSERT_EQ(flat.width, 160);
 
-    // Outside its window a part is drawn all the same, with a warning.
+    // Outside its window the show does not draw a part, and neither does
+    // render: a warning says so.
     run = Vyn("render '" + Data("julia.vyn") + "' --time 30 --size 160x90 --out '" + shown.string() + "'");
     EXPECT_EQ(run.status, ExitProblems);
     EXPECT_TRUE(HasLine(run.err, MessageLine(VynMessages::OutsidePartWindow, 30.0, "julia", 60.0, 72.0))) << run.err;
+    EXPECT_TRUE(HasLine(run.err, MessageLine(VynMessages::FlatPicture, 0, 0, 0, 30.0))) << run.err;
 }
 
 TEST_F(VynTimeline, PrintsTheTableAndPlotsTheCurves) {
@@ -182,6 +231,14 @@ TEST_F(VynTimeline, PrintsTheTableAndPlotsTheCurves) {
     const Image picture = ReadPng(plot);
     EXPECT_EQ(picture.width, 1600);
     EXPECT_GT(picture.height, 400);
+
+    // From standard input; the plot on standard output instead of the table.
+    run = Vyn("timeline - <'" + Data("timeline.json") + "'");
+    EXPECT_EQ(run.status, ExitOk) << run.err;
+    EXPECT_EQ(FirstLine(run.out), "-: 112 s, soundtrack 013b.mp3");
+    run = Vyn("timeline '" + Data("timeline.json") + "' --plot -");
+    EXPECT_EQ(run.status, ExitOk) << run.err;
+    EXPECT_EQ(ReadPng(dir / "stdout.txt").width, 1600);
 
     run = Vyn("timeline '" + (dir / "none.json").string() + "'");
     EXPECT_EQ(run.status, ExitFailed);

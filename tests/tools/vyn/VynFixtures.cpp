@@ -7,6 +7,11 @@ namespace {
 const char* const PlaceStub =
     R"(":name \"place\"\n:input vec3 aPosition\n:global mat4 gTransformation\nSHADER {\n  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n}\n")";
 
+// PlaceStub that also writes the texture coordinate "tint" reads: a varying
+// that no vertex stage writes is a warning when the driver links afresh.
+const char* const PlaceWithTexCoordStub =
+    R"(":name \"place\"\n:input vec3 aPosition\n:input vec2 aTexCoord\n:output vec2 vTexCoord\n:global mat4 gTransformation\nSHADER {\n  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n  vTexCoord = aTexCoord;\n}\n")";
+
 }  // namespace
 
 std::string SquareScene() {
@@ -38,7 +43,7 @@ std::string TwoPasses() {
   {"node": "Pass", "id": 3, "name": "tinted", "slots": {"Vertex shader": 5, "Fragment shader": 6}},
   {"node": "Float", "id": 4, "value": 1},
   {"node": "Stub", "id": 5, "source": )") +
-           PlaceStub + R"(},
+           PlaceWithTexCoordStub + R"(},
   {"node": "Stub", "id": 6, "source": ":name \"tint\"\n:param sampler2D image\n:param float amount\n:input vec2 vTexCoord\n:output vec4 fragColor\nSHADER {\n  fragColor = texture(image, vTexCoord) * amount;\n}\n",
    "slots": {"image": 8, "amount": {"default": 1, "id": 7}}},
   {"node": "Stub", "id": 7, "source": ":name \"wave\"\n:returns float\n:param float speed\n:global float gTime\nSHADER {\n  return sin(gTime * speed);\n}\n"},

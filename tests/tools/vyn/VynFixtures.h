@@ -13,7 +13,8 @@ std::string SquareScene();
 
 // The two-stub example of the shader builder (a "wave" stub feeding the
 // "tint" stub's amount, a texture on its image) on the fragment stage of a
-// pass named "tinted", a "place" vertex stub; then a Float node, and a second,
+// pass named "tinted", a "place" vertex stub that writes the texture
+// coordinate "tint" reads; then a Float node, and a second,
 // unnamed pass with the same vertex stub and a "flat" fragment stub.
 std::string TwoPasses();
 

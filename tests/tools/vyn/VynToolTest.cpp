@@ -71,14 +71,14 @@ TEST_F(VynTool, CheckSummariesAndExitStatus) {
 
     run = Vyn("check '" + minimal + "' '" + slot + "' '" + noGraph + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, minimal + ": ok\n" + slot + ": 1 errors, 0 warnings\n" + noGraph + ": 0 errors, 1 warnings\n");
+    EXPECT_EQ(run.out, minimal + ": ok\n" + slot + ": 1 error, 0 warnings\n" + noGraph + ": 0 errors, 1 warning\n");
     EXPECT_NE(run.err.find(MessageLine(DocumentMessages::NoSuchSlot, "graph") + "\n" +
                            MessageLine(DocumentMessages::NoSuchSlotNear, 1, "graph", "graphs") + "\n"),
               std::string::npos);
 
     run = Vyn("check '" + broken + "' '" + slot + "' '" + missing + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, broken + ": rejected\n" + slot + ": 1 errors, 0 warnings\n" + missing + ": unreadable\n");
+    EXPECT_EQ(run.out, broken + ": rejected\n" + slot + ": 1 error, 0 warnings\n" + missing + ": unreadable\n");
     EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownNodeClassNear, 2, "Floaty", "Float") + "\n"),
               std::string::npos);
 }
@@ -94,7 +94,7 @@ TEST_F(VynTool, CheckWarnsOnceAboutEachKeyNoFieldOfItsClassHas) {
     ]})");
     const ToolRun run = Vyn("check '" + misspelt + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, misspelt + ": 0 errors, 1 warnings\n");
+    EXPECT_EQ(run.out, misspelt + ": 0 errors, 1 warning\n");
     EXPECT_NE(run.err.find(MessageLine(DocumentMessages::UnknownFieldKeyNear, 3, "Float", "nmae", "name") + "\n"),
               std::string::npos)
         << run.err;
@@ -115,7 +115,7 @@ TEST_F(VynTool, CheckHearsTheDriversWarningsEveryTime) {
     for (int pass = 0; pass < 2; ++pass) {
         const ToolRun run = Vyn("check '" + file + "'");
         EXPECT_EQ(run.status, 1) << "check " << pass + 1 << "\n" << run.err;
-        EXPECT_NE(run.out.find(" warnings\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(" warning"), std::string::npos) << run.out;
     }
 }
 
@@ -182,11 +182,14 @@ TEST_F(VynTool, ShadersPrintsEveryPassInGraphOrder) {
     const std::string file = Write("two.vyn", fixtures::TwoPasses());
     const std::string place = "#version 150\n"
                               "in vec3 aPosition;\n"
+                              "in vec2 aTexCoord;\n"
+                              "out vec2 vTexCoord;\n"
                               "uniform mat4 gTransformation;\n"
                               "\n"
                               "#define SHADER void _func_1()\n"
                               "SHADER {\n"
                               "  gl_Position = vec4(aPosition, 1.0) * gTransformation;\n"
+                              "  vTexCoord = aTexCoord;\n"
                               "}\n"
                               "#undef SHADER\n"
                               "\n"
@@ -282,12 +285,79 @@ TEST_F(VynTool, RenderFailures) {
               std::string::npos)
         << run.err;
 
-    // A full disk: the file opens, the write fails.
-    run = Vyn("render '" + scene + "' --time 0 --size 64x36 --out /dev/full");
+    // A full disk: the output opens, the write fails.
+    run = RunProgram(
+        "sh", "-c '\"$0\" render \"$1\" --time 0 --size 64x36 --out - >/dev/full' '" VYN_TOOL_PATH "' '" + scene + "'",
+        dir);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(MessageLine(VynMessages::CannotWriteOutput, "/dev/full", std::strerror(ENOSPC)) + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(MessageLine(VynMessages::CannotWriteOutput, "standard output", std::strerror(ENOSPC)) + "\n"),
+        std::string::npos)
         << run.err;
+}
+
+TEST_F(VynTool, DashReadsStandardInputAndWritesStandardOutput) {
+    const std::string square = Write("square.vyn", fixtures::SquareScene());
+    const std::string broken = Write("broken.vyn", R"({"nodes": [{"node": "Floaty", "id": 1}]})");
+    ToolRun run = Vyn("check - <'" + square + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "-: ok\n");
+    run = Vyn("check - <'" + broken + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "-: rejected\n");
+
+    // A pipe cannot tell its size before it is read to its end.
+    run = RunProgram("sh", "-c 'cat \"$0\" | \"$1\" check /dev/stdin' '" + square + "' '" VYN_TOOL_PATH "'", dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "/dev/stdin: ok\n");
+
+    // The picture on standard output, of a document from standard input.
+    run = Vyn("render - --size 64x32 --time 5 --out - <'" + square + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Image image = ReadPng(dir / "stdout.txt");
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 32);
+    EXPECT_EQ(image.At(32, 16)[0], 255);
+    EXPECT_NEAR(image.At(32, 16)[1], 128, 1);
+}
+
+TEST_F(VynTool, RenderWritesTheFormatTheNameAsksFor) {
+    const std::string square = Write("square.vyn", fixtures::SquareScene());
+    const std::string jpeg = (dir / "square.JPG").string();
+    const ToolRun run = Vyn("render '" + square + "' --size 64x32 --time 5 --out '" + jpeg + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(jpeg).substr(0, 3), "\xFF\xD8\xFF");
+    const Image image = ReadPng(jpeg);  // stb reads JPEG too
+    ASSERT_EQ(image.width, 64);
+    EXPECT_NEAR(image.At(32, 16)[0], 255, 8);
+    EXPECT_NEAR(image.At(32, 16)[1], 128, 8);
+    EXPECT_NEAR(image.At(2, 2)[0], 0, 8);
+}
+
+TEST_F(VynTool, MoreSamplesThanTheDriverGivesStillMakeThePicture) {
+    const std::string square = Write("square.vyn", fixtures::SquareScene());
+    const std::string png = (dir / "smooth.png").string();
+    const ToolRun run = Vyn("render '" + square + "' --size 64x32 --time 5 --msaa 16 --out '" + png + "'");
+    // 1 with the warning when the driver gives fewer.
+    EXPECT_LE(run.status, 1) << run.err;
+    EXPECT_EQ(run.status == 1,
+              run.err.find(LineUpTo(MessageLine(DrawingMessages::SamplesLowered, 16, 0), " 0,")) != std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadPng(png).width, 64);
+}
+
+TEST_F(VynTool, QuietKeepsOnlyWarningsAndErrors) {
+    const std::string square = Write("square.vyn", fixtures::SquareScene());
+    const std::string noGraph = Write("nograph.vyn", R"({"nodes": [{"node": "Document", "id": 1}]})");
+    for (const std::string& line : {"-q check '" + square + "'", "check --quiet '" + square + "'"}) {
+        const ToolRun run = Vyn(line);
+        EXPECT_EQ(run.status, 0) << line;
+        EXPECT_EQ(run.err, "") << line;
+        EXPECT_EQ(run.out, square + ": ok\n") << line;
+    }
+    const ToolRun run = Vyn("check -q '" + noGraph + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, MessageLine(VynMessages::DocumentHasNoGraph) + "\n");
 }
 
 TEST_F(VynTool, WithoutADisplayRunsOffscreenAndWithoutAContextSaysSo) {
