@@ -72,7 +72,7 @@ TEST_F(PartTime, GTimeAndPartClocksReadTheLocalTimeAndShowClocksTheShowTime) {
     const OwnedParts parts = show.Parts();
     ASSERT_EQ(parts.list.size(), 1u);
     for (const float t : {60.0f, 65.0f, 69.0f}) {
-        RenderShowFrame(parts.list, t);
+        RenderShowFrame(parts.list, t, View());
         const Picture picture = Read();
         const float local = t - 60.0f;
         const std::size_t middle = (static_cast<std::size_t>(Height / 2) * Width + Width / 2) * 3;
