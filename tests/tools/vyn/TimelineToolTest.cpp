@@ -177,6 +177,8 @@ TEST_F(VynTimeline, RenderDrawsTheFrameTheShowDrawsWhereThePartIsAlone) {
 TEST_F(VynTimeline, TheReadmesFirstSceneRendersAsTheShowCapturesIt) {
     fs::copy_file(fs::path(VYN_SOURCE_DIR) / "docs" / "first-scene.vyn", Data("julia.vyn"),
                   fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(VYN_SOURCE_DIR) / "docs" / "first-scene", Data("first-scene"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const fs::path frames = dir / "frames";
     ToolRun run = Vyn("capture --data '" + (dir / "data").string() + "' --from 63 --to 63.5 --fps 2 --out '" +
                       frames.string() + "'");
