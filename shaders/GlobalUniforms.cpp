@@ -22,8 +22,9 @@ const NameTableEntry GlobalUniforms[] = {
 };
 
 const std::int32_t GlobalUniformTypes[GlobalUniformCount] = {
-    StubTypeFloat, StubTypeMat4, StubTypeMat4, StubTypeMat4, StubTypeVec2, StubTypeVec2,  StubTypeVec2,
-    StubTypeVec2,  StubTypeVec2, StubTypeVec2, StubTypeVec4, StubTypeVec4, StubTypeFloat,
+    ValueTypes::Float, ValueTypes::Mat4, ValueTypes::Mat4,  ValueTypes::Mat4, ValueTypes::Vec2,
+    ValueTypes::Vec2,  ValueTypes::Vec2, ValueTypes::Vec2,  ValueTypes::Vec2, ValueTypes::Vec2,
+    ValueTypes::Vec4,  ValueTypes::Vec4, ValueTypes::Float,
 };
 
 }  // namespace Shaders

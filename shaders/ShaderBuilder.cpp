@@ -1,6 +1,7 @@
 #include "shaders/ShaderBuilder.h"
 
 #include "base/Utf8.h"
+#include "base/ValueTypes.h"
 #include "nodes/CycleReport.h"
 #include "nodes/Slot.h"
 #include "shaders/GlobalUniforms.h"
@@ -36,27 +37,10 @@ std::unique_ptr<ShaderSource> ShaderBuilder::FromStub(StubNode* root, const std:
 }
 
 const char* ShaderBuilder::GetTypeString(std::int32_t type) {
-    switch (type) {
-    case StubTypeFloat:
-        return "float";
-    case StubTypeVec2:
-        return "vec2";
-    case StubTypeVec3:
-        return "vec3";
-    case StubTypeVec4:
-        return "vec4";
-    case StubTypeUint:
-        return "uint";
-    case StubTypeMat4:
-        return "mat4";
-    case StubTypeTexture:
-        return "sampler2D";
-    case StubTypeVoid:
-        return "void";
-    default:
-        Log(ShadersMessages::UnhandledType, type);
-        return "UNKNOWN_TYPE";
-    }
+    if (const char* name = ValueTypes::GlslName(type))
+        return name;
+    Log(ShadersMessages::UnhandledType, type);
+    return "UNKNOWN_TYPE";
 }
 
 ShaderBuilder::ShaderBuilder(StubNode* root, std::string prefix_) : prefix(std::move(prefix_)) {
@@ -244,7 +228,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
 
         text += '\n';
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type != StubTypeTexture)
+            if (parameter.type != ValueTypes::Texture)
                 continue;
             NodeBuildInfo* sampler = FindInfo(ConnectedTo(*stub, parameter));
             if (sampler == nullptr) {
@@ -261,7 +245,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
         text += '(';
         bool first = true;
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type == StubTypeTexture)
+            if (parameter.type == ValueTypes::Texture)
                 continue;
             if (!first)
                 text += ", ";
@@ -276,7 +260,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
         text += metadata->source;
         text += "#undef SHADER\n";
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type == StubTypeTexture)
+            if (parameter.type == ValueTypes::Texture)
                 text += "#undef " + parameter.name + "\n";
         }
     }
@@ -296,7 +280,7 @@ bool ShaderBuilder::GenerateSourceMain() {
 
         // Built aside, so that a failure leaves the text at the line before.
         std::string line = "  ";
-        if (info->returnType != StubTypeVoid) {
+        if (info->returnType != ValueTypes::Void) {
             line += GetTypeString(info->returnType);
             line += ' ';
             line += info->variableName;
@@ -306,7 +290,7 @@ bool ShaderBuilder::GenerateSourceMain() {
         line += '(';
         bool first = true;
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type == StubTypeTexture)
+            if (parameter.type == ValueTypes::Texture)
                 continue;
             NodeBuildInfo* argument = FindInfo(ConnectedTo(*stub, parameter));
             if (argument == nullptr) {

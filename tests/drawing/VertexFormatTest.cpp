@@ -23,7 +23,7 @@ TEST(VertexFormats, PackTheMaskedAttributesInBitOrderWithoutGaps) {
             }
             ASSERT_LT(next, format.Elements().size()) << mask;
             EXPECT_EQ(&format.Elements()[next++], element) << mask << " attribute " << a;
-            EXPECT_EQ(*element, (VertexElement{a, ValueTypeSize(AttributeValueType(a)), offset})) << mask;
+            EXPECT_EQ(*element, (VertexElement{a, ValueTypes::ByteSize(AttributeValueType(a)), offset})) << mask;
             offset += element->byteSize;
         }
         EXPECT_EQ(next, format.Elements().size()) << mask;
@@ -51,8 +51,6 @@ TEST(VertexFormats, AttributeNamesAreFoundExactly) {
         EXPECT_EQ(VertexAttributeName(outside), nullptr);
         EXPECT_EQ(AttributeValueType(outside), -1);
     }
-    for (int type : {-1, 6, 7})
-        EXPECT_EQ(ValueTypeSize(type), 0) << type;
 }
 
 TEST(TextureFormats, OnlyTheFourNamesAreFormats) {
