@@ -194,14 +194,15 @@ void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {
         return;
     }
     const Token& nameToken = l.tokens[3];
-    std::int32_t index = Shaders::LookupName(Shaders::GlobalUniforms, nameToken.start, nameToken.length);
+    const std::int32_t index =
+        Shaders::FindGlobalUniform(std::string_view(nameToken.start, static_cast<std::size_t>(nameToken.length)));
     if (index == -1) {
         Report(&nameToken, ShadersMessages::UnknownGlobalUniform, nameToken.Text().c_str());
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
     std::string globalName = nameToken.Text();
-    if (type != Shaders::GlobalUniformTypes[index]) {
+    if (type != Shaders::GlobalUniforms[index].type) {
         Report(&l.tokens[2], ShadersMessages::GlobalUniformType, globalName.c_str());
         return;
     }

@@ -24,8 +24,8 @@ struct StubVariable {
 
 struct StubGlobal {
     TypeCode type = ValueTypes::Void;  // always the global's own type
-    std::string name;                  // one of the GlobalUniforms names
-    std::int32_t index = 0;            // into GlobalUniforms, 0..12
+    std::string name;                  // one of the Shaders::GlobalUniforms names
+    std::int32_t index = 0;            // into Shaders::GlobalUniforms
 };
 
 struct StubMetadata {
