@@ -7,6 +7,7 @@
 // live until the program ends.
 
 #include "player/Show.h"
+#include "player/ShowPicture.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,8 @@ class RenderTarget;
 class PlatformWindow;
 
 struct Stage {
-    static constexpr int Width = 1280;  // pixels
-    static constexpr int Height = 720;  // pixels
+    static constexpr int Width = ShowWidth;    // pixels
+    static constexpr int Height = ShowHeight;  // pixels
 
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<RenderTarget> target;
