@@ -15,8 +15,6 @@
 
 #include <map>
 
-class KeyframeTrack;
-
 struct Keyframe {
     float time = 0.0f;  // seconds
     float value = 0.0f;
@@ -26,7 +24,6 @@ struct Keyframe {
     bool autoSlope = true;  // slopes are recomputed when a key is added right after this one
     Keyframe* prev = nullptr;
     Keyframe* next = nullptr;
-    KeyframeTrack* track = nullptr;
 };
 
 class KeyframeTrack {
