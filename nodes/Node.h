@@ -13,7 +13,7 @@
 //   explicit Node(NodeType type);          // complete, out of date, no slots
 //   virtual void Operate();                // does nothing by default
 //   virtual void OnSlotEvent(NodeEvent, Slot*, Node*);
-//   virtual SetName / GetName / SetPosition / GetPosition / SetExtent / GetExtent
+//   virtual SetName / GetName / SetPosition / GetPosition
 //   Notify(event, slot, node)              // own OnSlotEvent, then own listeners
 //   NotifyConsumers(event, node)           // each consumer slot's owner + its listeners
 //   NotifyValueChanged()                   // NotifyConsumers(ValueChanged) + own listeners
@@ -77,8 +77,6 @@ public:
     // Stores (floor(x), floor(y)).
     virtual void SetPosition(float x, float y);
     virtual vec2 GetPosition() const { return position; }
-    virtual void SetExtent(const vec2& pair);
-    virtual vec2 GetExtent() const { return extent; }
 
     NodeType GetType() const { return type; }
     bool IsComplete() const { return complete; }
@@ -147,7 +145,6 @@ private:
     ListenerSet listeners;
     std::string name;
     vec2 position{0.0f, 0.0f};
-    vec2 extent{0.0f, 0.0f};
     std::vector<Slot*> slots;
     std::unordered_map<const std::string*, Slot*> slotsByName;  // keyed by name object identity
 };
