@@ -37,7 +37,7 @@ std::unique_ptr<FlatPass> FlatPass::Create() {
     if (mapped == nullptr)
         return nullptr;
     std::memcpy(mapped, Quad, sizeof(Quad));
-    Device->UnmapVertexBuffer(flat->vertices);
+    Device->UnmapVertexBuffer();
     return flat;
 }
 

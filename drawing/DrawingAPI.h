@@ -64,8 +64,8 @@ public:
     virtual void DeleteVertexBuffer(unsigned int buffer) = 0;
     // Null when the driver cannot map the buffer.
     virtual void* MapVertexBuffer(unsigned int buffer) = 0;
-    // Unmaps whatever is bound as the vertex buffer; the name is not used.
-    virtual void UnmapVertexBuffer(unsigned int buffer) = 0;
+    // Unmaps the bound vertex buffer: the one MapVertexBuffer bound.
+    virtual void UnmapVertexBuffer() = 0;
     virtual void BindVertexBuffer(unsigned int buffer) = 0;
     // Points one attribute into the bound vertex buffer.
     virtual void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) = 0;

@@ -221,7 +221,7 @@ void* DrawingOpenGL::MapVertexBuffer(unsigned int buffer) {
     return gl->MapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY);
 }
 
-void DrawingOpenGL::UnmapVertexBuffer(unsigned int) { gl->UnmapBuffer(GL_ARRAY_BUFFER); }
+void DrawingOpenGL::UnmapVertexBuffer() { gl->UnmapBuffer(GL_ARRAY_BUFFER); }
 
 void DrawingOpenGL::BindVertexBuffer(unsigned int buffer) { BindArrayBuffer(buffer); }
 
