@@ -4,11 +4,10 @@
 // standard output for status 0 and for check's summaries, else on standard
 // error).
 
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -31,8 +30,7 @@ const std::string Player = VYN_PLAYER_PATH;
 const std::string Author = VYN_AUTHOR_PATH;
 
 TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
-    const fs::path scratch = fs::temp_directory_path() / ("vyn-command-lines-" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
+    const ScratchFolder scratch("command-lines");
     const Case cases[] = {
         // vyn
         {"vyn", "--help", 0,
@@ -98,7 +96,6 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
             EXPECT_NE(run.err.find("\nTry '" + program), std::string::npos) << label;
         }
     }
-    fs::remove_all(scratch);
 }
 
 }  // namespace

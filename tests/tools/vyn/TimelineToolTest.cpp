@@ -3,14 +3,13 @@
 // table and plot.
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 #include "player/PlayerMessages.h"
 #include "tools/vyn/Command.h"
 #include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,8 +29,6 @@ namespace fs = std::filesystem;
 class VynTimeline : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-timeline-tool-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "data");
         // The soundtrack is only looked at: a link will do.
         for (const auto& entry : fs::directory_iterator(VYN_DATA_DIR))
@@ -40,7 +37,6 @@ protected:
             else
                 fs::create_symlink(entry.path(), dir / "data" / entry.path().filename());
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     ToolRun Vyn(const std::string& arguments) { return RunVyn(arguments, dir); }
     std::string Data(const std::string& file) const { return (dir / "data" / file).string(); }
@@ -63,7 +59,7 @@ protected:
         std::ofstream(Data("timeline.json"), std::ios::trunc) << text;
     }
 
-    fs::path dir;
+    ScratchFolder dir{"timeline-tool-test"};
 };
 
 // Runs of spaces as one, and no space at the start of a line.
