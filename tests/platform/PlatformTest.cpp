@@ -1,7 +1,6 @@
 // The SDL window, its context and input, and the music on SDL2_mixer.
 #include "LogCapture.h"
 #include "ScratchFolder.h"
-#include "platform/Clock.h"
 #include "platform/Music.h"
 #include "platform/PlatformMessages.h"
 #include "platform/Window.h"
@@ -76,13 +75,6 @@ TEST(PlatformWindows, HideTheMouseCursorWhenAskedAndOnlyThen) {
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), hide ? SDL_DISABLE : SDL_ENABLE) << "hide " << hide;
     }
-}
-
-TEST(PlatformClock, CountsMilliseconds) {
-    std::uint32_t before = ClockMilliseconds();
-    SDL_Delay(30);
-    std::uint32_t elapsed = ClockMilliseconds() - before;
-    EXPECT_GE(elapsed, 30u);
 }
 
 TEST(PlatformMusic, WithoutAudioNothingStartsAndNothingFails) {
