@@ -9,16 +9,6 @@
 // Results are pulled: Evaluate() evaluates the sources of the listed
 // single-source slots, then Operate(), then the node is up to date.
 //
-// Shape:
-//   explicit Node(NodeType type);          // complete, out of date, no slots
-//   virtual void Operate();                // does nothing by default
-//   virtual void OnSlotEvent(NodeEvent, Slot*, Node*);
-//   virtual SetName / GetName / SetPosition / GetPosition
-//   Notify(event, slot, node)              // own OnSlotEvent, then own listeners
-//   NotifyConsumers(event, node)           // each consumer slot's owner + its listeners
-//   NotifyValueChanged()                   // NotifyConsumers(ValueChanged) + own listeners
-//   Evaluate()
-//
 // Safety decisions:
 // - Graphs come from documents, so walks over them keep their own stacks on
 //   the heap: the native stack stays flat however long a chain of nodes is.
@@ -65,6 +55,7 @@ public:
     using Listener = Delegate<NodeEvent, Slot*, Node*>;
     using ListenerSet = DelegateSet<NodeEvent, Slot*, Node*>;
 
+    // Complete, out of date, without slots.
     explicit Node(NodeType type);
     virtual ~Node();
     Node(const Node&) = delete;
@@ -100,8 +91,11 @@ public:
     bool RemoveListener(const Listener& listener) { return listeners.Remove(listener); }
     const ListenerSet& GetListeners() const { return listeners; }
 
+    // Own OnSlotEvent, then own listeners.
     void Notify(NodeEvent event, Slot* slot, Node* node);
+    // Each consumer slot's owner (Notify with that slot), walked as above.
     void NotifyConsumers(NodeEvent event, Node* node);
+    // NotifyConsumers(ValueChanged), then own listeners.
     void NotifyValueChanged();
     void Evaluate();
 
