@@ -3,8 +3,8 @@
 // engine, an offscreen target at the player's 1280x720 and the show's parts
 // made from the build's data (or from the folder VYN_BENCH_DATA names, to
 // weigh an edited show against the built one), as the player makes them.
-// Made by the first call, timed, and never freed: as in the player, parts
-// live until the program ends.
+// Made by the first call, timed, and never freed: the parts live as long as
+// the benchmark program.
 
 #include "player/Show.h"
 #include "player/ShowPicture.h"
