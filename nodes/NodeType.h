@@ -37,9 +37,6 @@ inline constexpr NodeType Graph = 16;
 inline constexpr NodeType Document = 17;
 inline constexpr NodeType Void = ValueTypes::Void;
 inline constexpr NodeType Any = 21;  // slot type only: accepts every node
-
-// Types 0 to 7 carry a value (ValueNode<N>).
-constexpr bool IsValueType(NodeType type) { return type >= Float && type <= Texture; }
 }  // namespace NodeTypes
 
 enum NodeEvent : std::int32_t {
