@@ -4,8 +4,10 @@
 // standard output for status 0 and for check's summaries, else on standard
 // error).
 
+#include "LogCapture.h"
 #include "ScratchFolder.h"
 #include "VynProcess.h"
+#include "tools/author/AuthorMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ struct Case {
     const char* program;
     const char* arguments;
     int status;
-    const char* firstLine;
+    std::string firstLine;
     bool onOutput;  // the line is the first of standard output, else of standard error
 };
 
@@ -80,6 +82,7 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         {"vyn-author", "--version", 0, "vyn-author", true},
         {"vyn-author", "", 3, "vyn-author: DIR is required", false},
         {"vyn-author", "--frobnicate x", 3, "vyn-author: The following argument was not expected: --frobnicate", false},
+        {"vyn-author", "/dev/null/data", 1, MessageLine(AuthorMessages::CannotCreateFolder, "/dev/null/data"), false},
     };
     for (const Case& c : cases) {
         const std::string program = c.program;
