@@ -5,9 +5,4 @@ TimeListenerSet& TimeListeners() {
     return set;
 }
 
-StartupHookSet& StartupHooks() {
-    static StartupHookSet set;
-    return set;
-}
-
 void BroadcastTime(float t) { TimeListeners().Call(t); }

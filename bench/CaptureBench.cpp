@@ -23,6 +23,7 @@
 #include "drawing/Engine.h"
 #include "platform/Window.h"
 #include "player/OffscreenShow.h"
+#include "player/ShowPicture.h"
 #include "player/Timeline.h"
 #include "tools/vyn/CaptureLoop.h"
 #include "tools/vyn/FrameSink.h"
@@ -45,9 +46,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Width = 1280;  // pixels
-constexpr int Height = 720;  // pixels
-constexpr int Samples = 4;   // vyn capture's default
+constexpr int Width = ShowWidth;    // pixels
+constexpr int Height = ShowHeight;  // pixels
+constexpr int Samples = 4;          // vyn capture's default
 constexpr int Fps = 60;
 
 double Setting(const char* name, double fallback) {

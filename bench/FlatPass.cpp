@@ -1,5 +1,6 @@
 #include "bench/FlatPass.h"
 
+#include "base/ValueTypes.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 
@@ -16,7 +17,6 @@ constexpr const char* FragmentSource = "#version 150\n"
                                        "void main() { colour = vec4(0.25, 0.5, 0.75, 1.0); }\n";
 
 constexpr float Quad[6][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-constexpr int Vec3Type = 2;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::unique_ptr<FlatPass> FlatPass::Create() {
     if (mapped == nullptr)
         return nullptr;
     std::memcpy(mapped, Quad, sizeof(Quad));
-    Device->UnmapVertexBuffer(flat->vertices);
+    Device->UnmapVertexBuffer();
     return flat;
 }
 
@@ -55,7 +55,7 @@ void FlatPass::Frame() {
     Device->SetRenderState({false, CullNone, BlendOff});
     Device->BindShader(program->program);
     Device->BindVertexBuffer(vertices);
-    Device->EnableVertexAttribute(positionLocation, Vec3Type, 0, 3 * sizeof(float));
+    Device->EnableVertexAttribute(positionLocation, ValueTypes::Vec3, 0, 3 * sizeof(float));
     Device->DisableUnusedVertexAttributes(std::uint64_t{1} << positionLocation);
     Device->DrawInstanced(6, PrimitiveTriangles, 1);
 }

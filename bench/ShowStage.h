@@ -3,10 +3,11 @@
 // engine, an offscreen target at the player's 1280x720 and the show's parts
 // made from the build's data (or from the folder VYN_BENCH_DATA names, to
 // weigh an edited show against the built one), as the player makes them.
-// Made by the first call, timed, and never freed: as in the player, parts
-// live until the program ends.
+// Made by the first call, timed, and never freed: the parts live as long as
+// the benchmark program.
 
 #include "player/Show.h"
+#include "player/ShowPicture.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,8 @@ class RenderTarget;
 class PlatformWindow;
 
 struct Stage {
-    static constexpr int Width = 1280;  // pixels
-    static constexpr int Height = 720;  // pixels
+    static constexpr int Width = ShowWidth;    // pixels
+    static constexpr int Height = ShowHeight;  // pixels
 
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<RenderTarget> target;

@@ -30,10 +30,6 @@
 // the time listeners, meshes return their vertex buffers) and releases the
 // textures it created, so nothing of it stays reachable or alive.
 //
-// Shape:
-//   JSONDeserializer(const char* text, const DocumentLoadOptions& options);  // does the whole load
-//   Document* GetDocument() const;                // the root, or null
-//
 // What this does NOT do: keep the DOM or any string of it after the
 // constructor, or evaluate anything.
 
@@ -53,10 +49,12 @@ class Slot;
 
 class JSONDeserializer {
 public:
+    // Does the whole load.
     explicit JSONDeserializer(const char* text, const DocumentLoadOptions& options = {});
     JSONDeserializer(const JSONDeserializer&) = delete;
     JSONDeserializer& operator=(const JSONDeserializer&) = delete;
 
+    // The root, or null when the load was refused.
     Document* GetDocument() const { return root; }
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
 // The only road from the engine to the graphics hardware. GPU objects are
 // plain 32-bit OpenGL names, 0 meaning none; their owners delete them through
-// this interface. Value types are NodeType numbers: 0 float, 1 vec2, 2 vec3,
-// 3 vec4, 4 uint, 5 mat4, handed over as a pointer to their floats.
+// this interface. Value types are the codes of base/ValueTypes.h, values
+// handed over as a pointer to their floats.
 //
 // A device may drop a call that would set a state to the value it already
 // has (the OpenGL device does, through its state caches); callers simply say
@@ -64,8 +64,8 @@ public:
     virtual void DeleteVertexBuffer(unsigned int buffer) = 0;
     // Null when the driver cannot map the buffer.
     virtual void* MapVertexBuffer(unsigned int buffer) = 0;
-    // Unmaps whatever is bound as the vertex buffer; the name is not used.
-    virtual void UnmapVertexBuffer(unsigned int buffer) = 0;
+    // Unmaps the bound vertex buffer: the one MapVertexBuffer bound.
+    virtual void UnmapVertexBuffer() = 0;
     virtual void BindVertexBuffer(unsigned int buffer) = 0;
     // Points one attribute into the bound vertex buffer.
     virtual void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) = 0;

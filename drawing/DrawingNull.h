@@ -16,7 +16,7 @@ public:
     unsigned int CreateVertexBuffer(int) override { return 0; }
     void DeleteVertexBuffer(unsigned int) override {}
     void* MapVertexBuffer(unsigned int) override { return nullptr; }
-    void UnmapVertexBuffer(unsigned int) override {}
+    void UnmapVertexBuffer() override {}
     void BindVertexBuffer(unsigned int) override {}
     void EnableVertexAttribute(int, int, int, int) override {}
     void DrawInstanced(int, PrimitiveType, int) override {}

@@ -1,5 +1,6 @@
 #include "DrawingOpenGL.h"
 
+#include "base/ValueTypes.h"
 #include "drawing/DrawingMessages.h"
 #include "drawing/GLContextInfo.h"
 #include "drawing/GLDebug.h"
@@ -143,28 +144,33 @@ void DrawingOpenGL::BindShader(unsigned int name) {
 }
 
 void DrawingOpenGL::SetUniform(int location, int valueType, const float* value) {
-    if (valueType < 0 || valueType > 5 || valueType == 4)
+    const UniformSetter setter = ValueTypes::Uniform(valueType);
+    // A sampler's unit is set by BindTexture.
+    if (setter == UniformSetter::None || setter == UniformSetter::Sampler)
         return;
     const bool changed = programUniforms == nullptr || programUniforms->Store(location, valueType, value);
     if (!changed && caching) {
         ++filtered;
         return;
     }
-    switch (valueType) {
-    case 0:
+    switch (setter) {
+    case UniformSetter::Float1:
         gl->Uniform1f(location, value[0]);
         break;
-    case 1:
+    case UniformSetter::Float2:
         gl->Uniform2fv(location, 1, value);
         break;
-    case 2:
+    case UniformSetter::Float3:
         gl->Uniform3fv(location, 1, value);
         break;
-    case 3:
+    case UniformSetter::Float4:
         gl->Uniform4fv(location, 1, value);
         break;
-    default:
+    case UniformSetter::Matrix4:
         gl->UniformMatrix4fv(location, 1, GL_FALSE, value);
+        break;
+    case UniformSetter::None:
+    case UniformSetter::Sampler:
         break;
     }
 }
@@ -215,12 +221,12 @@ void* DrawingOpenGL::MapVertexBuffer(unsigned int buffer) {
     return gl->MapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY);
 }
 
-void DrawingOpenGL::UnmapVertexBuffer(unsigned int) { gl->UnmapBuffer(GL_ARRAY_BUFFER); }
+void DrawingOpenGL::UnmapVertexBuffer() { gl->UnmapBuffer(GL_ARRAY_BUFFER); }
 
 void DrawingOpenGL::BindVertexBuffer(unsigned int buffer) { BindArrayBuffer(buffer); }
 
 void DrawingOpenGL::EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) {
-    const int components = valueType >= 0 && valueType <= 3 ? valueType + 1 : 0;
+    const int components = ValueTypes::AttributeWidth(valueType);
     if (components == 0) {
         // Enabling the array without a valid pointer would let the draw read
         // whatever the array pointed at before, so it stays as it is.
@@ -320,8 +326,7 @@ void DrawingOpenGL::BindTexture(int location, unsigned int texture, int unit) {
 }
 
 void DrawingOpenGL::SetSamplerUnit(int location, int unit) {
-    const bool changed =
-        programUniforms == nullptr || programUniforms->Store(location, ProgramUniforms::SamplerKind, &unit);
+    const bool changed = programUniforms == nullptr || programUniforms->Store(location, ValueTypes::Texture, &unit);
     if (!changed && caching) {
         ++filtered;
         return;

@@ -66,7 +66,7 @@ public:
     unsigned int CreateVertexBuffer(int byteSize) override;
     void DeleteVertexBuffer(unsigned int buffer) override;
     void* MapVertexBuffer(unsigned int buffer) override;
-    void UnmapVertexBuffer(unsigned int buffer) override;
+    void UnmapVertexBuffer() override;
     void BindVertexBuffer(unsigned int buffer) override;
     void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) override;
 

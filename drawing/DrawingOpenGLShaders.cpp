@@ -1,6 +1,7 @@
 // The shader-program side of DrawingOpenGL.
 #include "DrawingOpenGL.h"
 
+#include "base/ValueTypes.h"
 #include "drawing/DrawingMessages.h"
 
 #include <cstring>
@@ -8,24 +9,27 @@
 
 namespace {
 
-int UniformValueType(GLenum type) {
+TypeCode UniformValueType(GLenum type) {
     switch (type) {
     case GL_FLOAT:
-        return 0;
+        return ValueTypes::Float;
     case GL_FLOAT_VEC2:
-        return 1;
+        return ValueTypes::Vec2;
     case GL_FLOAT_VEC3:
-        return 2;
+        return ValueTypes::Vec3;
     case GL_FLOAT_VEC4:
-        return 3;
+        return ValueTypes::Vec4;
     case GL_FLOAT_MAT4:
-        return 5;
+        return ValueTypes::Mat4;
     default:
         return -1;
     }
 }
 
-int AttributeInputValueType(GLenum type) { return type == GL_FLOAT_MAT4 ? -1 : UniformValueType(type); }
+TypeCode AttributeInputValueType(GLenum type) {
+    const TypeCode valueType = UniformValueType(type);
+    return ValueTypes::AttributeWidth(valueType) > 0 ? valueType : -1;
+}
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "Engine.h"
 
-#include "base/TimeListeners.h"
 #include "drawing/DrawingOpenGL.h"
 #include "drawing/ResourceManager.h"
 
@@ -11,7 +10,6 @@ bool StartEngine(GLEntryLoader loader) {
     auto* device = new DrawingOpenGL(loader);
     Device = device;
     Resources = new ResourceManager();
-    StartupHooks().Call();
     return device->Started();
 }
 

@@ -13,9 +13,9 @@ extern ResourceManager* Resources;
 
 // Requires a current OpenGL context, whose entry points `loader` gives (the
 // maker of the context has it: PlatformWindow::GLEntryPoint). Creates the
-// OpenGL device, then the resource manager, then runs every start-up hook.
-// False when the device found no usable context (it has logged why);
-// everything is created all the same, for StopEngine to destroy.
+// OpenGL device, then the resource manager. False when the device found no
+// usable context (it has logged why); everything is created all the same,
+// for StopEngine to destroy.
 bool StartEngine(GLEntryLoader loader);
 
 // Destroys the resource manager, then the device (whichever exist).

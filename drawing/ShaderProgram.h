@@ -4,19 +4,20 @@
 // order OpenGL reports them. Created by DrawingAPI::CreateShaderFromSource
 // and owned by the caller; the program name lives until DeleteShader.
 
+#include "base/ValueTypes.h"
 #include "drawing/VertexFormat.h"
 
 #include <string>
 #include <vector>
 
 struct UniformInfo {
-    int valueType;  // 0 float, 1 vec2, 2 vec3, 3 vec4, 5 mat4, -1 any other type
+    TypeCode valueType;  // float, vec2, vec3, vec4 or mat4; -1 for any other type
     int location;
     std::string name;
 };
 
 struct AttributeInfo {
-    int valueType;              // 0 float, 1 vec2, 2 vec3, 3 vec4, -1 any other type
+    TypeCode valueType;         // float, vec2, vec3 or vec4; -1 for any other type
     int location;               // 0 or more
     VertexAttribute attribute;  // 0..3, or -1 when the name is none of the four
     std::string name;

@@ -1,7 +1,8 @@
 #pragma once
-// The CPU-side record of one 2D texture, made by the ResourceManager. Neither
-// the manager nor the texture's holder releases it: the record, its pixel
-// bytes and its GPU texture live until the program ends.
+// The CPU-side record of one 2D texture, made by the ResourceManager and
+// handed to the caller, which releases the record, its pixel bytes and its
+// GPU texture together (a loaded document does, when it goes) while the
+// device still runs. A value node holding it releases nothing.
 
 #include "drawing/TextureFormat.h"
 

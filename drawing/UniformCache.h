@@ -5,11 +5,12 @@
 // that sending uniforms never allocates, and is dropped when the program is
 // deleted, since a new program may get the same name.
 //
-// Only the uniforms the driver reported as active are remembered, as value
-// types 0 float, 1 vec2, 2 vec3, 3 vec4, 5 mat4, and samplers (their texture
+// Only the uniforms the driver reported as active are remembered, under
+// their value type, and samplers under the texture type (their texture
 // unit, an integer). A location the record does not hold, or a value of
 // another type than the one recorded there, is never remembered.
 
+#include "base/ValueTypes.h"
 #include "drawing/ShaderProgram.h"
 
 #include <cstdint>
@@ -18,22 +19,19 @@
 
 class ProgramUniforms {
 public:
-    // The kind under which a sampler's unit is remembered.
-    static constexpr int SamplerKind = 7;
-
     explicit ProgramUniforms(const ShaderProgram& program);
 
-    // Remembers the value (value type or SamplerKind, and its 4-byte words)
+    // Remembers the value (its value type, and its 4-byte words)
     // for the location. False when the location held exactly these bytes
     // already, true when they are new or the location is not remembered.
-    bool Store(int location, int kind, const void* value);
+    bool Store(int location, TypeCode type, const void* value);
     // Every value unknown; nothing is freed.
     void ForgetValues();
 
 private:
     struct Entry {
         int location;
-        int kind;
+        TypeCode type;
         int offset;  // into words
         bool known;
     };

@@ -37,5 +37,5 @@ void VertexBuffer::Upload(const void* bytes) {
     if (target == nullptr)
         return;
     std::memcpy(target, bytes, static_cast<std::size_t>(byteSize));
-    Device->UnmapVertexBuffer(gpuBuffer);
+    Device->UnmapVertexBuffer();
 }

@@ -5,8 +5,8 @@
 namespace {
 
 constexpr const char* AttributeNames[VertexAttributeCount] = {"aPosition", "aTexCoord", "aNormal", "aBinormal"};
-constexpr int AttributeValueTypes[VertexAttributeCount] = {2, 1, 2, 2};
-constexpr int ValueTypeSizes[] = {4, 8, 12, 16, 4, 64};
+constexpr TypeCode AttributeValueTypes[VertexAttributeCount] = {ValueTypes::Vec3, ValueTypes::Vec2, ValueTypes::Vec3,
+                                                                ValueTypes::Vec3};
 
 bool IsAttribute(VertexAttribute attribute) { return attribute >= 0 && attribute < VertexAttributeCount; }
 
@@ -25,14 +25,8 @@ VertexAttribute VertexAttributeFromName(const char* name) {
     return -1;
 }
 
-int AttributeValueType(VertexAttribute attribute) {
+TypeCode AttributeValueType(VertexAttribute attribute) {
     return IsAttribute(attribute) ? AttributeValueTypes[attribute] : -1;
-}
-
-int ValueTypeSize(int valueType) {
-    if (valueType < 0 || valueType >= static_cast<int>(std::size(ValueTypeSizes)))
-        return 0;
-    return ValueTypeSizes[valueType];
 }
 
 VertexFormat::VertexFormat(int mask_) : mask(mask_ & KnownAttributeMask) {
@@ -40,7 +34,7 @@ VertexFormat::VertexFormat(int mask_) : mask(mask_ & KnownAttributeMask) {
     for (int i = 0; i < VertexAttributeCount; ++i) {
         if ((mask & (1 << i)) == 0)
             continue;
-        int size = ValueTypeSize(AttributeValueType(i));
+        int size = ValueTypes::ByteSize(AttributeValueType(i));
         elements.push_back({i, size, offset});
         offset += size;
     }

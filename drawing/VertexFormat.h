@@ -5,6 +5,8 @@
 // Mask bits above bit 3 name no attribute and are ignored: a mask and the
 // same mask with those bits cleared describe the same layout.
 
+#include "base/ValueTypes.h"
+
 #include <vector>
 
 // Index of a named vertex input.
@@ -25,12 +27,8 @@ const char* VertexAttributeName(VertexAttribute attribute);
 // The attribute a shader input name stands for (exact, case-sensitive), or -1.
 VertexAttribute VertexAttributeFromName(const char* name);
 
-// The value type (NodeType number) of an attribute; -1 outside 0..3.
-int AttributeValueType(VertexAttribute attribute);
-
-// Bytes of a value of a NodeType value type: float 4, vec2 8, vec3 12,
-// vec4 16, uint 4, mat4 64; 0 for any other type.
-int ValueTypeSize(int valueType);
+// The value type of an attribute; -1 outside 0..3.
+TypeCode AttributeValueType(VertexAttribute attribute);
 
 struct VertexElement {
     VertexAttribute attribute;

@@ -6,16 +6,6 @@
 // they hold (Adopt): destroying the root destroys them all. Their inputs let
 // go quietly first, so no change travels through a document that is going
 // away, and nothing of it is left reachable.
-//
-// Shape:
-//   Document();
-//   TypedSlot<16, Graph>& GetGraphsSlot();
-//   Graph* GetFirstGraph() const;                 // null when there is no graph
-//   Node* FindNode(std::string_view name) const;  // first exact match in the first
-//                                                 // graph, or null (also with no graph)
-//   void Adopt(nodes, resources);                 // owned from now on
-//   static void DestroyNodes(nodes);              // the teardown, for a load refused half way
-//   static const SlotName& NameGraphs();
 
 #include "nodes/DocumentField.h"
 #include "nodes/Graph.h"
@@ -36,7 +26,10 @@ public:
     ~Document() override;
 
     TypedSlot<NodeTypes::Graph, Graph>& GetGraphsSlot() { return graphs; }
+    // Null when there is no graph.
     Graph* GetFirstGraph() const { return graphs.GetSourceAt(0); }
+    // The first node of exactly that name in the first graph, or null (also
+    // without a graph).
     Node* FindNode(std::string_view wanted) const;
 
     // Takes ownership of the nodes (this root excluded) and resources.
@@ -51,7 +44,8 @@ public:
     const std::vector<std::string>& ReferencedFiles() const { return referencedFiles; }
 
     // Disconnects every listed slot of the nodes without a notification,
-    // then destroys them, the last one first.
+    // then destroys them, the last one first: the teardown of the root, and
+    // of a load refused half way.
     static void DestroyNodes(std::vector<Node*>& nodes);
 
     static const SlotName& NameGraphs();

@@ -2,11 +2,6 @@
 // FloatsToVec3Node ("Floats To Vec3"): a vec3 assembled from three float
 // inputs, the value slots "X", "Y" and "Z". GetValue() evaluates first, so a
 // value shared by several readers is computed once per change.
-//
-// Shape:
-//   FloatsToVec3Node();                       // slots X, Y, Z at 0.0, value (0, 0, 0)
-//   ValueSlot<0>& GetX(), GetY(), GetZ();
-//   static const SlotName& NameX(), NameY(), NameZ();  // shared name objects
 
 #include "nodes/ValueNode.h"
 #include "nodes/ValueSlot.h"
@@ -22,6 +17,7 @@ public:
     ValueSlot<NodeTypes::Float>& GetY() { return y; }
     ValueSlot<NodeTypes::Float>& GetZ() { return z; }
 
+    // Shared by every node of the class.
     static const SlotName& NameX();
     static const SlotName& NameY();
     static const SlotName& NameZ();

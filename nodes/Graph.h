@@ -1,14 +1,6 @@
 #pragma once
 // Graph ("Graph"): lists a document's working nodes in its "nodes" slot, a
 // multi-source slot of type Any. It owns none of them and does no work.
-//
-// Shape:
-//   Graph();
-//   Slot& GetNodesSlot();
-//   const std::vector<Node*>& GetNodes() const;   // in connection order
-//   Node* FindNode(std::string_view name) const;  // first exact match, or null
-//   void EvaluateNodes();                         // Evaluate() each listed node once, in order
-//   static const SlotName& NameNodes();
 
 #include "nodes/Node.h"
 #include "nodes/Slot.h"
@@ -21,8 +13,11 @@ public:
     Graph();
 
     Slot& GetNodesSlot() { return nodes; }
+    // In connection order.
     const std::vector<Node*>& GetNodes() const { return nodes.GetConnections(); }
+    // The first node of exactly that name, or null.
     Node* FindNode(std::string_view wanted) const;
+    // Evaluate() on each listed node once, in order.
     void EvaluateNodes();
 
     static const SlotName& NameNodes();

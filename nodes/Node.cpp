@@ -143,11 +143,6 @@ void Node::SetPosition(float x, float y) {
     Notify(LayoutChanged, nullptr, nullptr);
 }
 
-void Node::SetExtent(const vec2& pair) {
-    extent = pair;
-    Notify(LayoutChanged, nullptr, nullptr);
-}
-
 Slot* Node::GetSlotByName(const SlotName& slotName) const {
     auto it = slotsByName.find(slotName.get());
     return it == slotsByName.end() ? nullptr : it->second;

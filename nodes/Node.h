@@ -9,16 +9,6 @@
 // Results are pulled: Evaluate() evaluates the sources of the listed
 // single-source slots, then Operate(), then the node is up to date.
 //
-// Shape:
-//   explicit Node(NodeType type);          // complete, out of date, no slots
-//   virtual void Operate();                // does nothing by default
-//   virtual void OnSlotEvent(NodeEvent, Slot*, Node*);
-//   virtual SetName / GetName / SetPosition / GetPosition / SetExtent / GetExtent
-//   Notify(event, slot, node)              // own OnSlotEvent, then own listeners
-//   NotifyConsumers(event, node)           // each consumer slot's owner + its listeners
-//   NotifyValueChanged()                   // NotifyConsumers(ValueChanged) + own listeners
-//   Evaluate()
-//
 // Safety decisions:
 // - Graphs come from documents, so walks over them keep their own stacks on
 //   the heap: the native stack stays flat however long a chain of nodes is.
@@ -65,6 +55,7 @@ public:
     using Listener = Delegate<NodeEvent, Slot*, Node*>;
     using ListenerSet = DelegateSet<NodeEvent, Slot*, Node*>;
 
+    // Complete, out of date, without slots.
     explicit Node(NodeType type);
     virtual ~Node();
     Node(const Node&) = delete;
@@ -77,8 +68,6 @@ public:
     // Stores (floor(x), floor(y)).
     virtual void SetPosition(float x, float y);
     virtual vec2 GetPosition() const { return position; }
-    virtual void SetExtent(const vec2& pair);
-    virtual vec2 GetExtent() const { return extent; }
 
     NodeType GetType() const { return type; }
     bool IsComplete() const { return complete; }
@@ -102,8 +91,11 @@ public:
     bool RemoveListener(const Listener& listener) { return listeners.Remove(listener); }
     const ListenerSet& GetListeners() const { return listeners; }
 
+    // Own OnSlotEvent, then own listeners.
     void Notify(NodeEvent event, Slot* slot, Node* node);
+    // Each consumer slot's owner (Notify with that slot), walked as above.
     void NotifyConsumers(NodeEvent event, Node* node);
+    // NotifyConsumers(ValueChanged), then own listeners.
     void NotifyValueChanged();
     void Evaluate();
 
@@ -147,7 +139,6 @@ private:
     ListenerSet listeners;
     std::string name;
     vec2 position{0.0f, 0.0f};
-    vec2 extent{0.0f, 0.0f};
     std::vector<Slot*> slots;
     std::unordered_map<const std::string*, Slot*> slotsByName;  // keyed by name object identity
 };

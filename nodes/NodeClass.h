@@ -8,24 +8,14 @@
 //   };
 //   static NodeClass_SceneNode nodeClassSceneNode;
 //
-// Shape:
-//   virtual Node* Clone(const Node* source) const;  // null when source is null,
-//                                                   // of another class, or on failure
-//   virtual Node* Create() const;                   // a new node in its default state
-//   const std::string& GetName() const;
-// The caller owns the returned node.
-//
 // NodeClassOf<C>::Clone builds C(source, NodeCloneTag{}) when C has such a
 // constructor (value nodes: the source's value) and a fresh C() otherwise
 // (classes with slots: fresh, unconnected slots). Name, layout, listeners and
 // consumers are never copied.
 //
-// A class that stores values in documents describes them (DocumentField.h)
-// and reads them itself, in two steps that the loader calls:
-//   std::span<const DocumentField> Fields() const;   // the keys of its nodes
-//   bool MissesResources() const;                   // the engine it needs is off
-//   bool CheckFields(values, data) const;           // before any node exists
-//   bool ReadFields(node, values, data, keep) const; // into a node it created
+// A class that stores values in documents describes them (Fields,
+// DocumentField.h) and reads them itself, in two steps that the loader calls:
+// CheckFields before any node exists, ReadFields into the node it created.
 // The defaults: no fields; CheckFields checks the JSON types of the table;
 // ReadFields reads nothing.
 
@@ -50,7 +40,10 @@ public:
     NodeClass(const NodeClass&) = delete;
     NodeClass& operator=(const NodeClass&) = delete;
 
+    // The caller owns the node made. Null when source is null, of another
+    // class, or cannot be copied.
     virtual Node* Clone(const Node* source) const = 0;
+    // A new node in its default state; the caller owns it.
     virtual Node* Create() const = 0;
 
     const std::string& GetName() const { return name; }
@@ -63,6 +56,7 @@ public:
     };
     using KeptResources = std::vector<std::unique_ptr<DocumentResource>>;
 
+    // The keys of its nodes in documents.
     virtual std::span<const DocumentField> Fields() const { return {}; }
     // True when reading the fields makes textures or vertex buffers and the
     // engine that makes them is not started.

@@ -4,11 +4,6 @@
 // themselves during static initialisation (see NodeClass.h); Get() creates the
 // registry on first use, so the order of static initialisation does not matter.
 //
-// Shape:
-//   static NodeRegistry& Get();
-//   NodeClass* Find(std::string_view name) const;        // or null
-//   NodeClass* FindByClass(const std::type_info&) const; // or null
-//
 // What this does NOT do: own factories, or get destroyed.
 
 #include "nodes/NodeClass.h"
@@ -29,6 +24,7 @@ public:
     // Removes the entries that point at this factory.
     void Unregister(const NodeClass* factory);
 
+    // Null for a name or class no factory has.
     NodeClass* Find(std::string_view name) const;
     NodeClass* FindByClass(const std::type_info& nodeClass) const;
 

@@ -2,28 +2,31 @@
 // Type ids of nodes and slots, and the events the graph delivers.
 //
 // NodeType is a plain 32-bit signed integer so that it can be stored in
-// documents, used as a template argument (ValueSlot<0>) and compared with the
-// value-type codes of uniforms and attributes. The named constants live in
+// documents and used as a template argument (ValueSlot<0>). The value types
+// keep the codes of base/ValueTypes.h, which uniforms and attributes share;
+// the node kinds take the codes around them. The named constants live in
 // namespace NodeTypes: NodeTypes::Float, NodeTypes::Vec3, ...
 //
 // NodeEvent is an unscoped enumeration: both NodeEvent::ValueChanged and
 // ValueChanged name the same code.
 
+#include "base/ValueTypes.h"
+
 #include <cstdint>
 #include <iterator>
 #include <string_view>
 
-using NodeType = std::int32_t;
+using NodeType = TypeCode;
 
 namespace NodeTypes {
-inline constexpr NodeType Float = 0;
-inline constexpr NodeType Vec2 = 1;
-inline constexpr NodeType Vec3 = 2;
-inline constexpr NodeType Vec4 = 3;
-inline constexpr NodeType Uint = 4;  // shader type only: no node class, no slot
-inline constexpr NodeType Mat4 = 5;
-inline constexpr NodeType String = 6;
-inline constexpr NodeType Texture = 7;  // a sampler2D in shaders
+inline constexpr NodeType Float = ValueTypes::Float;
+inline constexpr NodeType Vec2 = ValueTypes::Vec2;
+inline constexpr NodeType Vec3 = ValueTypes::Vec3;
+inline constexpr NodeType Vec4 = ValueTypes::Vec4;
+inline constexpr NodeType Uint = ValueTypes::Uint;
+inline constexpr NodeType Mat4 = ValueTypes::Mat4;
+inline constexpr NodeType String = ValueTypes::String;
+inline constexpr NodeType Texture = ValueTypes::Texture;
 inline constexpr NodeType Stub = 8;
 inline constexpr NodeType Pass = 9;
 inline constexpr NodeType Material = 10;
@@ -34,11 +37,8 @@ inline constexpr NodeType Camera = 14;
 inline constexpr NodeType Scene = 15;
 inline constexpr NodeType Graph = 16;
 inline constexpr NodeType Document = 17;
-inline constexpr NodeType Void = 18;  // stub return type only
-inline constexpr NodeType Any = 21;   // slot type only: accepts every node
-
-// Types 0 to 7 carry a value (ValueNode<N>).
-constexpr bool IsValueType(NodeType type) { return type >= Float && type <= Texture; }
+inline constexpr NodeType Void = ValueTypes::Void;
+inline constexpr NodeType Any = 21;  // slot type only: accepts every node
 }  // namespace NodeTypes
 
 // The word a type goes by in listings: "float" ... "document", "any"; "" for

@@ -3,19 +3,6 @@
 // one source (GetConnected); a multi-source slot an ordered list without
 // duplicates (GetConnections). Each source lists the slot among its consumers.
 //
-// Shape:
-//   Slot(NodeType type, Node* owner, SlotName name, bool multi, bool listed, bool keyed);
-//     listed: counted in owner's GetSlots() (completeness, evaluation, lookup
-//             by name) and announced with SlotAdded;
-//     keyed:  entered in the owner's table by name object.
-//   virtual bool Connect(Node* node);       // null clears a single-source slot
-//   virtual void Disconnect(Node* node);    // single-source: clears whatever node is named
-//   virtual void DisconnectAll(bool notify);
-//   virtual bool Accepts(NodeType type) const;  // equal type, or the slot is of type Any
-//   virtual bool IsDefault() const;             // false here; value slots answer it
-//
-// Connect(null) on a multi-source slot is refused (returns false, no event).
-//
 // What this does NOT do: remove itself from its owner's slot lists when
 // destroyed (owners that delete slots early call ClearSlots first), or
 // announce anything when destroyed.
@@ -30,15 +17,23 @@ class Node;
 
 class Slot {
 public:
+    // listed: counted in the owner's GetSlots() (completeness, evaluation,
+    // lookup by name) and announced with SlotAdded; keyed: entered in the
+    // owner's table by name object.
     Slot(NodeType type, Node* owner, SlotName name, bool multi, bool listed, bool keyed);
     virtual ~Slot();
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 
+    // Null clears a single-source slot; a multi-source slot refuses it
+    // (false, no event).
     virtual bool Connect(Node* node);
+    // A single-source slot lets go of its source whatever node is named.
     virtual void Disconnect(Node* node);
     virtual void DisconnectAll(bool notify);
+    // The slot's own type, or any type for a slot of type Any.
     virtual bool Accepts(NodeType nodeType) const;
+    // Value slots answer it.
     virtual bool IsDefault() const { return false; }
 
     Node* GetOwner() const { return owner; }

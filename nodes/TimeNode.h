@@ -25,8 +25,8 @@ enum class TimeClock {
 
 class TimeNode : public StaticValueNode<NodeTypes::Float> {
 public:
-    TimeNode();
-    TimeNode(const TimeNode& source, NodeCloneTag);
+    TimeNode();                                      // at 0 s
+    TimeNode(const TimeNode& source, NodeCloneTag);  // at the source's time
     ~TimeNode() override;
 
     void OnTime(float t) { SetValue(t); }

@@ -2,11 +2,6 @@
 // TypedSlot<N, C>: a slot of NodeType N whose sources the owner reads as
 // nodes of class C.
 //
-// Shape:
-//   TypedSlot<N, C>(Node* owner, SlotName name, bool multi, bool listed, bool keyed);
-//   C* GetSource() const;               // the single source as a C, or null
-//   C* GetSourceAt(std::size_t i) const; // a multi-source entry as a C, or null
-//
 // The casts are checked (dynamic_cast), so a foreign class that happens to
 // carry type N reads as null rather than as a wrong object.
 
@@ -21,7 +16,9 @@ public:
     TypedSlot(Node* slotOwner, SlotName slotName, bool multiSource, bool listed, bool keyed)
         : Slot(N, slotOwner, std::move(slotName), multiSource, listed, keyed) {}
 
+    // The single source as a C, or null.
     C* GetSource() const { return dynamic_cast<C*>(GetConnected()); }
+    // Entry i of a multi-source slot as a C, or null.
     C* GetSourceAt(std::size_t i) const {
         return i < GetConnections().size() ? dynamic_cast<C*>(GetConnections()[i]) : nullptr;
     }

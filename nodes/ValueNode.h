@@ -1,17 +1,6 @@
 #pragma once
 // Value nodes: nodes that hold or compute one value of a value type (0 to 7).
 //
-// Shape:
-//   ValueTraits<N>::Type, ValueType<N>      // the C++ representation of type N
-//   ValueTraits<N>::Default()               // what a new StaticValueNode<N> holds
-//   ValueNode<N> : Node
-//     virtual const ValueType<N>& GetValue() = 0;   // computing nodes evaluate first
-//   StaticValueNode<N> : ValueNode<N>
-//     StaticValueNode();                            // the type's default
-//     explicit StaticValueNode(const ValueType<N>& value);
-//     StaticValueNode(const StaticValueNode& source, NodeCloneTag);  // the source's value
-//     void SetValue(const ValueType<N>&);           // store, then NotifyValueChanged()
-//
 // Representations: 0 float, 1 vec2, 2 vec3, 3 vec4, 5 mat4 (identity by
 // default), 6 std::string, 7 Texture* (a record of the resource manager; a
 // node never releases it).
@@ -26,6 +15,7 @@
 
 struct Texture;  // drawing/Texture.h
 
+// The C++ representation of type N, and what a new StaticValueNode<N> holds.
 template <NodeType N>
 struct ValueTraits;
 
@@ -75,7 +65,8 @@ public:
 
     ValueNode() : Node(N) {}
 
-    // Valid until the node next changes or is destroyed.
+    // Valid until the node next changes or is destroyed. A node that
+    // computes its value evaluates first.
     virtual const Value& GetValue() = 0;
 };
 

@@ -3,21 +3,6 @@
 // owns a private default value node and falls back to it whenever nothing
 // else is connected.
 //
-// Shape:
-//   ValueSlot<N>(Node* owner, SlotName name, bool multi = false, bool listed = true, bool keyed = true);
-//       N in 0, 1, 2, 3, 6, 7. A value slot is single-source whatever `multi`
-//       says. Announces SlotAdded (if listed), then ConnectionChanged for the
-//       default node.
-//   StaticValueNode<N>& GetDefault();   // write a default: GetDefault().SetValue(v)
-//   ValueNode<N>* GetValueNode() const; // the source as a value node of type N,
-//                                       // or null (a stub on a stub slot)
-//   Connect(null) returns the slot to its default.
-//
-//   ValueStubSlot<N>(Node* owner, SlotName name);   // N in 0..3, flags (0, 1, 1)
-//       also accepts stub nodes (type 8).
-//
-// Errors: "[ValueSlot<N>::Connect():159]: " "Slot and operator type mismatch".
-//
 // What this does NOT do: take several sources, or announce anything when the
 // slot is destroyed.
 
@@ -30,16 +15,21 @@ public:
     static_assert(N == 0 || N == 1 || N == 2 || N == 3 || N == 6 || N == 7, "no value slot of this type");
     using Value = ValueType<N>;
 
+    // Single-source whatever `multi` says. Announces SlotAdded (when listed),
+    // then ConnectionChanged for the default node.
     ValueSlot(Node* slotOwner, SlotName slotName, bool multi = false, bool listed = true, bool keyed = true);
     ~ValueSlot() override;
 
+    // Null returns the slot to its default.
     bool Connect(Node* node) override;
     void Disconnect(Node* node) override;
     void DisconnectAll(bool notify) override;
     bool IsDefault() const override { return GetConnected() == &defaultNode; }
 
+    // A default is written as GetDefault().SetValue(value).
     StaticValueNode<N>& GetDefault() { return defaultNode; }
     const StaticValueNode<N>& GetDefault() const { return defaultNode; }
+    // The source as a value node of type N; null for a stub on a stub slot.
     ValueNode<N>* GetValueNode() const;
 
 private:
@@ -54,7 +44,8 @@ class ValueStubSlot : public ValueSlot<N> {
 public:
     static_assert(N >= 0 && N <= 3, "no stub slot of this type");
 
-    ValueStubSlot(Node* slotOwner, SlotName slotName) : ValueSlot<N>(slotOwner, std::move(slotName), false, true, true) {}
+    ValueStubSlot(Node* slotOwner, SlotName slotName)
+        : ValueSlot<N>(slotOwner, std::move(slotName), false, true, true) {}
 
     bool Accepts(NodeType nodeType) const override { return nodeType == NodeTypes::Stub || nodeType == N; }
 };

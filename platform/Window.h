@@ -24,8 +24,8 @@ struct SDL_Window;
 union SDL_Event;
 
 struct WindowOptions {
-    int width = 1280;        // pixels; unused when fullscreen
-    int height = 720;        // pixels; unused when fullscreen
+    int width = 0;           // pixels; fullscreen takes the screen's size when it can read it
+    int height = 0;          // pixels; fullscreen takes the screen's size when it can read it
     bool fullscreen = true;  // the whole screen, at the display's own resolution
     bool hidden = false;     // for programs that only render offscreen
     bool resizable = false;  // a window the user may resize

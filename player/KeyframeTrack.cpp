@@ -123,7 +123,6 @@ Keyframe* KeyframeTrack::AddKey(float time, float value) {
         return nullptr;
     }
     Keyframe* key = new Keyframe();
-    key->track = this;
 
     // After every key at the same or an earlier time: a multimap inserts an
     // equal key after its equals, and a hint at the end costs O(1) when the

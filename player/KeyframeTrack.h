@@ -19,8 +19,6 @@
 
 #include <map>
 
-class KeyframeTrack;
-
 struct Keyframe {
     float time = 0.0f;  // seconds
     float value = 0.0f;
@@ -31,7 +29,6 @@ struct Keyframe {
     bool autoSlope = true;  // slopes are recomputed when a key is added right after this one
     Keyframe* prev = nullptr;
     Keyframe* next = nullptr;
-    KeyframeTrack* track = nullptr;
 };
 
 class KeyframeTrack {

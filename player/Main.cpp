@@ -26,6 +26,7 @@
 #include "player/PlayerMessages.h"
 #include "player/Show.h"
 #include "player/ShowFolder.h"
+#include "player/ShowPicture.h"
 #include "player/ShowScreen.h"
 #include "player/Timeline.h"
 
@@ -99,14 +100,15 @@ int main(int argc, char** argv) {
     CommandLine::Prepare(app);
     app.footer(Footer);
     WindowOptions windowOptions;
+    windowOptions.width = ShowWidth;
+    windowOptions.height = ShowHeight;
     CLI::Option* windowed = CommandLine::AddPictureSize(app, "--window", windowOptions.width, windowOptions.height,
                                                         "play in a window of this size instead of fullscreen");
     windowed->default_str("");
     int samples = 4;
     CommandLine::AddSamples(app, "--msaa", samples);
     std::string named;
-    app.add_option("--data", named, "the show's folder: its timeline.json, documents and soundtrack")
-        ->type_name("DIR");
+    app.add_option("--data", named, "the show's folder: its timeline.json, documents and soundtrack")->type_name("DIR");
     const int early = CommandLine::Read(app, argc, argv);
     if (early >= 0)
         return early;

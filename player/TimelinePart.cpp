@@ -3,6 +3,7 @@
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/TimeNode.h"
+#include "player/ShowPicture.h"
 #include "player/Timeline.h"
 #include "render/SceneNode.h"
 
@@ -54,7 +55,7 @@ namespace {
 
 // The size the camera is told: the picture is not looked at, any shape
 // will do.
-const vec2 WarmUpViewport(1280.0f, 720.0f);  // pixels
+const vec2 WarmUpViewport(static_cast<float>(ShowWidth), static_cast<float>(ShowHeight));  // pixels
 
 using InstanceValue = std::pair<StaticValueNode<NodeTypes::Float>*, float>;
 

@@ -2,6 +2,7 @@
 
 #include "base/NearestName.h"
 #include "base/Utf8.h"
+#include "base/ValueTypes.h"
 #include "nodes/Document.h"
 #include "nodes/Slot.h"
 #include "nodes/ValueSlot.h"
@@ -44,22 +45,8 @@ Slot* FindValueSlot(Node& node, const std::string& name) {
 }
 
 const char* TypeName(NodeType type) {
-    switch (type) {
-    case NodeTypes::Float:
-        return "float";
-    case NodeTypes::Vec2:
-        return "vec2";
-    case NodeTypes::Vec3:
-        return "vec3";
-    case NodeTypes::Vec4:
-        return "vec4";
-    case NodeTypes::String:
-        return "string";
-    case NodeTypes::Texture:
-        return "texture";
-    default:
-        return "node";
-    }
+    const ValueTypeInfo* info = ValueTypes::Find(type);
+    return info != nullptr ? info->word : "node";
 }
 
 // The value node behind a value slot of type N and the node a write goes to;

@@ -4,11 +4,12 @@
 // placement into gView and gTransformation for its subtree, and a pass reads
 // the fields its program uses by global index.
 //
-// The layout is part of the contract with the passes: 280 bytes of 32-bit
-// floats in global-index order with no gaps, so a field is found from its
-// index through GlobalUniformOffsets alone.
+// The fields are the globals of shaders/GlobalUniforms.h, in the table's
+// order with no gaps (checked below), so a pass finds a value from its
+// global index alone.
 
 #include "base/Math.h"
+#include "shaders/GlobalUniforms.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,27 +30,30 @@ struct GlobalUniformBlock {
     float gDepthBias;
 };
 
-// Byte offset of each field, indexed by global uniform index 0..12.
-inline constexpr std::int32_t GlobalUniformOffsets[13] = {0, 4, 68, 132, 196, 204, 212, 220, 228, 236, 244, 260, 276};
+#define VYN_GLOBAL_UNIFORM_FIELD(field)                                                                                \
+    static_assert(offsetof(GlobalUniformBlock, field) == Shaders::GlobalUniformOffset(#field),                         \
+                  #field " is not where the table of globals puts it")
+VYN_GLOBAL_UNIFORM_FIELD(gTime);
+VYN_GLOBAL_UNIFORM_FIELD(gView);
+VYN_GLOBAL_UNIFORM_FIELD(gProjection);
+VYN_GLOBAL_UNIFORM_FIELD(gTransformation);
+VYN_GLOBAL_UNIFORM_FIELD(gNoiseMapSize);
+VYN_GLOBAL_UNIFORM_FIELD(gNoiseMapSizeRecip);
+VYN_GLOBAL_UNIFORM_FIELD(gRenderTargetSize);
+VYN_GLOBAL_UNIFORM_FIELD(gRenderTargetSizeRecip);
+VYN_GLOBAL_UNIFORM_FIELD(gViewportSize);
+VYN_GLOBAL_UNIFORM_FIELD(gPixelSize);
+VYN_GLOBAL_UNIFORM_FIELD(gDiffuseColor);
+VYN_GLOBAL_UNIFORM_FIELD(gAmbientColor);
+VYN_GLOBAL_UNIFORM_FIELD(gDepthBias);
+#undef VYN_GLOBAL_UNIFORM_FIELD
+static_assert(sizeof(GlobalUniformBlock) == Shaders::GlobalUniformOffsets[Shaders::GlobalUniformCount],
+              "a global of the table has no field");
 
-static_assert(sizeof(GlobalUniformBlock) == 280);
-static_assert(offsetof(GlobalUniformBlock, gTime) == GlobalUniformOffsets[0]);
-static_assert(offsetof(GlobalUniformBlock, gView) == GlobalUniformOffsets[1]);
-static_assert(offsetof(GlobalUniformBlock, gProjection) == GlobalUniformOffsets[2]);
-static_assert(offsetof(GlobalUniformBlock, gTransformation) == GlobalUniformOffsets[3]);
-static_assert(offsetof(GlobalUniformBlock, gNoiseMapSize) == GlobalUniformOffsets[4]);
-static_assert(offsetof(GlobalUniformBlock, gNoiseMapSizeRecip) == GlobalUniformOffsets[5]);
-static_assert(offsetof(GlobalUniformBlock, gRenderTargetSize) == GlobalUniformOffsets[6]);
-static_assert(offsetof(GlobalUniformBlock, gRenderTargetSizeRecip) == GlobalUniformOffsets[7]);
-static_assert(offsetof(GlobalUniformBlock, gViewportSize) == GlobalUniformOffsets[8]);
-static_assert(offsetof(GlobalUniformBlock, gPixelSize) == GlobalUniformOffsets[9]);
-static_assert(offsetof(GlobalUniformBlock, gDiffuseColor) == GlobalUniformOffsets[10]);
-static_assert(offsetof(GlobalUniformBlock, gAmbientColor) == GlobalUniformOffsets[11]);
-static_assert(offsetof(GlobalUniformBlock, gDepthBias) == GlobalUniformOffsets[12]);
-
-// The floats of the field of a global index (0..12); null for any other index.
+// The floats of the field of a global index; null for any other index.
 inline const float* GlobalUniformField(const GlobalUniformBlock& block, std::int32_t index) {
-    if (index < 0 || index >= 13)
+    if (index < 0 || index >= Shaders::GlobalUniformCount)
         return nullptr;
-    return reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&block) + GlobalUniformOffsets[index]);
+    return reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&block) +
+                                          Shaders::GlobalUniformOffsets[index]);
 }

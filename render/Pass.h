@@ -39,7 +39,7 @@ struct UniformBinding {
     std::int32_t location;
     Node* node;                // feeds the value; null for a global
     std::int32_t globalIndex;  // 0..12 for a global, 13 for a node
-    std::int32_t valueType;    // NodeType number; 7 for a sampler
+    TypeCode valueType;        // the uniform's type; the texture type for a sampler
 };
 
 class Pass : public Node {

@@ -1,6 +1,7 @@
 #include "shaders/ShaderBuilder.h"
 
 #include "base/Utf8.h"
+#include "base/ValueTypes.h"
 #include "nodes/CycleReport.h"
 #include "nodes/Slot.h"
 #include "shaders/GlobalUniforms.h"
@@ -45,27 +46,10 @@ std::int32_t ShaderBuilder::NextLineNumber() {
 }
 
 const char* ShaderBuilder::GetTypeString(std::int32_t type) {
-    switch (type) {
-    case StubTypeFloat:
-        return "float";
-    case StubTypeVec2:
-        return "vec2";
-    case StubTypeVec3:
-        return "vec3";
-    case StubTypeVec4:
-        return "vec4";
-    case StubTypeUint:
-        return "uint";
-    case StubTypeMat4:
-        return "mat4";
-    case StubTypeTexture:
-        return "sampler2D";
-    case StubTypeVoid:
-        return "void";
-    default:
-        Log(ShadersMessages::UnhandledType, type);
-        return "UNKNOWN_TYPE";
-    }
+    if (const char* name = ValueTypes::GlslName(type))
+        return name;
+    Log(ShadersMessages::UnhandledType, type);
+    return "UNKNOWN_TYPE";
 }
 
 ShaderBuilder::ShaderBuilder(StubNode* root, std::string prefix_) : prefix(std::move(prefix_)) {
@@ -270,7 +254,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
 
         text += '\n';
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type != StubTypeTexture)
+            if (parameter.type != ValueTypes::Texture)
                 continue;
             NodeBuildInfo* sampler = FindInfo(ConnectedTo(*stub, parameter));
             if (sampler == nullptr) {
@@ -287,7 +271,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
         text += '(';
         bool first = true;
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type == StubTypeTexture)
+            if (parameter.type == ValueTypes::Texture)
                 continue;
             if (!first)
                 text += ", ";
@@ -301,7 +285,7 @@ bool ShaderBuilder::GenerateSourceFunctions() {
         text += metadata->source;
         text += "#undef SHADER\n";
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type == StubTypeTexture)
+            if (parameter.type == ValueTypes::Texture)
                 text += "#undef " + parameter.name + "\n";
         }
     }
@@ -322,7 +306,7 @@ bool ShaderBuilder::GenerateSourceMain() {
         // A failure takes the line back, leaving the text at the line before.
         const std::size_t lineStart = text.size();
         text += "  ";
-        if (info->returnType != StubTypeVoid) {
+        if (info->returnType != ValueTypes::Void) {
             text += GetTypeString(info->returnType);
             text += ' ';
             text += info->variableName;
@@ -332,7 +316,7 @@ bool ShaderBuilder::GenerateSourceMain() {
         text += '(';
         bool first = true;
         for (const StubVariable& parameter : metadata->parameters) {
-            if (parameter.type == StubTypeTexture)
+            if (parameter.type == ValueTypes::Texture)
                 continue;
             NodeBuildInfo* argument = FindInfo(ConnectedTo(*stub, parameter));
             if (argument == nullptr) {

@@ -36,7 +36,7 @@ class StubNode;
 struct NodeBuildInfo {
     std::string variableName;                // "_var_<k>" for a stub, "<prefix>_uniform_<u>" otherwise
     std::string functionName;                // "_func_<k>" for a stub, empty otherwise
-    std::int32_t returnType = StubTypeVoid;  // stubs only
+    TypeCode returnType = ValueTypes::Void;  // stubs only
     bool walking = false;                    // on the dependency walk's stack
 };
 

@@ -194,38 +194,39 @@ void StubAnalyzer::AnalyzeGlobal(const SourceLine& l) {
         return;
     }
     const Token& nameToken = l.tokens[3];
-    std::int32_t index = Shaders::LookupName(Shaders::GlobalUniforms, nameToken.start, nameToken.length);
+    const std::int32_t index =
+        Shaders::FindGlobalUniform(std::string_view(nameToken.start, static_cast<std::size_t>(nameToken.length)));
     if (index == -1) {
         Report(&nameToken, ShadersMessages::UnknownGlobalUniform, nameToken.Text().c_str());
         return;
     }
     std::int32_t type = TokenToType(l.tokens[2]);
     std::string globalName = nameToken.Text();
-    if (type != Shaders::GlobalUniformTypes[index]) {
+    if (type != Shaders::GlobalUniforms[index].type) {
         Report(&l.tokens[2], ShadersMessages::GlobalUniformType, globalName.c_str());
         return;
     }
     globals.push_back({type, std::move(globalName), index});
 }
 
-std::int32_t StubAnalyzer::TokenToType(const Token& token) {
+TypeCode StubAnalyzer::TokenToType(const Token& token) {
     switch (token.kind) {
     case Shaders::TokenFloat:
-        return StubTypeFloat;
+        return ValueTypes::Float;
     case Shaders::TokenVec2:
-        return StubTypeVec2;
+        return ValueTypes::Vec2;
     case Shaders::TokenVec3:
-        return StubTypeVec3;
+        return ValueTypes::Vec3;
     case Shaders::TokenVec4:
-        return StubTypeVec4;
+        return ValueTypes::Vec4;
     case Shaders::TokenMat4:
-        return StubTypeMat4;
+        return ValueTypes::Mat4;
     case Shaders::TokenSampler2D:
-        return StubTypeTexture;
+        return ValueTypes::Texture;
     case Shaders::TokenVoid:
-        return StubTypeVoid;
+        return ValueTypes::Void;
     default:
         Report(&token, ShadersMessages::UnknownType, token.Text().c_str());
-        return StubTypeVoid;
+        return ValueTypes::Void;
     }
 }

@@ -40,7 +40,7 @@ private:
     // not a GLSL identifier.
     bool CheckName(const Shaders::Token& token);
     void AnalyzeGlobal(const Shaders::SourceLine& line);
-    std::int32_t TokenToType(const Shaders::Token& token);
+    TypeCode TokenToType(const Shaders::Token& token);
 
     // Logs the message (its "line %d" filled with the current line) and keeps
     // it for the editor's line, placed at the token (null: the line's start).
@@ -60,7 +60,7 @@ private:
     std::int32_t physicalLine = 1;                 // its line in the text, every line break counted
     std::vector<Problem> problems;
     std::optional<std::string> name;
-    std::int32_t returnType = StubTypeVoid;
+    TypeCode returnType = ValueTypes::Void;
     std::string body;
     std::vector<std::int32_t> bodyLines;  // line in the stub's text of each body line
     std::vector<StubVariable> parameters;

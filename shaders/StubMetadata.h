@@ -1,7 +1,7 @@
 #pragma once
 // A shader stub in analysed form: its name, return type, GLSL body and the
 // parameters, engine-wide uniforms, stage inputs and stage outputs it
-// declares.
+// declares. Types are the codes of base/ValueTypes.h.
 //
 // Parameter records are referred to by identity (a stub node keys its slot
 // table by them, ordered by address), so they live in one contiguous vector
@@ -10,38 +10,27 @@
 // immutable once built.
 
 #include "base/TextPlace.h"
+#include "base/ValueTypes.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Type ids of stub types; they coincide with the node types of the same name.
-enum : std::int32_t {
-    StubTypeFloat = 0,
-    StubTypeVec2 = 1,
-    StubTypeVec3 = 2,
-    StubTypeVec4 = 3,
-    StubTypeUint = 4,
-    StubTypeMat4 = 5,
-    StubTypeTexture = 7,  // sampler2D
-    StubTypeVoid = 18,
-};
-
 struct StubVariable {
-    std::int32_t type = StubTypeVoid;
+    TypeCode type = ValueTypes::Void;
     std::string name;
 };
 
 struct StubGlobal {
-    std::int32_t type = StubTypeVoid;  // always the global's own type
-    std::string name;                  // one of the GlobalUniforms names
-    std::int32_t index = 0;            // into GlobalUniforms, 0..12
+    TypeCode type = ValueTypes::Void;  // always the global's own type
+    std::string name;                  // one of the Shaders::GlobalUniforms names
+    std::int32_t index = 0;            // into Shaders::GlobalUniforms
 };
 
 struct StubMetadata {
     std::string name;
-    std::int32_t returnType = StubTypeVoid;
+    TypeCode returnType = ValueTypes::Void;
     std::string source;  // body lines, each ended by one line feed
     // For each body line, its line in the stub's own text, counted from 1
     // (a line feed, a carriage return or the pair ends a line), so that a

@@ -141,15 +141,15 @@ void StubNode::AnnounceShaderChanged() { NotifyConsumers(ShaderChanged, nullptr)
 Slot* StubNode::CreateParamSlot(const StubVariable& parameter) {
     SlotName slotName = MakeSlotName(parameter.name);
     switch (parameter.type) {
-    case StubTypeFloat:
+    case ValueTypes::Float:
         return new ValueStubSlot<NodeTypes::Float>(this, std::move(slotName));
-    case StubTypeVec2:
+    case ValueTypes::Vec2:
         return new ValueStubSlot<NodeTypes::Vec2>(this, std::move(slotName));
-    case StubTypeVec3:
+    case ValueTypes::Vec3:
         return new ValueStubSlot<NodeTypes::Vec3>(this, std::move(slotName));
-    case StubTypeVec4:
+    case ValueTypes::Vec4:
         return new ValueStubSlot<NodeTypes::Vec4>(this, std::move(slotName));
-    case StubTypeTexture:
+    case ValueTypes::Texture:
         return new ValueSlot<NodeTypes::Texture>(this, std::move(slotName), false, true, true);
     default:
         return nullptr;

@@ -1,5 +1,6 @@
 #include "shaders/Tokenizer.h"
 
+#include "base/ValueTypes.h"
 #include "shaders/ShadersMessages.h"
 
 #include <algorithm>
@@ -7,23 +8,27 @@
 
 namespace Shaders {
 
+using ValueTypes::GlslName;
+
 const NameTableEntry Keywords[] = {
-    {"//!", TokenMarker},      {";", TokenSemicolon},
-    {":", TokenColon},         {"=", TokenEquals},
-    {"float", TokenFloat},     {"vec2", TokenVec2},
-    {"vec3", TokenVec3},       {"vec4", TokenVec4},
-    {"mat4", TokenMat4},       {"sampler2D", TokenSampler2D},
-    {"void", TokenVoid},       {"name", TokenName},
-    {"returns", TokenReturns}, {"section", TokenSection},
-    {"min", TokenMin},         {"max", TokenMax},
-    {"def", TokenDef},         {"scale", TokenScale},
-    {"linear", TokenLinear},   {"logarithmic", TokenLogarithmic},
-    {"uniform", TokenUniform}, {"input", TokenInput},
-    {"output", TokenOutput},   {"param", TokenParam},
-    {"global", TokenGlobal},   {"using", TokenUsing},
-    {"auto", TokenAuto},       {"option", TokenOption},
-    {"ui", TokenUi},           {"macro", TokenMacro},
-    {"choice", TokenChoice},   {"", -1},
+    {"//!", TokenMarker},
+    {";", TokenSemicolon},
+    {":", TokenColon},
+    {"=", TokenEquals},
+    {GlslName(ValueTypes::Float), TokenFloat},
+    {GlslName(ValueTypes::Vec2), TokenVec2},
+    {GlslName(ValueTypes::Vec3), TokenVec3},
+    {GlslName(ValueTypes::Vec4), TokenVec4},
+    {GlslName(ValueTypes::Mat4), TokenMat4},
+    {GlslName(ValueTypes::Texture), TokenSampler2D},
+    {GlslName(ValueTypes::Void), TokenVoid},
+    {"name", TokenName},
+    {"returns", TokenReturns},
+    {"input", TokenInput},
+    {"output", TokenOutput},
+    {"param", TokenParam},
+    {"global", TokenGlobal},
+    {"", -1},
 };
 
 namespace {

@@ -1,5 +1,6 @@
 #include "base/System.h"
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "base/BaseMessages.h"
 #include "base/Utf8.h"
 
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,19 +22,9 @@ std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(),
 
 class ReadFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn_system_test_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& bytes) { return dir.Write(name, bytes).string(); }
 
-    std::string Write(const std::string& name, const std::string& bytes) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    fs::path dir;
+    ScratchFolder dir{"system-test"};
     LogCapture log;
 };
 
@@ -133,7 +123,7 @@ TEST_F(ReadFileTest, FilesOf4GiBOrMoreAreRefused) {
 TEST_F(ReadFileTest, WidePathsAreOpenedByTheirUtf8Names) {
     // "hé😀.txt": the emoji arrives as a surrogate pair.
     Write("h\xC3\xA9\xF0\x9F\x98\x80.txt", "ok");
-    std::wstring path = Wide(dir.string() + "/h") + L"\x00E9\xD83D\xDE00.txt";
+    std::wstring path = Wide(dir.Path().string() + "/h") + L"\x00E9\xD83D\xDE00.txt";
     Buffer buffer(System::ReadFile(path.c_str()));
     ASSERT_NE(nullptr, buffer.data);
     EXPECT_STREQ("ok", buffer.data.get());
@@ -194,14 +184,14 @@ TEST_F(ReadFileTest, AnyFileNameOpensAndIsLoggedAsGiven) {
         SCOPED_TRACE(c.logged);
         log.Clear();
         Write(c.name, "ok");
-        const std::wstring path = WidenPath(dir.string() + "/") + c.wide;
+        const std::wstring path = WidenPath(dir.Path().string() + "/") + c.wide;
         std::size_t size = 0;
         Buffer buffer(System::ReadFile(path.c_str(), &size));
         ASSERT_NE(nullptr, buffer.data);
         EXPECT_STREQ("ok", buffer.data.get());
         EXPECT_EQ(2u, size);
         ASSERT_EQ(1u, log.Lines().size());
-        EXPECT_EQ(MessageLine(BaseMessages::ReadingFileDone, (dir.string() + "/" + c.logged).c_str()),
+        EXPECT_EQ(MessageLine(BaseMessages::ReadingFileDone, (dir.Path().string() + "/" + c.logged).c_str()),
                   log.Lines()[0].utf8);
         EXPECT_EQ(std::string::npos, FindInvalidUtf8(log.Lines()[0].utf8));
     }

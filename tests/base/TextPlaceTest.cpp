@@ -2,13 +2,12 @@
 // document references.
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 
 #include "base/FileReferences.h"
 #include "base/TextPlace.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,17 +64,14 @@ TEST(TextPlace, EditorLinesHaveNoPrefix) {
 class FileReferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vyn-references-" + std::to_string(getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "show/stubs");
         std::ofstream(root / "show/stubs/a.glsl") << "text";
         std::ofstream(root / "outside.glsl") << "secret";
         fs::create_symlink(root / "outside.glsl", root / "show/stubs/link.glsl");
         fs::create_symlink("a.glsl", root / "show/stubs/near.glsl");
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    fs::path root;
+    ScratchFolder root{"references"};
 };
 
 TEST_F(FileReferencesTest, ReadsFilesInsideTheDocumentsFolderOnly) {

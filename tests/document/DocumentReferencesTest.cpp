@@ -6,6 +6,7 @@
 #include "AssetFiles.h"
 #include "DocumentTestSupport.h"
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 
 #include "base/BaseMessages.h"
 #include "base/FileReferences.h"
@@ -41,9 +42,6 @@ const char* const Stub = ":name \"tint\"\n:returns vec4\n:param vec4 colour\nSHA
 class DocumentReferences : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vyn-document-references-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        show = root / "show";
         WriteFile(show / "stubs/tint.glsl", Stub);
         WriteFile(show / "images/four.png",
                   PngFile(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 1, 2, 3, 4}));
@@ -59,7 +57,6 @@ protected:
         WriteFile(show / "meshes/huge.obj", "");
         fs::resize_file(show / "meshes/huge.obj", FileReferences::MaxFileBytes + 1);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string DocumentPath() const { return (show / "doc.vyn").string(); }
 
@@ -78,8 +75,8 @@ protected:
 
     Node* NodeOf(Document& document, int index) { return document.GetFirstGraph()->GetNodes()[index]; }
 
-    fs::path root;
-    fs::path show;
+    ScratchFolder root{"document-references"};
+    const fs::path show = root / "show";
 };
 
 TEST_F(DocumentReferences, StubImageAndMeshFilesLoadAsTheirInlineForms) {

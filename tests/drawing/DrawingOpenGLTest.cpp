@@ -133,7 +133,7 @@ TEST_F(DeviceClear, ResetStateReissuesTheClearColourAndForgetsBindings) {
 
 using DeviceBuffers = GLTest;
 
-TEST_F(DeviceBuffers, BindsEachBufferOnceAndUnmapsWhateverIsBound) {
+TEST_F(DeviceBuffers, BindsEachBufferOnceAndUnmapsTheMappedOne) {
     unsigned int a = device->CreateVertexBuffer(64);
     unsigned int b = device->CreateVertexBuffer(64);
     ASSERT_NE(a, 0u);
@@ -146,7 +146,7 @@ TEST_F(DeviceBuffers, BindsEachBufferOnceAndUnmapsWhateverIsBound) {
 
     void* mapped = device->MapVertexBuffer(a);
     ASSERT_NE(mapped, nullptr);
-    device->UnmapVertexBuffer(b);  // the name is not used: a is unmapped
+    device->UnmapVertexBuffer();
     GLint isMapped = 1;
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_MAPPED, &isMapped);
     EXPECT_EQ(isMapped, GL_FALSE);

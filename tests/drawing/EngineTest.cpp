@@ -1,33 +1,14 @@
 // Start and stop of the process-wide device and resource manager.
 #include "GLTestContext.h"
 
-#include "base/TimeListeners.h"
 #include "drawing/Engine.h"
 #include "drawing/ResourceManager.h"
 
-namespace {
-
-struct HookProbe {
-    int calls = 0;
-    bool sawBoth = false;
-    void OnStartup() {
-        ++calls;
-        sawBoth = Device != nullptr && Resources != nullptr;
-    }
-};
-
-}  // namespace
-
-TEST(Engine, StartsDeviceThenResourcesThenRunsTheHooksAndStopsBoth) {
+TEST(Engine, StartsTheDeviceAndResourcesAndStopsBoth) {
     ASSERT_NE(TestWindow(), nullptr) << "no OpenGL window: run under a display or xvfb-run";
-    HookProbe probe;
-    auto hook = Delegate<>::Bind<&HookProbe::OnStartup>(&probe);
-    StartupHooks().Add(hook);
     EXPECT_TRUE(StartEngine(&PlatformWindow::GLEntryPoint));
-    StartupHooks().Remove(hook);
-    EXPECT_EQ(probe.calls, 1);
-    EXPECT_TRUE(probe.sawBoth);
     ASSERT_NE(dynamic_cast<DrawingOpenGL*>(Device), nullptr);
+    ASSERT_NE(Resources, nullptr);
 
     VertexBuffer* buffer = Resources->CreateVertexBuffer();
     buffer->SetFormat(Resources->GetVertexFormat(1), 4);

@@ -113,7 +113,7 @@ TEST_F(VertexBuffers, UploadCopiesNothingWhenTheBufferCannotBeMapped) {
     EXPECT_EQ(GLCallLog::Count("MapBuffer"), 1);
     EXPECT_EQ(GLCallLog::Count("UnmapBuffer"), 0);
     glGetError();
-    device->UnmapVertexBuffer(buffer->GpuBuffer());
+    device->UnmapVertexBuffer();
 
     DrawingNull null;
     Device = &null;

@@ -6,34 +6,52 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
-// Every mask, and masks with bits that name no attribute: the elements are
-// the masked attributes in bit order, each right after the one before it.
+// Positions, normals and binormals are three floats, texture coordinates
+// two; the masked ones follow each other in bit order without gaps. Bits
+// above bit 3 name nothing.
 TEST(VertexFormats, PackTheMaskedAttributesInBitOrderWithoutGaps) {
-    for (int mask : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 | 5, -1}) {
-        VertexFormat format(mask);
-        EXPECT_EQ(format.Mask(), mask & KnownAttributeMask) << mask;
-        int offset = 0;
-        std::size_t next = 0;
+    struct Case {
+        int mask;
+        int kept;  // Mask()
+        std::vector<VertexElement> elements;
+        int stride;  // bytes
+    };
+    const VertexAttribute P = AttributePosition, T = AttributeTexCoord, N = AttributeNormal, B = AttributeBinormal;
+    const Case cases[] = {
+        {0, 0, {}, 0},
+        {1, 1, {{P, 12, 0}}, 12},
+        {2, 2, {{T, 8, 0}}, 8},
+        {3, 3, {{P, 12, 0}, {T, 8, 12}}, 20},
+        {5, 5, {{P, 12, 0}, {N, 12, 12}}, 24},
+        {6, 6, {{T, 8, 0}, {N, 12, 8}}, 20},
+        {10, 10, {{T, 8, 0}, {B, 12, 8}}, 20},
+        {12, 12, {{N, 12, 0}, {B, 12, 12}}, 24},
+        {15, 15, {{P, 12, 0}, {T, 8, 12}, {N, 12, 20}, {B, 12, 32}}, 44},
+        {16 | 5, 5, {{P, 12, 0}, {N, 12, 12}}, 24},
+        {-1, 15, {{P, 12, 0}, {T, 8, 12}, {N, 12, 20}, {B, 12, 32}}, 44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const VertexFormat format(c.mask);
+        EXPECT_EQ(format.Mask(), c.kept);
+        EXPECT_EQ(format.Elements(), c.elements);
+        EXPECT_EQ(format.Stride(), c.stride);
         for (VertexAttribute a = 0; a < VertexAttributeCount; ++a) {
             const VertexElement* element = format.ByAttribute(a);
-            if ((mask & (1 << a)) == 0) {
-                EXPECT_EQ(element, nullptr) << mask << " attribute " << a;
+            if ((c.kept & (1 << a)) == 0) {
+                EXPECT_EQ(element, nullptr) << "attribute " << a;
                 continue;
             }
-            ASSERT_LT(next, format.Elements().size()) << mask;
-            EXPECT_EQ(&format.Elements()[next++], element) << mask << " attribute " << a;
-            EXPECT_EQ(*element, (VertexElement{a, ValueTypeSize(AttributeValueType(a)), offset})) << mask;
-            offset += element->byteSize;
+            ASSERT_NE(element, nullptr) << "attribute " << a;
+            EXPECT_EQ(element->attribute, a);
+            EXPECT_GE(element, format.Elements().data());
+            EXPECT_LT(element, format.Elements().data() + format.Elements().size());
         }
-        EXPECT_EQ(next, format.Elements().size()) << mask;
-        EXPECT_EQ(format.Stride(), offset) << mask;
         EXPECT_EQ(format.ByAttribute(-1), nullptr);
         EXPECT_EQ(format.ByAttribute(VertexAttributeCount), nullptr);
     }
-    // What the documents' vertex lists are written in: three floats of
-    // position, two of texture coordinates, three of normal, three of binormal.
-    EXPECT_EQ(VertexFormat(15).Stride(), 11 * 4);
 }
 
 TEST(VertexFormats, AttributeNamesAreFoundExactly) {
@@ -51,8 +69,6 @@ TEST(VertexFormats, AttributeNamesAreFoundExactly) {
         EXPECT_EQ(VertexAttributeName(outside), nullptr);
         EXPECT_EQ(AttributeValueType(outside), -1);
     }
-    for (int type : {-1, 6, 7})
-        EXPECT_EQ(ValueTypeSize(type), 0) << type;
 }
 
 TEST(TextureFormats, OnlyTheFourNamesAreFormats) {

@@ -1,10 +1,9 @@
 // The golden comparison's tolerance and what it leaves behind on failure.
 
 #include "GoldenImage.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -37,8 +36,7 @@ TEST(GoldenImage, AChannelMoreThanTwoAwayDiffersAndATenthOfAPercentPasses) {
 }
 
 TEST(GoldenImage, AFailureWritesTheActualAndTheDiffPictureAndNamesThem) {
-    const fs::path dir = fs::temp_directory_path() / ("vyn-golden-image-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const ScratchFolder dir("golden-image");
     const RgbImage golden = Grey(8, 4, 90);
     ASSERT_TRUE(WritePngImage(dir / "grey.png", golden));
     EXPECT_TRUE(MatchesGolden(golden, dir / "grey.png", dir / "failed"));
@@ -61,7 +59,6 @@ TEST(GoldenImage, AFailureWritesTheActualAndTheDiffPictureAndNamesThem) {
     EXPECT_EQ(diff.rgb[0], 30);  // a third of the reference elsewhere
 
     EXPECT_FALSE(MatchesGolden(actual, dir / "missing.png", dir / "failed"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "GoldenFrames.h"
 #include "GoldenImage.h"
+#include "ScratchFolder.h"
 
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
@@ -13,8 +14,6 @@
 #include "player/Timeline.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,9 +75,7 @@ TEST_F(GoldenShow, EveryGoldenFrameMatches) {
 TEST_F(GoldenShow, AStubWithAnotherColourFails) {
     ASSERT_NE(window, nullptr) << "no OpenGL context";
     // The show's data with julia.vyn copied and its background's blue raised.
-    const fs::path data = fs::temp_directory_path() / ("vyn-golden-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const ScratchFolder data("golden");
     for (const auto& entry : fs::directory_iterator(VYN_DATA_DIR))
         if (entry.path().filename() != "julia.vyn")
             fs::create_symlink(entry.path(), data / entry.path().filename());
@@ -97,7 +94,6 @@ TEST_F(GoldenShow, AStubWithAnotherColourFails) {
     const GoldenComparison comparison = CompareToGolden(Render(*changed, 66.5f), golden);
     EXPECT_TRUE(comparison.sameSize);
     EXPECT_FALSE(comparison.Passes()) << comparison.differing << " pixels differ";
-    fs::remove_all(data);
 }
 
 }  // namespace

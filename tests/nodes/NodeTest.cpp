@@ -19,7 +19,6 @@ TEST(Node, StartsCompleteOutOfDateEmptyAndAtOrigin) {
     EXPECT_TRUE(node.GetConsumers().empty());
     EXPECT_EQ(node.GetName(), "");
     EXPECT_EQ(node.GetPosition(), vec2(0, 0));
-    EXPECT_EQ(node.GetExtent(), vec2(0, 0));
 }
 
 TEST(Node, NameAndLayoutSettersStoreAndAnnounce) {
@@ -29,13 +28,10 @@ TEST(Node, NameAndLayoutSettersStoreAndAnnounce) {
 
     node.SetName("Camera target");
     node.SetPosition(2.7f, -1.2f);
-    node.SetExtent(vec2(10.5f, -3.25f));
 
     EXPECT_EQ(node.GetName(), "Camera target");
     EXPECT_EQ(node.GetPosition(), vec2(2, -2));
-    EXPECT_EQ(node.GetExtent(), vec2(10.5f, -3.25f));
-    const std::vector<EventRecord> expected = {
-        {NameChanged, nullptr, nullptr}, {LayoutChanged, nullptr, nullptr}, {LayoutChanged, nullptr, nullptr}};
+    const std::vector<EventRecord> expected = {{NameChanged, nullptr, nullptr}, {LayoutChanged, nullptr, nullptr}};
     EXPECT_EQ(node.events, expected);
     EXPECT_EQ(listener.events, expected);
 }

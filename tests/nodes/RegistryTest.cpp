@@ -27,50 +27,6 @@ std::unique_ptr<Node> Clone(const char* name, const Node* source) {
     return std::unique_ptr<Node>(NodeRegistry::Get().Find(name)->Clone(source));
 }
 
-std::vector<std::string> SlotNames(const Node& node) {
-    std::vector<std::string> names;
-    for (const Slot* slot : node.GetSlots())
-        names.push_back(slot->GetNameText());
-    return names;
-}
-
-struct ClassCase {
-    const char* name;
-    NodeType type;
-    const std::type_info& nodeClass;
-    std::vector<std::string> slots;
-};
-
-TEST(NodeRegistry, EachDataClassCreatesItsNodeByName) {
-    const std::vector<ClassCase> cases = {
-        {"Float", 0, typeid(StaticValueNode<0>), {}},
-        {"Vec3", 2, typeid(StaticValueNode<2>), {}},
-        {"Vec4", 3, typeid(StaticValueNode<3>), {}},
-        {"Matrix4", 5, typeid(StaticValueNode<5>), {}},
-        {"String", 6, typeid(StaticValueNode<6>), {}},
-        {"Texture", 7, typeid(StaticValueNode<7>), {}},
-        {"Time", 0, typeid(TimeNode), {}},
-        {"Floats To Vec3", 2, typeid(FloatsToVec3Node), {"X", "Y", "Z"}},
-        {"Document", 17, typeid(Document), {"graphs"}},
-        {"Graph", 16, typeid(Graph), {"nodes"}},
-    };
-    for (const auto& c : cases) {
-        NodeClass* factory = NodeRegistry::Get().Find(c.name);
-        ASSERT_NE(factory, nullptr) << c.name;
-        EXPECT_EQ(factory->GetName(), c.name);
-        EXPECT_EQ(NodeRegistry::Get().FindByClass(c.nodeClass), factory) << c.name;
-        std::unique_ptr<Node> node(factory->Create());
-        ASSERT_NE(node, nullptr) << c.name;
-        EXPECT_EQ(typeid(*node), c.nodeClass) << c.name;
-        EXPECT_EQ(node->GetType(), c.type) << c.name;
-        EXPECT_EQ(SlotNames(*node), c.slots) << c.name;
-        EXPECT_TRUE(node->IsComplete()) << c.name;
-        EXPECT_FALSE(node->IsUpToDate()) << c.name;
-        EXPECT_EQ(node->GetName(), "") << c.name;
-        EXPECT_EQ(node->GetPosition(), vec2(0, 0)) << c.name;
-    }
-}
-
 TEST(NodeRegistry, FindIsExactAndHasNoVec2Class) {
     for (const char* name : {"float", "FLOAT", "Float ", "Vec2", "vec2", "", "Floats to Vec3"})
         EXPECT_EQ(NodeRegistry::Get().Find(name), nullptr) << name;

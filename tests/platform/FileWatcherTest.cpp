@@ -3,6 +3,8 @@
 
 #include "platform/FileWatcher.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -25,13 +27,9 @@ constexpr double JustPast = Settle * 1.01;  // a settle time, free of rounding
 class FileWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-watch-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        watcher = FileWatcher::Watch(dir.string());
+        watcher = FileWatcher::Watch(dir.Path().string());
         ASSERT_NE(watcher, nullptr);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void Save(const std::string& name, const std::string& text) { std::ofstream(Path(name)) << text; }
@@ -39,7 +37,7 @@ protected:
     // The time is the test's own: the kernel's queue is filled as each call
     // returns, so only the settle time needs a clock, and this one is exact.
     double now = 100.0;
-    fs::path dir;
+    ScratchFolder dir{"watch-test"};
     std::unique_ptr<FileWatcher> watcher;
 };
 

@@ -1,6 +1,6 @@
 // The SDL window, its context and input, and the music on SDL2_mixer.
 #include "LogCapture.h"
-#include "platform/Clock.h"
+#include "ScratchFolder.h"
 #include "platform/Music.h"
 #include "platform/PlatformMessages.h"
 #include "platform/Window.h"
@@ -8,11 +8,8 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -80,13 +77,6 @@ TEST(PlatformWindows, HideTheMouseCursorWhenAskedAndOnlyThen) {
     }
 }
 
-TEST(PlatformClock, CountsMilliseconds) {
-    std::uint32_t before = ClockMilliseconds();
-    SDL_Delay(30);
-    std::uint32_t elapsed = ClockMilliseconds() - before;
-    EXPECT_GE(elapsed, 30u);
-}
-
 TEST(PlatformMusic, WithoutAudioNothingStartsAndNothingFails) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Music music;
@@ -101,13 +91,10 @@ TEST(PlatformMusic, WithoutAudioNothingStartsAndNothingFails) {
 // A soundtrack that cannot be played is named once, and the show goes on
 // silently, with audio or without.
 TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently) {
-    const std::string dir = "/tmp/vyn_music_test_" + std::to_string(getpid());
-    mkdir(dir.c_str(), 0700);
-    std::FILE* empty = std::fopen((dir + "/empty.mp3").c_str(), "wb");
-    std::fclose(empty);
-    std::FILE* noise = std::fopen((dir + "/noise.mp3").c_str(), "wb");
-    std::fputs("this is not music at all, just a few words of text\n", noise);
-    std::fclose(noise);
+    const ScratchFolder scratch("music-test");
+    const std::string dir = scratch.Path().string();
+    scratch.Write("empty.mp3", "");
+    scratch.Write("noise.mp3", "this is not music at all, just a few words of text\n");
     ASSERT_EQ(mkfifo((dir + "/pipe.mp3").c_str(), 0600), 0);
     struct Case {
         const char* driver;
@@ -144,10 +131,6 @@ TEST(PlatformMusic, ASoundtrackThatCannotBePlayedIsReportedOnceAndPlaysSilently)
         EXPECT_TRUE(log.Lines()[0].utf8.ends_with(tail)) << log.Lines()[0].utf8;
     }
     unsetenv("SDL_AUDIODRIVER");
-    std::remove((dir + "/empty.mp3").c_str());
-    std::remove((dir + "/noise.mp3").c_str());
-    std::remove((dir + "/pipe.mp3").c_str());
-    rmdir(dir.c_str());
 }
 
 // The show's soundtrack as peaks for a waveform: every peak a loudness from 0

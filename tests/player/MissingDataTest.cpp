@@ -4,6 +4,7 @@
 #include "ShowFixture.h"
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "base/Utf8.h"
 #include "player/Demopart.h"
 #include "player/Demoparts.h"
@@ -53,13 +54,10 @@ void Rename(rapidjson::Document& document, const char* from, const char* to) {
 // A copy of the show's documents in a directory of its own.
 class DataCopy {
 public:
-    DataCopy() : dir(fs::temp_directory_path() / ("vyn-missing-data-" + std::to_string(getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    DataCopy() {
         for (const char* file : DataFiles)
             fs::copy_file(fs::path(VYN_DATA_DIR) / file, dir / file);
     }
-    ~DataCopy() { fs::remove_all(dir); }
 
     void Edit(const char* file, const ::Edit& edit) {
         std::ifstream in(dir / file, std::ios::binary);
@@ -74,9 +72,7 @@ public:
         document.Accept(writer);
         std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << buffer.GetString();
     }
-    void Write(const char* file, const std::string& text) {
-        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << text;
-    }
+    void Write(const char* file, const std::string& text) { dir.Write(file, text); }
     void Remove(const char* file) { fs::remove(dir / file); }
     // The parts of the copied show, as the player makes them.
     OwnedParts Parts() const {
@@ -84,10 +80,10 @@ public:
         EXPECT_TRUE(timeline.has_value());
         return OwnedParts(timeline ? CreateDemoparts(*timeline, Path()) : PartList{});
     }
-    std::wstring Path() const { return WidenPath(dir.string()); }
+    std::wstring Path() const { return WidenPath(dir.Path().string()); }
     std::string Name(const char* file) const { return (dir / file).string(); }
 
-    fs::path dir;
+    ScratchFolder dir{"missing-data"};
 };
 
 using MissingData = ShowFixture;
@@ -189,7 +185,7 @@ TEST_F(MissingData, APartLackingSomethingIsLeftOutAndTheRestPlays) {
             data.Remove(c.file);
         std::string missing = c.missing;
         if (const std::size_t dir = missing.find("DIR"); dir != std::string::npos)
-            missing.replace(dir, 3, data.dir.string());
+            missing.replace(dir, 3, data.dir.Path().string());
 
         LogCapture log;
         const OwnedParts parts = data.Parts();
@@ -254,7 +250,7 @@ TEST_F(MissingData, ADocumentIsSharedWhereNothingWritesIntoItAndCopiedWithinABud
                 document + R"(", "window": [60, 72])" + tracks + "}";
     };
     for (const std::string& name :
-         {std::string("julia.vyn"), std::string("./julia.vyn"), "../" + data.dir.filename().string() + "/julia.vyn"})
+         {std::string("julia.vyn"), std::string("./julia.vyn"), "../" + data.dir.Path().filename().string() + "/julia.vyn"})
         row(name, "");
     const int tracked = TimelineBudget::MaxDocumentCopies + 4;
     for (int i = 0; i < tracked; ++i)

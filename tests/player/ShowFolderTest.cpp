@@ -1,12 +1,12 @@
 // Where a program looks for the show when no folder is named.
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 
 #include "player/PlayerMessages.h"
 #include "player/ShowFolder.h"
 #include "player/Timeline.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,16 +21,12 @@ class ShowFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         before = fs::current_path();
-        dir = fs::temp_directory_path() / ("vyn-show-folder-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         fs::current_path(dir);
     }
-    void TearDown() override {
-        fs::current_path(before);
-        fs::remove_all(dir);
-    }
-    fs::path before, dir;
+    void TearDown() override { fs::current_path(before); }
+
+    fs::path before;
+    ScratchFolder dir{"show-folder"};
 };
 
 }  // namespace
@@ -52,8 +48,8 @@ TEST_F(ShowFolderTest, AFolderCountsOnlyWhenItHoldsATimeline) {
     EXPECT_EQ(ShowFolder::Find(), "");
     const std::vector<std::string> order = ShowFolder::SearchOrder();
     const std::string searched = order[0] + ", " + order[1] + ", " + order[2];
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               MessageLine(PlayerMessages::NoShowFound, TimelineFileName, searched.c_str())}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{MessageLine(PlayerMessages::NoShowFound, TimelineFileName, searched.c_str())}));
 
     fs::create_directories("data/timeline.json");  // a folder by that name is no timeline
     EXPECT_EQ(ShowFolder::Find(), "");

@@ -3,6 +3,7 @@
 
 #include "player/Timeline.h"
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "player/PlayerMessages.h"
 #include "player/TrackCurve.h"
 
@@ -290,9 +291,7 @@ TEST(TimelineFile, RowsThatCannotBeShownSayWhy) {
 }
 
 TEST(TimelineFile, AMissingFileIsOneErrorLine) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vyn-timeline-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const ScratchFolder dir("timeline-test");
     LogCapture log;
     EXPECT_FALSE(ReadTimeline((dir / "timeline.json").wstring()).has_value());
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -304,7 +303,6 @@ TEST(TimelineFile, AMissingFileIsOneErrorLine) {
     log.Clear();
     EXPECT_TRUE(ReadTimeline((dir / "timeline.json").wstring()).has_value());
     EXPECT_EQ(log.Count(LogError) + log.Count(LogWarning), 0);
-    std::filesystem::remove_all(dir);
 }
 
 // Editors on some systems start a file with a byte-order mark; it was read

@@ -71,8 +71,11 @@ TEST(DrawablePlacementTest, NoRotationAndNoMovePassTheBlockOnUntouched) {
 TEST(DrawablePlacementTest, MoveAloneTranslatesTheViewAndRecomputesTheTransformation) {
     const GlobalUniformBlock parent = ParentBlock();
     const GlobalUniformBlock local = Drawable::Place(parent, vec3(0, 0, 0), vec3(1, 0, 0));
-    ExpectNear(local.gView, Multiply(parent.gView, Translation(vec3(1, 0, 0))));
-    ExpectNear(local.gTransformation, Multiply(parent.gProjection, local.gView));
+    ExpectNear(Transform(local.gView, vec4(0, 0, 0, 1)), vec4(1, 0, 0, 1));
+    ExpectNear(Transform(local.gView, vec4(0, 2, -3, 1)), vec4(1, 2, -3, 1));
+    // The parent's projection (1 radian, 3:2, 1 to 100) of the moved point
+    // (1, 0, -5): x = 1 / tan(0.5) / 1.5, z = 5 * 101 / 99 - 200 / 99, w = 5.
+    ExpectNear(Transform(local.gTransformation, vec4(0, 0, -5, 1)), vec4(1.2203251f, 0, 3.0808081f, 5));
     EXPECT_EQ(local.gTime, parent.gTime);
 }
 
@@ -151,7 +154,12 @@ TEST(CameraTest, DefaultsLookDownMinusZFromFiftyUnits) {
     // 1 / tan(30 degrees), and that divided by the aspect ratio.
     EXPECT_NEAR(block.gProjection(1, 1), 1.7320508f, 1e-5f);
     EXPECT_NEAR(block.gProjection(0, 0), 1.7320508f * 720.0f / 1280.0f, 1e-5f);
-    ExpectNear(block.gTransformation, Multiply(block.gProjection, block.gView));
+    // Points through view and projection: the target 50 units ahead at the
+    // centre, z = 50 * 1001 / 999 - 2000 / 999, w = 50; x scaled by
+    // 1.7320508 * 720 / 1280.
+    ExpectNear(Transform(block.gTransformation, vec4(0, 0, 0, 1)), vec4(0, 0, 48.098098f, 50));
+    ExpectNear(Transform(block.gTransformation, vec4(10, 0, 0, 1)), vec4(9.7427858f, 0, 48.098098f, 50));
+    ExpectNear(Transform(block.gTransformation, vec4(0, 5, -10, 1)), vec4(0, 8.6602540f, 58.118118f, 60));
     EXPECT_EQ(block.gRenderTargetSize, vec2(1280, 720));
     EXPECT_EQ(block.gRenderTargetSizeRecip, vec2(1.0f / 1280.0f, 1.0f / 720.0f));
     EXPECT_EQ(block.gTime, 0.0f);  // not the camera's to write
@@ -190,15 +198,22 @@ TEST(CameraTest, ShakeOnlyWhenPositiveTurnsTheViewAboutTheEye) {
         EXPECT_EQ(std::memcmp(&block.gView, &still, sizeof still), 0) << strength;
     }
 
-    // Speed 0 freezes the clock at s = 0: only the phases remain.
+    // Speed 0 freezes the clock at s = 0, where only the waves' phases are
+    // left: the view turns by 0.1 (1 + sin 0.3) about x, 0.1 (1 + cos 0.8)
+    // about y and 0.1 (1 + cos 0.5) about z, z first. Seen from a camera
+    // looking straight down -z, the target 50 units ahead and a point one
+    // unit beside it land where those turns of (0, 0, -50) and (1, 0, -50)
+    // put them.
+    Camera straight;
+    straight.GetShakeSlot().GetDefault().SetValue(1.0f);
+    straight.GetShakeSpeedSlot().GetDefault().SetValue(0.0f);
+    straight.GetShakeTimeSlot().GetDefault().SetValue(5.0f);
+    GlobalUniformBlock frozen{};
+    straight.FillGlobals(frozen, vec2(1280, 720));
+    ExpectNear(Transform(frozen.gView, vec4(0, 0, 0, 1)), vec4(-8.4428879f, 6.3667409f, -48.869032f, 1));
+    ExpectNear(Transform(frozen.gView, vec4(1, 0, 0, 1)), vec4(-7.4745700f, 6.5732651f, -49.009417f, 1));
+
     camera.GetShakeSlot().GetDefault().SetValue(1.0f);
-    camera.GetShakeSpeedSlot().GetDefault().SetValue(0.0f);
-    camera.FillGlobals(block, vec2(1280, 720));
-    const mat4 frozen = Multiply(Multiply(Multiply(RotationAxisAngle(0.1f * (1 + std::sin(0.3f)), vec3(1, 0, 0)),
-                                                   RotationAxisAngle(0.1f * (1 + std::cos(0.8f)), vec3(0, 1, 0))),
-                                          RotationAxisAngle(0.1f * (1 + std::cos(0.5f)), vec3(0, 0, 1))),
-                                 still);
-    ExpectNear(block.gView, frozen);
 
     // Otherwise the waves run on speed x time: the same product shakes the
     // same, another one otherwise; the shake turns the view about the eye,
@@ -212,13 +227,13 @@ TEST(CameraTest, ShakeOnlyWhenPositiveTurnsTheViewAboutTheEye) {
     const mat4 once = viewAt(2.0f, 0.5f);
     ExpectNear(viewAt(1.0f, 1.0f), once);
     const mat4 later = viewAt(1.0f, 1.5f);
-    ExpectNear(block.gTransformation, Multiply(block.gProjection, block.gView));
     float largest = 0.0f;
     for (int i = 0; i < 16; ++i)
         largest = std::max(largest, std::fabs(later.m[i] - once.m[i]));
     EXPECT_GT(largest, 1e-3f);
-    const vec4 eye = Transform(
-        Multiply(RotationAxisAngle(0.7f, vec3(0, 1, 0)), RotationAxisAngle(-0.4f, vec3(1, 0, 0))), vec4(0, 0, 50, 1));
+    // The eye, 50 units from the target: (0, 0, 50) turned by -0.4 about x,
+    // then by 0.7 about y.
+    const vec4 eye(29.668189f, 19.470917f, 35.223315f, 1);
     ExpectNear(Transform(still, eye), vec4(0, 0, 0, 1));
     for (const mat4& shaken : {once, later}) {
         ExpectNear(Transform(shaken, eye), vec4(0, 0, 0, 1));

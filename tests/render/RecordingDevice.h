@@ -61,7 +61,7 @@ public:
         real.DeleteVertexBuffer(buffer);
     }
     void* MapVertexBuffer(unsigned int buffer) override { return real.MapVertexBuffer(buffer); }
-    void UnmapVertexBuffer(unsigned int buffer) override { real.UnmapVertexBuffer(buffer); }
+    void UnmapVertexBuffer() override { real.UnmapVertexBuffer(); }
     void BindVertexBuffer(unsigned int buffer) override { real.BindVertexBuffer(buffer); }
     void EnableVertexAttribute(int location, int valueType, int byteOffset, int stride) override {
         enabledLocations.push_back(location);

@@ -204,7 +204,7 @@ TEST_F(ShowDocuments, NamedNodesAndAnimatedSlotsAreThereWithTheirValueTypes) {
             const auto it = std::find_if(meta->parameters.begin(), meta->parameters.end(),
                                          [&](const StubVariable& v) { return v.name == c.slot; });
             ASSERT_NE(it, meta->parameters.end());
-            EXPECT_EQ(it->type, StubTypeFloat);
+            EXPECT_EQ(it->type, ValueTypes::Float);
             // Used by the body, not only declared.
             EXPECT_NE(meta->source.find(c.slot), std::string::npos);
         }
@@ -228,13 +228,14 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
             const rapidjson::Value& n = *p.byId.at(id);
             for (const StubVariable& param : meta->parameters) {
                 const rapidjson::Value* s = SlotOf(n, param.name.c_str());
-                if (param.type == StubTypeTexture) {
+                if (param.type == ValueTypes::Texture) {
                     ASSERT_NE(s, nullptr) << "sampler " << param.name << " unconnected";
                     ASSERT_TRUE(s->IsInt());
                     EXPECT_EQ(ClassOf(*p.byId.at(s->GetInt())), "Texture");
                     continue;
                 }
-                ASSERT_TRUE(param.type == StubTypeFloat || param.type == StubTypeVec3 || param.type == StubTypeVec4)
+                ASSERT_TRUE(param.type == ValueTypes::Float || param.type == ValueTypes::Vec3 ||
+                            param.type == ValueTypes::Vec4)
                     << param.name;
                 if (!s)
                     continue;  // reads its own default value
@@ -246,9 +247,9 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
                 const std::string cls = ClassOf(source);
                 if (cls == "Stub") {
                     EXPECT_EQ(p.stubs.at(source["id"].GetInt())->returnType, param.type) << param.name;
-                } else if (param.type == StubTypeFloat) {
+                } else if (param.type == ValueTypes::Float) {
                     EXPECT_TRUE(cls == "Float" || cls == "Time") << cls;
-                } else if (param.type == StubTypeVec3) {
+                } else if (param.type == ValueTypes::Vec3) {
                     EXPECT_TRUE(cls == "Vec3" || cls == "Floats To Vec3") << cls;
                 } else {
                     EXPECT_EQ(cls, "Vec4");
@@ -269,10 +270,10 @@ TEST_F(ShowDocuments, EveryStubIsAcceptedByTheAnalyzerAndWiredToFittingNodes) {
 // an output declared twice in one stage, a fragment input no vertex output
 // feeds, a vertex input that is not a vertex attribute of the mesh.
 TEST_F(ShowDocuments, PassesHaveStagesThatFitTogetherAndMeshesThatFeedThem) {
-    const std::map<std::string, std::pair<int, int>> attributes = {{"aPosition", {StubTypeVec3, 1}},
-                                                                   {"aTexCoord", {StubTypeVec2, 2}},
-                                                                   {"aNormal", {StubTypeVec3, 4}},
-                                                                   {"aBinormal", {StubTypeVec3, 8}}};
+    const std::map<std::string, std::pair<int, int>> attributes = {{"aPosition", {ValueTypes::Vec3, 1}},
+                                                                   {"aTexCoord", {ValueTypes::Vec2, 2}},
+                                                                   {"aNormal", {ValueTypes::Vec3, 4}},
+                                                                   {"aBinormal", {ValueTypes::Vec3, 8}}};
     for (const auto& [file, p] : *docs) {
         SCOPED_TRACE(file);
         std::map<int, int> passOfMaterial;
@@ -299,7 +300,7 @@ TEST_F(ShowDocuments, PassesHaveStagesThatFitTogetherAndMeshesThatFeedThem) {
             for (const char* stage : {"Vertex shader", "Fragment shader"}) {
                 SCOPED_TRACE(stage);
                 const std::vector<int> stubs = StageStubs(p, Connected(*SlotOf(pass, stage))[0]);
-                EXPECT_EQ(p.stubs.at(stubs[0])->returnType, StubTypeVoid);
+                EXPECT_EQ(p.stubs.at(stubs[0])->returnType, ValueTypes::Void);
                 std::set<std::string> globals, outputs;
                 bool writesColour = false;
                 for (int s : stubs) {
@@ -310,7 +311,7 @@ TEST_F(ShowDocuments, PassesHaveStagesThatFitTogetherAndMeshesThatFeedThem) {
                         EXPECT_TRUE(outputs.insert(o.name).second) << o.name;
                         if (std::string(stage) == "Vertex shader")
                             varyings[o.name] = o.type;
-                        writesColour |= o.type == StubTypeVec4;
+                        writesColour |= o.type == ValueTypes::Vec4;
                     }
                     for (const StubVariable& in : m.inputs) {
                         if (std::string(stage) == "Vertex shader") {

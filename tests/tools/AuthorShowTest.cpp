@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "player/Timeline.h"
+#include "tools/author/AuthorMessages.h"
 #include "tools/author/Documents.h"
 #include "tools/author/FontAtlas.h"
 #include "tools/author/Image.h"
@@ -62,21 +63,32 @@ TEST(AuthorShow, PlaceholdersAreNamedValuesOrSumsOfThem) {
     struct Case {
         const char* text;
         const char* filled;
+        const char* refused;  // the placeholder named in an error line, if any
     };
     const Case cases[] = {
-        {"t - ${drop}", "t - 13.1"},
-        {"${depth}", "0.5000"},  // a named value as it is written
-        {"${greetings - bar}", "82.5"},
-        {"${drop - 0.05}, ${drop+0.05}", "13.05, 13.15"},
-        {"${greetings - greetings}", "0.0"},
+        {"t - ${drop}", "t - 13.1", nullptr},
+        {"${depth}", "0.5000", nullptr},  // a named value as it is written
+        {"${greetings - bar}", "82.5", nullptr},
+        {"${drop - 0.05}, ${drop+0.05}", "13.05, 13.15", nullptr},
+        {"${greetings - greetings}", "0.0", nullptr},
         // Left alone, so the stub does not compile: unknown, unparsable, unclosed.
-        {"${dorp}", "${dorp}"},
-        {"${drop * 2}", "${drop * 2}"},
-        {"${drop -}", "${drop -}"},
-        {"x ${drop", "x ${drop"},
+        {"${dorp}", "${dorp}", "dorp"},
+        {"${drop * 2}", "${drop * 2}", "drop * 2"},
+        {"${drop -}", "${drop -}", "drop -"},
+        {"x ${drop", "x ${drop", nullptr},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(StubSource(c.text, values), c.filled) << c.text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        EXPECT_EQ(StubSource(c.text, values), c.filled);
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(log.Lines().empty());
+        } else {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, LogError);
+            EXPECT_EQ(log.Lines()[0].utf8, MessageLine(AuthorMessages::CannotFillIn, c.refused));
+        }
+    }
     EXPECT_EQ(GlslFloat(84.0), "84.0");
     EXPECT_EQ(GlslFloat(107.624), "107.624");
     EXPECT_EQ(GlslFloat(47.1 - 0.02), "47.08");

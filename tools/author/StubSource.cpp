@@ -1,8 +1,9 @@
 #include "tools/author/StubSource.h"
 
+#include "tools/author/AuthorMessages.h"
+
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -74,7 +75,7 @@ std::string StubSource(const std::string& text, const StubValues& values) {
         } else if (const std::optional<double> sum = Evaluate(expression, values)) {
             out += GlslFloat(*sum);
         } else {
-            std::fprintf(stderr, "vyn-author: cannot fill in ${%s} in a stub\n", expression.c_str());
+            Log(AuthorMessages::CannotFillIn, expression.c_str());
             out.append(text, open, close + 1 - open);
         }
         at = close + 1;

@@ -8,12 +8,13 @@
 // Output depends on nothing but this program and the font it reads, so every
 // build writes the same bytes.
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "base/LogListener.h"
 #include "platform/CommandLine.h"
+#include "tools/author/AuthorMessages.h"
 #include "tools/author/Documents.h"
 #include "tools/author/FontAtlas.h"
 #include "tools/author/Image.h"
@@ -29,7 +30,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
     if (!out) {
-        std::fprintf(stderr, "vyn-author: cannot write %s\n", path.string().c_str());
+        Log(AuthorMessages::CannotWriteFile, path.string().c_str());
         return false;
     }
     return true;
@@ -39,7 +40,7 @@ bool WriteDocuments(const std::filesystem::path& dir) {
     const author::FontAtlas font(VYN_AUTHOR_FONT, author::kFontCharacters, author::kFontPixelSize, author::kFontSpread,
                                  author::kFontAtlasSize);
     if (!font.Valid()) {
-        std::fprintf(stderr, "vyn-author: cannot build the font atlas from %s\n", VYN_AUTHOR_FONT);
+        Log(AuthorMessages::NoFontAtlas, VYN_AUTHOR_FONT);
         return false;
     }
     const author::Image noise = author::MakeNoiseImage(256, 1337);
@@ -54,7 +55,7 @@ bool WriteMusic(const std::filesystem::path& dir) {
     const std::vector<float> pcm = author::SynthesizeSoundtrack();
     std::string mp3;
     if (!author::EncodeMp3(pcm, author::kSampleRate, mp3)) {
-        std::fprintf(stderr, "vyn-author: MP3 encoding failed\n");
+        Log(AuthorMessages::Mp3EncodingFailed);
         return false;
     }
     return WriteFile(dir / author::show::kSoundtrackFile, mp3);
@@ -63,6 +64,7 @@ bool WriteMusic(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RegisterStderrLogListener();
     CLI::App app("Writes the show's data: the seven documents (.vyn) and the soundtrack (013b.mp3), the same\n"
                  "bytes on every run.",
                  "vyn-author");
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "vyn-author: cannot create %s\n", dirArg.c_str());
+        Log(AuthorMessages::CannotCreateFolder, dirArg.c_str());
         return ExitFailed;
     }
     if (documents && !WriteDocuments(dir))

@@ -15,6 +15,7 @@
 // tests do), or pace frames (presenting does).
 
 #include "platform/ShowClock.h"
+#include "player/ShowPicture.h"
 #include "tools/live/FrameTimes.h"
 #include "tools/live/KeyEditor.h"
 #include "tools/live/LiveLog.h"
@@ -38,10 +39,10 @@ using PictureWriter =
     std::function<bool(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)>;
 
 struct LiveOptions {
-    std::string dataDirectory = "data";
-    double from = 0.0;  // show seconds
-    int width = 1280;   // pixels
-    int height = 720;   // pixels
+    std::string dataDirectory;  // the show's folder: --data, or the one ShowFolder finds
+    double from = 0.0;          // show seconds
+    int width = ShowWidth;      // pixels
+    int height = ShowHeight;    // pixels
     bool fullscreen = false;
     bool overlay = false;  // shown from the start
     bool paused = false;   // from the start

@@ -30,24 +30,25 @@
 // errors were logged but every frame was made, or when a verified frame
 // differs.
 
+#include "player/ShowPicture.h"
 #include "tools/vyn/Command.h"
 
 #include <string>
 
 struct CaptureOptions {
-    std::string out;                     // folder or video file
+    std::string out;            // folder or video file
     std::string dataDirectory;  // the show's timeline, documents and soundtrack
-    int fps = 60;                        // frames a second
-    double from = 0.0;                   // seconds
-    double to = -1.0;                    // seconds; frames before this time; below 0: the show's length
-    int width = 1280;                    // pixels
-    int height = 720;                    // pixels
-    int samples = 4;                     // a pixel
-    std::string manifest;                // written as well, when not empty
-    std::string verify;                  // a manifest to check instead of capturing
-    bool force = false;                  // remove earlier frames from the folder
-    std::string preset;                  // x264's speed for H.264 video; empty: VideoPipe's default
-    int crf = -1;                        // video quality, 0 best; below 0: 18 for H.264, 31 for VP9
+    int fps = 60;               // frames a second
+    double from = 0.0;          // seconds
+    double to = -1.0;           // seconds; frames before this time; below 0: the show's length
+    int width = ShowWidth;      // pixels
+    int height = ShowHeight;    // pixels
+    int samples = 4;            // a pixel
+    std::string manifest;       // written as well, when not empty
+    std::string verify;         // a manifest to check instead of capturing
+    bool force = false;         // remove earlier frames from the folder
+    std::string preset;         // x264's speed for H.264 video; empty: VideoPipe's default
+    int crf = -1;               // video quality, 0 best; below 0: 18 for H.264, 31 for VP9
 };
 
 void RegisterCaptureCommand(CLI::App& vyn, CommandAction& chosen);

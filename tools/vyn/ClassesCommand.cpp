@@ -67,8 +67,8 @@ void PrintGlobals(std::ostream& out) {
         << "The engine's own uniforms: a stub reads one with `:global TYPE NAME`.\n\n"
         << "| uniform | type | filled by |\n|---|---|---|\n";
     for (int i = 0; i < Shaders::GlobalUniformCount; ++i)
-        out << "| " << Code(Shaders::GlobalUniforms[i].text) << " | " << NodeTypeName(Shaders::GlobalUniformTypes[i])
-            << " | " << Cell(Shaders::GlobalUniformSources[i]) << " |\n";
+        out << "| " << Code(Shaders::GlobalUniforms[i].name) << " | " << NodeTypeName(Shaders::GlobalUniforms[i].type)
+            << " | " << Cell(Shaders::GlobalUniforms[i].source) << " |\n";
     out << "\n";
 }
 
@@ -79,7 +79,7 @@ void PrintVertexLayout(std::ostream& out) {
         << "| bit | mask | attribute | type | bytes |\n|---|---|---|---|---|\n";
     for (VertexAttribute a = 0; a < VertexAttributeCount; ++a)
         out << "| " << a << " | " << (1 << a) << " | " << Code(VertexAttributeName(a)) << " | "
-            << NodeTypeName(AttributeValueType(a)) << " | " << ValueTypeSize(AttributeValueType(a)) << " |\n";
+            << NodeTypeName(AttributeValueType(a)) << " | " << ValueTypes::ByteSize(AttributeValueType(a)) << " |\n";
     const VertexFormat all(KnownAttributeMask);
     out << "\nMask " << KnownAttributeMask << ", the format of every generated mesh:";
     for (const VertexElement& element : all.Elements())

@@ -8,6 +8,7 @@
 #include "player/PlayerMessages.h"
 #include "render/RenderMessages.h"
 #include "shaders/ShadersMessages.h"
+#include "tools/author/AuthorMessages.h"
 #include "tools/live/LiveMessages.h"
 #include "tools/vyn/VynMessages.h"
 
@@ -30,7 +31,8 @@ const Table Tables[] = {
     {"NodesMessages", NodesMessages::All},     {"DocumentMessages", DocumentMessages::All},
     {"ShadersMessages", ShadersMessages::All}, {"DrawingMessages", DrawingMessages::All},
     {"RenderMessages", RenderMessages::All},   {"PlayerMessages", PlayerMessages::All},
-    {"LiveMessages", LiveMessages::All},       {"VynMessages", VynMessages::All},
+    {"AuthorMessages", AuthorMessages::All},   {"LiveMessages", LiveMessages::All},
+    {"VynMessages", VynMessages::All},
 };
 
 std::string Escaped(const char* text) {

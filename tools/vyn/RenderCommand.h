@@ -18,18 +18,19 @@
 // cannot be made or written in full; ExitProblems when errors or warnings
 // were logged.
 
+#include "player/ShowPicture.h"
 #include "tools/vyn/Command.h"
 
 #include <string>
 
 struct RenderOptions {
     std::string file;
-    double time = 0.0;  // seconds
-    std::string out;    // the picture: .png, .jpg, .jpeg or - (PNG on standard output)
-    int width = 1280;   // pixels
-    int height = 720;   // pixels
-    int samples = 4;    // a pixel
-    bool bare = false;  // the document alone, without its timeline part
+    double time = 0.0;        // seconds
+    std::string out;          // the picture: .png, .jpg, .jpeg or - (PNG on standard output)
+    int width = ShowWidth;    // pixels
+    int height = ShowHeight;  // pixels
+    int samples = 4;          // a pixel
+    bool bare = false;        // the document alone, without its timeline part
 };
 
 void RegisterRenderCommand(CLI::App& vyn, CommandAction& chosen);

@@ -5,6 +5,7 @@
 // printed, not asserted.
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 #include "player/PlayerMessages.h"
 #include "tools/live/LiveMessages.h"
@@ -161,17 +162,10 @@ private:
 
 class LiveProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        scratch = fs::temp_directory_path() / ("vyn-live-process-" + std::to_string(::getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-        data = scratch / "data";
-        fs::copy(VYN_DATA_DIR, data, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(scratch); }
+    void SetUp() override { fs::copy(VYN_DATA_DIR, data, fs::copy_options::recursive); }
 
-    fs::path scratch;
-    fs::path data;
+    ScratchFolder scratch{"live-process"};
+    const fs::path data = scratch / "data";
 };
 
 TEST_F(LiveProcessTest, ASaveChangesThePictureABrokenOneKeepsItAndTheNextGoodOneRecovers) {
@@ -298,7 +292,7 @@ TEST_F(LiveProcessTest, AFolderNamedOutsideAsciiPlaysInTheCLocale) {
 
 TEST_F(LiveProcessTest, AFolderWithoutATimelineIsRefused) {
     const ToolRun run =
-        RunVyn("live --data '" + (scratch / "nowhere").string() + "'", scratch, "SDL_AUDIODRIVER=dummy");
+        RunVyn("live --data '" + (scratch / "nowhere").string() + "'", scratch.Path(), "SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(MessageLine(PlayerMessages::NoTimelineFile,
                                        (scratch / "nowhere" / "timeline.json").string().c_str())),

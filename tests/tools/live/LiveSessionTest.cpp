@@ -4,6 +4,7 @@
 #include "tools/live/LiveSession.h"
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "nodes/Document.h"
@@ -16,7 +17,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,19 +63,16 @@ std::vector<unsigned char> ReadPixels() {
 class LiveSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-live-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         // Julia alone keeps the test fast.
         fs::copy_file(fs::path(VYN_DATA_DIR) / "julia.vyn", dir / "julia.vyn");
         original = Read(dir / "julia.vyn");
-        std::ofstream(dir / "timeline.json") << TimelineText({JuliaRow});
+        dir.Write("timeline.json", TimelineText({JuliaRow}));
         window = PlatformWindow::Open({Width, Height, false, true, true});
         ASSERT_NE(window, nullptr) << "no display: run under xvfb-run";
         StartEngine(&PlatformWindow::GLEntryPoint);
         Device->ResetState();
         LiveOptions options;
-        options.dataDirectory = dir.string();
+        options.dataDirectory = dir.Path().string();
         options.from = 65.0;
         session = std::make_unique<LiveSession>(options, *window, nullptr);
         ASSERT_TRUE(session->Start());
@@ -87,7 +84,6 @@ protected:
         session.reset();
         StopEngine();
         window.reset();
-        fs::remove_all(dir);
     }
 
     std::vector<unsigned char> Frame() {
@@ -121,7 +117,7 @@ protected:
         return MessageLine(LiveMessages::KeptLastGoodVersion, (dir / file).string().c_str());
     }
 
-    fs::path dir;
+    ScratchFolder dir{"live-test"};
     std::string original;
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<LiveSession> session;

@@ -3,14 +3,13 @@
 // "C" locale.
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 #include "base/BaseMessages.h"
 #include "base/Utf8.h"
 #include "drawing/DrawingMessages.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -22,14 +21,7 @@ namespace fs = std::filesystem;
 
 class CaptureEnvironment : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-capture-environment-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
+    ScratchFolder dir{"capture-environment"};
 };
 
 }  // namespace

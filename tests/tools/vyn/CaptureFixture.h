@@ -2,11 +2,10 @@
 // `vyn capture` on the build's data, run as a process in a scratch folder of
 // its own.
 
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,13 +15,6 @@
 class VynCapture : public ::testing::Test {
 protected:
     using path = std::filesystem::path;
-
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("vyn-capture-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // environment: assignments put before the program, e.g. "PATH=/none".
     ToolRun Capture(const std::string& arguments, const std::string& environment = "") {
@@ -41,5 +33,5 @@ protected:
     // A path in the scratch folder, quoted for the shell.
     std::string Quoted(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
 
-    path dir;
+    ScratchFolder dir{"capture-test"};
 };

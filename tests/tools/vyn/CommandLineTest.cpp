@@ -4,7 +4,10 @@
 // standard output for status 0 and for check's summaries, else on standard
 // error).
 
+#include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "VynProcess.h"
+#include "tools/author/AuthorMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,7 @@ struct Case {
     const char* program;
     const char* arguments;
     int status;
-    const char* firstLine;
+    std::string firstLine;
     bool onOutput;  // the line is the first of standard output, else of standard error
 };
 
@@ -35,8 +38,7 @@ const std::string Player = VYN_PLAYER_PATH;
 const std::string Author = VYN_AUTHOR_PATH;
 
 TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
-    const fs::path scratch = fs::temp_directory_path() / ("vyn-command-lines-" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
+    const ScratchFolder scratch("command-lines");
     const Case cases[] = {
         // vyn
         {"vyn", "--help", 0,
@@ -98,6 +100,7 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         {"vyn-author", "--version", 0, "vyn-author", true},
         {"vyn-author", "", 3, "vyn-author: DIR is required", false},
         {"vyn-author", "--frobnicate x", 3, "vyn-author: The following argument was not expected: --frobnicate", false},
+        {"vyn-author", "/dev/null/data", 1, MessageLine(AuthorMessages::CannotCreateFolder, "/dev/null/data"), false},
     };
     for (const Case& c : cases) {
         const std::string program = c.program;
@@ -114,7 +117,6 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
             EXPECT_NE(run.err.find("\nTry '" + program), std::string::npos) << label;
         }
     }
-    fs::remove_all(scratch);
 }
 
 TEST(CommandLines, HelpAsACommandSaysWhatHelpAsAnOptionSays) {

@@ -3,6 +3,7 @@
 // after a write fails, Push and Finish say so.
 
 #include "tools/vyn/FrameQueue.h"
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 #include "tools/vyn/FrameSink.h"
 
@@ -23,12 +24,6 @@ constexpr int Height = 2;  // pixels
 
 class FrameQueues : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-frame-queue-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::unique_ptr<FrameSink> Folder() {
         FrameSink::Settings where;
         where.out = dir.string();
@@ -37,7 +32,8 @@ protected:
         return FrameSink::Open(where);
     }
 
-    fs::path dir;
+    ScratchFolder scratch{"frame-queue"};
+    const fs::path dir = scratch / "frames";  // made by the sink
 };
 
 TEST_F(FrameQueues, EveryFramePushedIsWrittenWithItsOwnPixels) {

@@ -6,11 +6,10 @@
 //   ./tools/vyn/vyn capture --out /tmp/frames --fps 2 --size 320x180 --msaa 1
 //       --manifest ../tests/tools/vyn/show-2fps-320x180.manifest
 
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -18,16 +17,13 @@
 namespace fs = std::filesystem;
 
 TEST(ShowFrames, AreTheOnesInTheManifest) {
-    const fs::path dir = fs::temp_directory_path() / ("vyn-show-frames-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchFolder dir("show-frames");
     const ToolRun run =
         RunVyn("capture --data '" + std::string(VYN_DATA_DIR) + "' --out '" + (dir / "frames").string() +
                    "' --fps 2 --size 320x180 --msaa 1 --manifest '" + (dir / "show.manifest").string() + "'",
                dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> actual = Lines(Slurp(dir / "show.manifest"));
-    fs::remove_all(dir);
 
     const std::vector<std::string> expected = Lines(Slurp(VYN_SHOW_MANIFEST));
     ASSERT_EQ(actual.size(), expected.size()) << "lines of the manifest";

@@ -3,6 +3,7 @@
 // table and plot.
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "VynProcess.h"
 #include "platform/PlatformMessages.h"
 #include "player/PlayerMessages.h"
@@ -10,8 +11,6 @@
 #include "tools/vyn/VynMessages.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,8 +30,6 @@ namespace fs = std::filesystem;
 class VynTimeline : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-timeline-tool-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "data");
         // The soundtrack is only looked at: a link will do.
         for (const auto& entry : fs::directory_iterator(VYN_DATA_DIR))
@@ -41,7 +38,6 @@ protected:
             else
                 fs::create_symlink(entry.path(), dir / "data" / entry.path().filename());
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     ToolRun Vyn(const std::string& arguments) { return RunVyn(arguments, dir); }
     std::string Data(const std::string& file) const { return (dir / "data" / file).string(); }
@@ -64,7 +60,7 @@ protected:
         std::ofstream(Data("timeline.json"), std::ios::trunc) << text;
     }
 
-    fs::path dir;
+    ScratchFolder dir{"timeline-tool-test"};
 };
 
 // Runs of spaces as one, and no space at the start of a line.

@@ -2,6 +2,7 @@
 // rendered pixels, run as a separate process on the real driver.
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "VynFixtures.h"
 #include "VynProcess.h"
 #include "WorkedExample.h"
@@ -31,21 +32,11 @@ namespace fs = std::filesystem;
 
 class VynTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-tool-test-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& text) { return dir.Write(name, text).string(); }
 
     ToolRun Vyn(const std::string& arguments) { return RunVyn(arguments, dir); }
 
-    fs::path dir;
+    ScratchFolder dir{"tool-test"};
 };
 
 const char* const Minimal =
