@@ -100,7 +100,7 @@ TEST(CommandLines, AnswerHelpVersionAndFaultsWithTheirStatus) {
         {"vyn-author", "--version", 0, "vyn-author", true},
         {"vyn-author", "", 3, "vyn-author: DIR is required", false},
         {"vyn-author", "--frobnicate x", 3, "vyn-author: The following argument was not expected: --frobnicate", false},
-        {"vyn-author", "/dev/null/data", 1, MessageLine(AuthorMessages::CannotCreateFolder, "/dev/null/data"), false},
+        {"vyn-author", "/dev/null/data", 2, MessageLine(AuthorMessages::CannotCreateFolder, "/dev/null/data"), false},
     };
     for (const Case& c : cases) {
         const std::string program = c.program;
