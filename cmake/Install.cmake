@@ -5,7 +5,9 @@
 #   share/vyn/first-scene.vyn      the README's first scene, and the files
 #   share/vyn/first-scene/         it references
 #   share/vyn/messages.tsv         every log message (`vyn messages`)
-#   share/doc/vyn/README.md
+#   share/vyn/schemas/             JSON Schemas of documents and timelines
+#                                  (`vyn schema`), for editors
+#   share/doc/vyn/README.md, nodes.md
 #   share/man/man1/                man pages made from the programs' --help
 #   share/bash-completion/completions/
 # The programs find share/vyn from their own place (player/ShowFolder.h), so
@@ -18,7 +20,23 @@ get_property(show_files GLOBAL PROPERTY VYN_SHOW_FILES)
 install(FILES ${show_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn/example)
 install(FILES docs/first-scene.vyn docs/messages.tsv DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn)
 install(DIRECTORY docs/first-scene DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md docs/nodes.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Written by the vyn being installed, so that they describe what it loads.
+set(schema_dir ${CMAKE_BINARY_DIR}/schemas)
+set(schemas "")
+foreach(kind IN ITEMS document timeline)
+  add_custom_command(
+    OUTPUT ${schema_dir}/vyn-${kind}.schema.json
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${schema_dir}
+    COMMAND sh -c "\"$1\" schema ${kind} > \"$2\"" sh $<TARGET_FILE:vyn> ${schema_dir}/vyn-${kind}.schema.json
+    DEPENDS vyn
+    COMMENT "Writing the JSON Schema of a vyn ${kind}"
+    VERBATIM)
+  list(APPEND schemas ${schema_dir}/vyn-${kind}.schema.json)
+endforeach()
+add_custom_target(vyn_schemas ALL DEPENDS ${schemas})
+install(FILES ${schemas} DESTINATION ${CMAKE_INSTALL_DATADIR}/vyn/schemas)
 
 find_program(VYN_HELP2MAN help2man REQUIRED)
 set(man_dir ${CMAKE_BINARY_DIR}/man)

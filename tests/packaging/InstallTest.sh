@@ -16,7 +16,8 @@ cd "$work/elsewhere"
 
 for file in bin/vyn bin/vyn-player share/vyn/example/timeline.json share/vyn/example/013b.mp3 \
   share/vyn/first-scene.vyn share/vyn/first-scene/turn.glsl share/vyn/first-scene/stripes.png \
-  share/vyn/messages.tsv share/doc/vyn/README.md; do
+  share/vyn/messages.tsv share/doc/vyn/README.md share/doc/vyn/nodes.md \
+  share/vyn/schemas/vyn-document.schema.json share/vyn/schemas/vyn-timeline.schema.json; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 [ ! -e "$prefix/bin/vyn-author" ] || fail "vyn-author is installed"
