@@ -7,6 +7,7 @@
 #include "tools/live/LiveSession.h"
 
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/Window.h"
@@ -47,9 +48,6 @@ std::string Read(const fs::path& path) {
 class OverlayEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-overlay-edit-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         fs::copy_file(fs::path(VYN_DATA_DIR) / "julia.vyn", dir / "julia.vyn");
         std::ofstream(dir / "timeline.json") << TimelineText;
         window = PlatformWindow::Open({800, 700, false, true, true});
@@ -57,7 +55,7 @@ protected:
         StartEngine(&PlatformWindow::GLEntryPoint);
         Device->ResetState();
         LiveOptions options;
-        options.dataDirectory = dir.string();
+        options.dataDirectory = dir.Path().string();
         options.from = 65.0;
         options.overlay = true;
         options.paused = true;
@@ -71,7 +69,6 @@ protected:
         session.reset();
         StopEngine();
         window.reset();
-        fs::remove_all(dir);
     }
 
     void Frame() {
@@ -133,7 +130,7 @@ protected:
     const std::vector<TimelineKey>& Keys() { return session->Parts().GetTimeline().parts[0].tracks[0].keys; }
     TimelinePart& Julia() { return *session->Parts().Slots()[0].part; }
 
-    fs::path dir;
+    ScratchFolder dir{"overlay-edit"};
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<LiveSession> session;
 };

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "LogCapture.h"
+#include "ScratchFolder.h"
 #include "drawing/DrawingAPI.h"
 #include "drawing/Engine.h"
 #include "platform/ShowClock.h"
@@ -72,9 +73,6 @@ std::string SetKey(std::uint32_t track, std::uint32_t row, float value, std::uin
 class SyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vyn-sync-test-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         fs::copy_file(fs::path(VYN_DATA_DIR) / "julia.vyn", dir / "julia.vyn");
         std::ofstream(dir / "timeline.json") << TimelineText;
 
@@ -93,7 +91,7 @@ protected:
         StartEngine(&PlatformWindow::GLEntryPoint);
         Device->ResetState();
         LiveOptions options;
-        options.dataDirectory = dir.string();
+        options.dataDirectory = dir.Path().string();
         options.from = 61.0;
         options.sync = true;
         options.syncAddress = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
@@ -108,7 +106,6 @@ protected:
         session.reset();
         StopEngine();
         window.reset();
-        fs::remove_all(dir);
     }
 
     void Frame() {
@@ -186,7 +183,7 @@ protected:
 
     TimelinePart& Julia() { return *session->Parts().Slots()[0].part; }
 
-    fs::path dir;
+    ScratchFolder dir{"sync-test"};
     std::unique_ptr<PlatformWindow> window;
     std::unique_ptr<LiveSession> session;
     int server = -1;
